@@ -1,0 +1,17 @@
+// Maustast: waiting for, or polling for, a key or a mouse click; clicks come
+// back in virtual coordinates.
+#pragma once
+
+#include <cstdint>
+
+namespace Maustast {
+
+// On entry maus true waits for an event, false only looks. On return: a
+// click as (x, y) virtual with maus true, or a key as (character, scan code)
+// with maus false; (0, 0, false) for nothing.
+void Warten(int32_t& x, int32_t& y, bool& maus);
+
+// The conversion of a MouseWhere cell into virtual coordinates.
+void ZelleNachVirtuell(int16_t spalte, int16_t zeile, int32_t& x, int32_t& y);
+
+}  // namespace Maustast

@@ -1,0 +1,19 @@
+// Vgeschw: the speed level and the pause between animation steps.
+#pragma once
+
+#include <cstdint>
+
+namespace Vgeschw {
+
+struct Zustand {
+  int16_t stufe = 6;  // speed level 2..11
+};
+extern Zustand zustand;
+
+void Init_Zeit();
+void Aender_Zeit(int16_t taste);
+void Warte_Zeit();
+// The pause of the current level in ms, (11 - level) * 50.
+uint16_t Pause();
+
+}  // namespace Vgeschw

@@ -1,0 +1,114 @@
+// The graphics kernel: a BGI-style drawing API over an indexed 16-colour
+// framebuffer. Coordinates are pixels, relative to the current view port.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace bgi {
+
+// Drivers, as detection reports them.
+constexpr int16_t Detect = 0;
+constexpr int16_t CGA = 1;
+constexpr int16_t MCGA = 2;
+constexpr int16_t EGA = 3;
+constexpr int16_t EGA64 = 4;
+constexpr int16_t EGAMono = 5;
+constexpr int16_t IBM8514 = 6;
+constexpr int16_t HercMono = 7;
+constexpr int16_t ATT400 = 8;
+constexpr int16_t VGA = 9;
+constexpr int16_t PC3270 = 10;
+
+// Modes.
+constexpr int16_t CGAC0 = 0, CGAC1 = 1, CGAC2 = 2, CGAC3 = 3, CGAHi = 4;
+constexpr int16_t MCGAC0 = 0, MCGAC1 = 1, MCGAC2 = 2, MCGAC3 = 3, MCGAMed = 4, MCGAHi = 5;
+constexpr int16_t ATT400C0 = 0, ATT400C1 = 1, ATT400C2 = 2, ATT400C3 = 3, ATT400Med = 4, ATT400Hi = 5;
+constexpr int16_t EGALo = 0, EGAHi = 1;
+constexpr int16_t EGA64Lo = 0, EGA64Hi = 1;
+constexpr int16_t VGALo = 0, VGAMed = 1, VGAHi = 2;
+
+// Results of GraphResult.
+constexpr int16_t grOk = 0;
+constexpr int16_t grNoInitGraph = -1;
+constexpr int16_t grNotDetected = -2;
+
+// The standard palette indices.
+constexpr uint16_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6,
+                   LightGray = 7, DarkGray = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11,
+                   LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15;
+
+// Line styles and widths.
+constexpr uint16_t SolidLn = 0, DottedLn = 1, CenterLn = 2, DashedLn = 3, UserBitLn = 4;
+constexpr uint16_t NormWidth = 1, ThickWidth = 3;
+
+// Fill patterns.
+constexpr uint16_t EmptyFill = 0, SolidFill = 1, LineFill = 2, LtSlashFill = 3, SlashFill = 4,
+                   BkSlashFill = 5, LtBkSlashFill = 6, HatchFill = 7, XHatchFill = 8,
+                   InterleaveFill = 9, WideDotFill = 10, CloseDotFill = 11, UserFill = 12;
+
+// Fonts and directions.
+constexpr uint16_t DefaultFont = 0, TriplexFont = 1, SmallFont = 2, SansSerifFont = 3,
+                   GothicFont = 4;
+constexpr uint16_t HorizDir = 0, VertDir = 1;
+
+// Opens graphics mode. With driver Detect the kernel finds the adapter set by
+// SetAdapter (VGA in VGAHi unless told otherwise) and writes driver and mode
+// back. The path names where driver files would live; nothing is read from it.
+void InitGraph(int16_t& driver, int16_t& mode, const std::string& path);
+int16_t GraphResult();
+void CloseGraph();
+int16_t GetGraphMode();
+int16_t GetMaxX();
+int16_t GetMaxY();
+
+void ClearDevice();
+void SetBkColor(uint16_t color);
+uint16_t GetBkColor();
+void SetColor(uint16_t color);
+uint16_t GetColor();
+
+void PutPixel(int16_t x, int16_t y, uint16_t color);
+uint16_t GetPixel(int16_t x, int16_t y);
+void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void SetFillStyle(uint16_t pattern, uint16_t color);
+void FloodFill(int16_t x, int16_t y, uint16_t border);
+void Circle(int16_t x, int16_t y, uint16_t radius);
+// Angles in degrees, counter-clockwise from 3 o'clock; any signed value is
+// taken modulo 360. The arc runs counter-clockwise from start to end.
+void Ellipse(int16_t x, int16_t y, int16_t stAngle, int16_t endAngle, uint16_t xRadius,
+             uint16_t yRadius);
+void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness);
+
+void SetViewPort(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip);
+void ClearViewPort();
+
+void SetTextStyle(uint16_t font, uint16_t direction, uint16_t charSize);
+// Text is UTF-8; each character is drawn with its code page 437 glyph.
+void OutTextXY(int16_t x, int16_t y, const std::string& text);
+uint16_t TextWidth(const std::string& text);
+uint16_t TextHeight(const std::string& text);
+
+// ---- Beyond the classic API: for the backends, tests and benchmarks. ----
+
+// What detection finds from now on (for the EGA and CGA tables). Resets to
+// VGA / VGAHi when called with Detect.
+void SetAdapter(int16_t driver, int16_t mode);
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+// Frame buffer of palette indices, row-major, FrameWidth() * FrameHeight().
+const uint8_t* FrameBuffer();
+int FrameWidth();
+int FrameHeight();
+// Counts every change of the frame buffer, so a backend presents only when
+// something was drawn.
+uint64_t FrameGeneration();
+// RGB of a palette index on the current adapter.
+Rgb PaletteColor(uint8_t index);
+// Whether graphics mode is open.
+bool GraphOpen();
+
+}  // namespace bgi
