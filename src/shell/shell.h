@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,19 @@ struct Optionen {
   bool help = false;
   bool version = false;
 };
+
+}  // namespace shell
+
+namespace events {
+class Backend;
+}
+
+namespace shell {
+
+// Opens the window backend; null with a message when there is no display.
+using FensterFabrik =
+    std::function<std::unique_ptr<events::Backend>(const struct Optionen&, std::string& fehler)>;
+void SetzeFensterFabrik(FensterFabrik fabrik);
 
 // Parses the arguments (without the program name). On an error returns false
 // and sets fehler to one line for stderr.

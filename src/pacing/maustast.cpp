@@ -1,0 +1,60 @@
+#include "pacing/maustast.h"
+
+#include <cmath>
+
+#include "platform/bgi/graph.h"
+#include "platform/events/events.h"
+
+namespace Maustast {
+
+namespace {
+
+void MausPosition(int32_t& x, int32_t& y) {
+  int16_t spalte, zeile;
+  events::MouseWhere(spalte, zeile);
+  ZelleNachVirtuell(spalte, zeile, x, y);
+}
+
+void LiesTaste(int32_t& x, int32_t& y) {
+  y = 0;
+  uint8_t c = events::ReadKey();
+  x = c;
+  if (c == 0) y = events::ReadKey();
+}
+
+}  // namespace
+
+void ZelleNachVirtuell(int16_t spalte, int16_t zeile, int32_t& x, int32_t& y) {
+  // std::nearbyint rounds ties to even in the default rounding mode.
+  x = static_cast<int32_t>(std::nearbyint(spalte * (8000.0 / bgi::GetMaxX())));
+  y = static_cast<int32_t>(std::nearbyint(zeile * (8000.0 / bgi::GetMaxY())));
+}
+
+void Warten(int32_t& x, int32_t& y, bool& maus) {
+  if (maus) {
+    // The mouse is tested first: a click wins over a key pressed at the same
+    // moment, and the key stays in the buffer.
+    while (!events::KeyPressed() && events::MouseButtons() == 0) {
+    }
+    if (events::MouseEvents() && events::MouseButtons() != 0) {
+      while (events::MouseButtons() != 0) {
+      }
+      MausPosition(x, y);
+      maus = true;
+      return;
+    }
+    LiesTaste(x, y);
+    maus = false;
+    return;
+  }
+  if (events::MouseEvents() && events::MouseButtons() != 0) {
+    MausPosition(x, y);
+    maus = true;
+    return;
+  }
+  x = 0;
+  y = 0;
+  if (events::KeyPressed()) LiesTaste(x, y);
+}
+
+}  // namespace Maustast
