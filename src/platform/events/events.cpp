@@ -38,13 +38,18 @@ void UpdatePointer() { backend->SetPointerVisible(zustand.tracking && zustand.hi
 
 }  // namespace
 
-void SetBackend(Backend* b) { backend = b ? b : &nullBackend; }
+void SetBackend(Backend* b) {
+  backend = b ? b : &nullBackend;
+  UpdatePointer();
+}
 Backend* GetBackend() { return backend; }
 
 void ResetState() {
   bool installed = zustand.installed;
   zustand = Zustand{};
   zustand.installed = installed;
+  backend->StopTone();
+  UpdatePointer();
 }
 
 void PushKey(uint8_t character) { zustand.keys.push_back(character); }
@@ -100,6 +105,7 @@ uint8_t MouseButtons() {
 }
 
 void MouseWhere(int16_t& x, int16_t& y) {
+  backend->Pump();
   x = static_cast<int16_t>(zustand.mouseX / 8);
   y = static_cast<int16_t>(zustand.mouseY / 8);
 }
@@ -113,6 +119,8 @@ bool KeyPressed() {
 
 uint8_t ReadKey() {
   backend->Pump();
+  // Without a backend no key can ever come: end instead of hanging.
+  if (zustand.keys.empty() && backend == &nullBackend) throw ProgramClosed{};
   while (zustand.keys.empty()) {
     backend->Idle();
   }
@@ -152,15 +160,27 @@ void RandSeed(uint32_t seed) {
 
 void Randomize() { RandSeed(backend->TimeOfDayMs()); }
 
-uint16_t Random(uint16_t n) {
+namespace {
+uint32_t Next32() {
   // xorshift64*
   uint64_t x = zustand.rand;
   x ^= x >> 12;
   x ^= x << 25;
   x ^= x >> 27;
   zustand.rand = x;
-  uint32_t r = static_cast<uint32_t>((x * 0x2545F4914F6CDD1DULL) >> 32);
-  return static_cast<uint16_t>((static_cast<uint64_t>(r) * n) >> 32);
+  return static_cast<uint32_t>((x * 0x2545F4914F6CDD1DULL) >> 32);
+}
+}  // namespace
+
+uint16_t Random(uint16_t n) {
+  if (n == 0) return 0;
+  // Multiply and shift, rejecting the few draws that would make small
+  // results more likely than large ones.
+  const uint32_t schwelle = static_cast<uint32_t>(-static_cast<uint32_t>(n)) % n;
+  for (;;) {
+    uint64_t m = static_cast<uint64_t>(Next32()) * n;
+    if (static_cast<uint32_t>(m) >= schwelle) return static_cast<uint16_t>(m >> 32);
+  }
 }
 
 }  // namespace events

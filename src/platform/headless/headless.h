@@ -21,8 +21,9 @@ struct Befehl {
   uint8_t code = 0;  // character, or scan code for ExtendedKey
   int16_t x = 0;     // pixels for Press / Move
   int16_t y = 0;
-  std::string name;  // file name for Shot
+  std::string name;  // file name for Shot, key name as written for the log
   int zeile = 0;     // script line, for messages
+  bool klick = false;  // Press/Release of a click: logged once as "click X Y"
 };
 
 struct Skript {
@@ -60,6 +61,10 @@ class HeadlessBackend : public events::Backend {
   void Log(const std::string& line) override;
 
   uint64_t Now() const { return jetzt_; }
+  // True once every scripted command has been delivered.
+  bool ScriptDone() const { return naechster_ >= skript_.befehle.size(); }
+  bool PointerVisible() const { return pointerVisible_; }
+  uint16_t Tone() const { return ton_; }  // 0 when silent
   // False once a screenshot could not be written.
   bool ShotsOk() const { return shotsOk_; }
 
@@ -77,6 +82,8 @@ class HeadlessBackend : public events::Backend {
   bool shotsOk_ = true;
   int16_t mouseX_ = 0, mouseY_ = 0;
   uint8_t buttons_ = 0;
+  bool pointerVisible_ = false;
+  uint16_t ton_ = 0;
 };
 
 }  // namespace headless
