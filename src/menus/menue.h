@@ -3,21 +3,83 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace Menue {
 
+// One menu item. Items form singly linked lists in ascending nr; each record
+// owns the rest of its list through next, so dropping the head frees it all.
+struct Menuepunkt {
+  int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // box, bounds included
+  int16_t text_x1 = 0, text_y1 = 0;
+  int16_t text_x2 = 0, text_y2 = 0;  // 0, 0 without a second line
+  std::string zeile1;
+  std::string zeile2 = " ";
+  int16_t nr = 0;
+  bool markiert = false;
+  std::unique_ptr<Menuepunkt> next;
+  uint8_t art = 0;  // 0 box + one line, 1 box + two lines, 2 text only
+  int16_t rechts = 0, links = 0, runter = 0, hoch = 0;
+};
+
+// Which list drawing, searching and the hit test walk.
+enum class Liste : uint8_t { arbeit, tempo };
+
+struct Zustand {
+  std::unique_ptr<Menuepunkt> arbeitsliste;  // rebuilt by every menu and bar
+  std::unique_ptr<Menuepunkt> tempoliste;    // the speed menu, kept for the run
+  Liste aktuell = Liste::arbeit;
+  int16_t parameter[6] = {};  // slots 1..6
+};
+extern Zustand zustand;
+
+// ---- Items and lists ----
+void Init_menue();
+// Frees both lists; the shell calls it at shutdown.
+void Ende_menue();
+void Neue_Liste();
+// The head of the current list (nullptr when it is empty).
+Menuepunkt* Aktuelle_Liste();
+void Setze_Punkt(Menuepunkt& p, bool markiert, uint8_t art, int16_t x1, int16_t y1, int16_t x2,
+                 int16_t y2, int16_t nr, const std::string& zeile1, int16_t text_x1,
+                 int16_t text_y1, const std::string& zeile2, int16_t text_x2, int16_t text_y2,
+                 int16_t rechts, int16_t links, int16_t hoch, int16_t runter);
+void Zeichne_Punkte(int16_t von, int16_t bis);
+// Number of the first item whose box holds (x, y), 0 for none; p ends on it.
+int16_t Punkt_An(int32_t x, int32_t y, Menuepunkt*& p);
+// One poll without waiting: a click (click true) or a key as character and
+// scan code; x = y = 0 for nothing.
+void Abfrage(int32_t& x, int32_t& y, bool& click);
+void Loesche_Bereich(int16_t a, int16_t b);
+// p ends on item a; unchanged when there is no such item.
+void Finde_Punkt(Menuepunkt*& p, int16_t a);
+// p ends on the first marked item from the first nr >= a on; on the last item
+// when none is marked; nullptr only for an empty list.
+void Finde_Markiert(Menuepunkt*& p, int16_t a);
+void Markiere(Menuepunkt*& p, int16_t a);
+
+// ---- Key hints and help pages ----
+// Fills p (already linked by the caller) with the first hint of the style and
+// appends the others.
+void Tastenhinweise(int16_t stil, int16_t n, Menuepunkt* p);
+void Zeige_Hilfe(int16_t n);
+
+// ---- Parameter slots and selection menus ----
 // Parameter slots 1..6; 0 for any other argument.
 int16_t Hole_Param(int16_t n);
+void Init_Auswahl(int16_t k);
+void Auswahlmenue(int16_t& id);
 
-// The function-key bar of the visualisations (types 1, 2, 3).
+// ---- Main menu ----
+void Init_Pulldown(int16_t arg);
+void Pulldownmenue(int16_t& id);
+
+// ---- Function-key bar of the visualisations (types 1, 2, 3) ----
 void Init_Menbalken(int16_t typ);
 // Non-blocking poll: arg in = bar type, out = 1 when an action waits in slot 1.
 void Menuebalken(int16_t& arg);
-
-void Init_menue();
-void Init_Pulldown(int16_t arg);
-void Pulldownmenue(int16_t& id);
-void Init_Auswahl(int16_t k);
-void Auswahlmenue(int16_t& id);
+// "+" or "-": one speed step, keeping the speed menu's highlight in step.
+void Tempo_Taste(char taste);
 
 }  // namespace Menue

@@ -1,0 +1,131 @@
+// The function-key bar of the visualisations and the speed keys "+" and "-".
+#include "graphics/grafik.h"
+#include "menus/bauen.h"
+#include "menus/menue.h"
+#include "pacing/dienste.h"
+#include "pacing/vgeschw.h"
+
+namespace Menue {
+
+namespace {
+
+struct Knopf {
+  int16_t x1, x2;
+  const char* zeile1;
+  int16_t tx1, ty1;
+  const char* zeile2;
+  int16_t tx2, ty2;
+};
+
+// Type 1: synchronous, type 2: asynchronous, type 3: every other visualisation.
+const Knopf typ1[] = {
+    {0, 250, "F2", 120, 875, "Startbyte senden", 30, 905},
+    {250, 500, "F3", 370, 875, "Pause", 350, 905},
+    {500, 750, "F4", 620, 875, "Stoppbyte senden", 520, 905},
+    {750, 1000, "  Esc", 840, 875, "Beenden", 838, 905},
+};
+const Knopf typ2[] = {
+    {125, 375, "F2", 240, 870, "Signal senden", 175, 905},
+    {375, 625, "F3", 485, 870, "Pause", 470, 905},
+    {625, 875, "  Esc", 710, 870, "Beenden", 707, 905},
+};
+const Knopf typ3[] = {
+    {250, 500, "F3", 360, 870, "Pause", 340, 905},
+    {500, 750, "  Esc", 590, 870, "Beenden", 588, 905},
+};
+
+// The action of a key for a bar type, 0 for none.
+int16_t Aktion(int16_t typ, int32_t zeichen, int32_t scan) {
+  if (zeichen == events::KeyEsc) return typ == 1 ? 4 : typ == 2 ? 3 : typ == 3 ? 2 : 0;
+  if (zeichen != 0) return 0;
+  switch (scan) {
+    case events::ScanF2:
+      return typ == 1 || typ == 2 ? 1 : 0;
+    case events::ScanF3:
+      return typ == 1 || typ == 2 ? 2 : typ == 3 ? 1 : 0;
+    case events::ScanF4:
+      return typ == 1 ? 3 : 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void Init_Menbalken(int16_t typ) {
+  const Knopf* knoepfe = nullptr;
+  int16_t n = 0;
+  switch (typ) {
+    case 1:
+      knoepfe = typ1;
+      n = 4;
+      break;
+    case 2:
+      knoepfe = typ2;
+      n = 3;
+      break;
+    case 3:
+      knoepfe = typ3;
+      n = 2;
+      break;
+    default:
+      break;
+  }
+  zustand.aktuell = Liste::arbeit;
+  if (n == 0) {
+    zustand.arbeitsliste.reset();
+    return;
+  }
+  Neue_Liste();
+  intern::Bauer bau(zustand.arbeitsliste.get());
+  for (int16_t i = 0; i < n; ++i) {
+    const Knopf& k = knoepfe[i];
+    int16_t nr = static_cast<int16_t>(i + 1);
+    Setze_Punkt(bau.Naechster(), false, 1, k.x1, 850, k.x2, 950, nr, k.zeile1, k.tx1, k.ty1,
+                k.zeile2, k.tx2, k.ty2, nr, nr, nr, nr);
+  }
+  Zeichne_Punkte(1, n);
+}
+
+void Menuebalken(int16_t& arg) {
+  zustand.parameter[0] = 0;
+  int32_t x = 0, y = 0;
+  bool click = false;
+  Abfrage(x, y, click);
+  if (click) {
+    Menuepunkt* p = nullptr;
+    zustand.parameter[0] = Punkt_An(x, y, p);
+  } else {
+    zustand.parameter[0] = Aktion(arg, x, y);
+    if (x == events::KeyPlus) Tempo_Taste('+');
+    if (x == events::KeyMinus) Tempo_Taste('-');
+  }
+  arg = zustand.parameter[0] != 0 ? 1 : 0;
+}
+
+void Tempo_Taste(char taste) {
+  // The speed list, not the bar's: the bar stays the current list.
+  Menuepunkt* p = zustand.tempoliste.get();
+  Menuepunkt* markiert = nullptr;
+  for (Menuepunkt* q = p; q; q = q->next.get()) {
+    if (q->nr >= 2 && q->markiert) {
+      markiert = q;
+      break;
+    }
+  }
+  int16_t ziel = markiert ? markiert->nr : 0;
+  if (markiert) {
+    markiert->markiert = false;
+    if (taste == '+' && ziel <= 10) ++ziel;
+    if (taste == '-' && ziel > 2) --ziel;
+  }
+  Vgeschw::Aender_Zeit(static_cast<int16_t>(static_cast<unsigned char>(taste)));
+  for (Menuepunkt* q = p; q && markiert; q = q->next.get()) {
+    if (q->nr == ziel) {
+      q->markiert = true;
+      break;
+    }
+  }
+}
+
+}  // namespace Menue
