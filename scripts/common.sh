@@ -1,0 +1,48 @@
+# Shared by run.sh and test.sh: installs what is missing, configures and builds.
+# shellcheck shell=bash
+
+NL_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev
+  libbenchmark-dev console-setup-linux hershey-fonts-data)
+
+nl_install_missing() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "netzlabor: installiere ${missing[*]}" >&2
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >&2
+}
+
+nl_jobs() {
+  local n
+  n=$(nproc 2>/dev/null || echo 2)
+  [ "$n" -gt 8 ] && n=8
+  echo "$n"
+}
+
+# nl_build DIR [cmake options...]: configures once, then builds incrementally.
+# The build log is shown only when something fails.
+nl_build() {
+  local dir=$1
+  shift
+  local log="$dir.log"
+  mkdir -p "$dir"
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    if ! cmake -S . -B "$dir" "$@" >"$log" 2>&1; then
+      cat "$log" >&2
+      return 1
+    fi
+  fi
+  if ! cmake --build "$dir" -j "$(nl_jobs)" >"$log" 2>&1; then
+    cat "$log" >&2
+    return 1
+  fi
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds and runs all tests: once as is, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Installs what is missing first.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+nl_install_missing "${NL_PACKAGES[@]}" xvfb xauth
+
+echo "== build"
+nl_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== tests"
+(cd build/test && ctest --output-on-failure -j "$(nl_jobs)")
+
+echo "== build with sanitizers"
+nl_build build/asan -DCMAKE_BUILD_TYPE=Debug -DNETZLABOR_SANITIZE=ON -DNETZLABOR_BENCH=OFF
+echo "== tests with sanitizers"
+(cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure -j "$(nl_jobs)")

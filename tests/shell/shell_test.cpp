@@ -1,0 +1,137 @@
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "graphics/grafik.h"
+#include "platform/bgi/graph.h"
+#include "platform/headless/headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TestDir(const std::string& name) {
+  fs::path p = fs::path(NL_BINARY_DIR) / "test-output" / "shell" / name;
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+std::string Lies(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ParseArgs, AcceptsAndRefuses) {
+  struct Fall {
+    std::vector<std::string> args;
+    bool ok;
+  };
+  const Fall faelle[] = {
+      {{}, true},
+      {{"--headless", "--script", "s.txt", "--out", "d", "--seed", "7", "--log", "l.txt"}, true},
+      {{"--data-dir", "x", "--scale", "2", "--fullscreen", "--start", "15"}, true},
+      {{"--help"}, true},
+      {{"--version"}, true},
+      {{"--frobnicate"}, false},
+      {{"--headless"}, false},
+      {{"--script", "s.txt"}, false},
+      {{"--seed"}, false},
+      {{"--seed", "-1"}, false},
+      {{"--seed", "abc"}, false},
+      {{"--seed", "4294967296"}, false},
+      {{"--start", "4"}, false},
+      {{"--start", "16"}, false},
+      {{"--scale", "0"}, false},
+      {{"--scale", "9"}, false},
+      {{"--out"}, false},
+      {{"--data-dir", ""}, false},
+  };
+  for (const Fall& f : faelle) {
+    shell::Optionen opt;
+    std::string fehler;
+    bool ok = shell::ParseArgs(f.args, opt, fehler);
+    std::string text;
+    for (const auto& a : f.args) text += a + " ";
+    EXPECT_EQ(ok, f.ok) << text;
+    EXPECT_EQ(fehler.empty(), f.ok) << text;
+    EXPECT_EQ(fehler.find('\n'), std::string::npos);
+  }
+  shell::Optionen opt;
+  std::string fehler;
+  ASSERT_TRUE(shell::ParseArgs({"--headless", "--script", "a", "--seed", "42", "--start", "9"}, opt,
+                               fehler));
+  EXPECT_EQ(opt.seed, 42u);
+  EXPECT_EQ(opt.start, 9);
+  EXPECT_EQ(opt.dataDir, "rechtdat");
+}
+
+TEST(Run, ExitCodes) {
+  EXPECT_EQ(shell::Run({"--bogus"}), 2);
+  EXPECT_EQ(shell::Run({"--help"}), 0);
+  EXPECT_EQ(shell::Run({"--version"}), 0);
+  EXPECT_EQ(shell::Run({"--headless", "--script", "/nonexistent/script.txt"}), 2);
+  fs::path d = TestDir("badscript");
+  EXPECT_EQ(shell::RunScript("wait 10\nfly away\n", d.string()), 2);
+}
+
+TEST(Intro, LayoutAndDeterminism) {
+  fs::path a = TestDir("intro-a");
+  fs::path b = TestDir("intro-b");
+  const std::string skript = "wait 200\nshot intro.png\nkey a\nwait 300\n";
+  ASSERT_EQ(shell::RunScript(skript, a.string(), 5), 0);
+  ASSERT_EQ(shell::RunScript(skript, b.string(), 5), 0);
+  ASSERT_TRUE(fs::exists(a / "intro.png"));
+  std::string pa = Lies(a / "intro.png");
+  EXPECT_FALSE(pa.empty());
+  EXPECT_EQ(pa, Lies(b / "intro.png"));
+}
+
+TEST(Intro, PictureAsDrawn) {
+  bgi::SetAdapter(bgi::Detect, 0);
+  headless::Sitzung s("wait 100\nkey F1\nwait 100\n");
+  Grafik::Graf_Auf();
+  events::InitEvents();
+  shell::Intro();
+  // The key was read whole, scan code included.
+  EXPECT_EQ(events::KeysWaiting(), 0u);
+  EXPECT_TRUE(events::PointerShown());
+
+  auto zaehle = [](int x1, int y1, int x2, int y2, uint16_t farbe) {
+    int n = 0;
+    for (int y = y1; y < y2; ++y)
+      for (int x = x1; x < x2; ++x)
+        if (bgi::GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)) == farbe) ++n;
+    return n;
+  };
+  const int x0 = Grafik::SkaliereX(230);
+  // Title lines in cyan, size gross (3 x 8 pixels), shifted 20 units down.
+  for (int32_t y : {110, 210, 310}) {
+    int top = Grafik::SkaliereY(y + 20);
+    EXPECT_GT(zaehle(x0, top, 640, top + 24, bgi::Cyan), 100) << y;
+    EXPECT_EQ(zaehle(0, top, x0, top + 24, bgi::Cyan), 0) << y;
+  }
+  EXPECT_GT(zaehle(Grafik::SkaliereX(360), Grafik::SkaliereY(410), 640, Grafik::SkaliereY(410) + 8,
+                   bgi::Cyan),
+            20);
+  // Four credit lines in red, centred.
+  for (int32_t y : {570, 620, 670, 720}) {
+    int top = Grafik::SkaliereY(y);
+    int links = 640, rechts = -1;
+    for (int yy = top; yy < top + 8; ++yy)
+      for (int x = 0; x < 640; ++x)
+        if (bgi::GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(yy)) == bgi::Red) {
+          links = std::min(links, x);
+          rechts = std::max(rechts, x);
+        }
+    ASSERT_LT(links, rechts) << y;
+    EXPECT_NEAR(links, 639 - rechts, 12) << y;
+  }
+  Grafik::Graf_Zu();
+}
+
+}  // namespace
