@@ -1,0 +1,99 @@
+// Ohnesynchron: sender and receiver with clocks of different speed and
+// nothing that synchronises them.
+#include <algorithm>
+
+#include "graphics/grafik.h"
+#include "menus/menue.h"
+#include "pacing/vgeschw.h"
+#include "visual/sync/rech_syn.h"
+
+namespace Rech_Syn {
+
+namespace {
+
+constexpr int16_t kSenderZellen = 100;
+constexpr int16_t kEmpfaengerZellen = 65;
+constexpr int16_t kGrenze = 100;
+constexpr int16_t kBitlaenge = 20;
+
+struct Leitungswaechter {
+  ~Leitungswaechter() { Freigeben(); }
+};
+
+}  // namespace
+
+int16_t Prozent(int16_t k) {
+  // The menu offers 2..17; anything else is held to the nearest item so the
+  // receiver's period stays positive.
+  k = std::clamp<int16_t>(k, 1, 17);
+  return static_cast<int16_t>(k < 10 ? 5 * (k - 1) : -5 * (k - 9));
+}
+
+std::string Differenztext(int16_t prozent) {
+  std::string zahl = std::to_string(prozent);
+  if (zahl.size() < 2) zahl.insert(0, 2 - zahl.size(), ' ');
+  return "Differenz = " + zahl + " %";
+}
+
+void WechselSchritt(Zelle*& leitung, bool& umschalter) {
+  leitung = leitung->neuer;
+  leitung->Zaehler = static_cast<int16_t>(leitung->aelter->Zaehler + 1);
+  leitung->Datenbit = true;
+  if (leitung->Zaehler == kBitlaenge + 1) {
+    leitung->Wert = umschalter ? 0 : 1;
+    leitung->Zaehler = 1;
+    umschalter = !umschalter;
+  } else {
+    leitung->Wert = umschalter ? 1 : 0;
+  }
+}
+
+void OhnesynchronAufbau(int16_t k) {
+  Zustand& z = zustand;
+  Grafik::Elemente_Der_Synchronisation(0);
+  Grafik::Textaus(50, 0, Grafik::default_, Grafik::mittel, Grafik::gelb,
+                  "Übertragungsfehler ungleicher Uhren");
+  Menue::Init_Menbalken(3);
+  Grafik::Rechteck(30, 690, 280, 730, Grafik::weiss, Grafik::leer, false);
+  z.prozent = Prozent(k);
+  Grafik::Textaus(40, 700, Grafik::default_, Grafik::klein, Grafik::tuerkis,
+                  Differenztext(z.prozent));
+  z.periode = static_cast<int16_t>(kBitlaenge + z.prozent / 5);
+  Freigeben();
+  ErzeugeLeitung(kSenderZellen, kBitlaenge, z.sender);
+  ErzeugeLeitung(kEmpfaengerZellen, z.periode, z.empfaenger);
+  z.umschalter = false;
+  z.kanal = Kanalwert{};
+  z.aktion = 0;
+}
+
+bool OhnesynchronTakt() {
+  Zustand& z = zustand;
+  Vgeschw::Warte_Zeit();
+  WechselSchritt(z.sender, z.umschalter);
+  ZeichneLeitung(kGrenze, z.sender, z.kanal, true);
+  int16_t unbenutzt = 0;
+  EmpfangsSchritt(z.periode, z.empfaenger, z.kanal, 0, false, unbenutzt);
+  ZeichneLeitung(kGrenze, z.empfaenger, z.kanal, false);
+  int16_t arg = 3;
+  Menue::Menuebalken(arg);
+  if (arg != 0) z.aktion = Menue::Hole_Param(1);
+  if (z.aktion == 1) {
+    Pause();
+    z.aktion = 61;
+  }
+  if (z.aktion == 2) {
+    Freigeben();
+    return false;
+  }
+  return true;
+}
+
+void Ohnesynchron(int16_t k) {
+  Leitungswaechter waechter;
+  OhnesynchronAufbau(k);
+  while (OhnesynchronTakt()) {
+  }
+}
+
+}  // namespace Rech_Syn
