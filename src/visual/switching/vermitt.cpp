@@ -1,7 +1,183 @@
-// Placeholder until the switching visualisations land.
+// Message switching and packet switching: drawing the network and its units,
+// and the run driver around the step engine of netz.cpp.
 #include "visual/switching/vermitt.h"
 
+#include <string>
+
+#include "graphics/grafik.h"
+#include "graphics/position.h"
+#include "menus/menue.h"
+#include "pacing/maustast.h"
+#include "pacing/vgeschw.h"
+#include "visual/switching/netz.h"
+
 namespace Vermitt {
-void Nach_Vermitt(int16_t) {}
-void Paket_Vermitt(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
+
+namespace {
+
+using namespace Grafik;
+
+char Zeichen_Von(const Nachrec& u) {
+  return u.art == 1 ? 'Q' : static_cast<char>(48 + u.zeichen);
+}
+
+void Verbindungen_Zeichnen() {
+  const auto& K = zustand.Knoten;
+  for (int16_t i = 1; i <= Knotenzahl; ++i) {
+    for (int16_t j = static_cast<int16_t>(i + 1); j <= Knotenzahl; ++j) {
+      if (K[i].laenge[j] == 0) continue;
+      const Knotenrec& a = K[i];
+      const Knotenrec& b = K[j];
+      if (a.x == b.x)
+        Linie(a.x, a.y + a.groesse, b.x, b.y - b.groesse, weiss);
+      else if (a.y == b.y)
+        Linie(a.x + a.groesse, a.y, b.x - b.groesse, b.y, weiss);
+      else
+        Linie(a.x, a.y, b.x, b.y, weiss);
+    }
+  }
+}
+
+void Leeren(int32_t x, int32_t y, int32_t h) {
+  Fenster(x - h, y - h, x + h, y + h, true);
+  Fenster(0, 0, 1000, 1000, false);
+}
+
+void Vermittlungsknoten_Zeichnen(const Knotenrec& k) {
+  Leeren(k.x, k.y, 7 * k.groesse / 10);
+  if (!k.speicher.empty()) {
+    const Nachrec& u = *k.speicher.front();
+    Textaus(k.x - 1, k.y - 1, default_, klein, Einheitenfarbe(u), std::to_string(u.zeichen));
+    Kreis(k.x, k.y, 35, rot, voll, false);
+  } else {
+    Kreis(k.x, k.y, 35, weiss, voll, false);
+  }
+}
+
+void Station_Zeichnen(const Knotenrec& k) {
+  Leeren(k.x, k.y, 30);
+  Rechteck(k.x - 35, k.y - 35, k.x + 35, k.y + 35, weiss, voll, false);
+  const bool erster = zustand.Paketmodus && k.nr == zustand.Sender1;
+  const bool zweiter = zustand.Paketmodus && k.nr == zustand.Sender2;
+  const Farbtyp nummernfarbe = erster ? tuerkis : zweiter ? gelb : weiss;
+  Textaus(k.x - 1, k.y - 1, default_, klein, nummernfarbe, std::to_string(k.nr));
+  if ((erster || zweiter) && !k.speicher.empty()) {
+    const std::string text = Speichertext(k);
+    const Farbtyp farbe = erster ? tuerkis : gelb;
+    Textaus(k.x - 31, k.y - 31, default_, klein, farbe, text.substr(0, 6));
+    if (text.size() > 6) Textaus(k.x - 31, k.y, default_, klein, farbe, text.substr(6));
+  }
+}
+
+// Waits for F3; other keys and clicks are consumed.
+void Pause() {
+  for (;;) {
+    int32_t x = 0, y = 0;
+    bool maus = true;
+    Maustast::Warten(x, y, maus);
+    if (!maus && x == 0 && y == 61) return;
+  }
+}
+
+// Frees the run's units however the run is left, ProgramClosed included.
+struct Laufende {
+  Laufende() = default;
+  Laufende(const Laufende&) = delete;
+  Laufende& operator=(const Laufende&) = delete;
+  ~Laufende() { Alles_Freigeben(); }
+};
+
+}  // namespace
+
+void Netz_Zeichnen() {
+  Verbindungen_Zeichnen();
+  for (int16_t i = Stationen + 1; i <= Knotenzahl; ++i)
+    Vermittlungsknoten_Zeichnen(zustand.Knoten[i]);
+  for (int16_t i = 1; i <= Stationen; ++i) Station_Zeichnen(zustand.Knoten[i]);
+}
+
+void Einheiten_Zeichnen(bool sichtbar) {
+  const auto& K = zustand.Knoten;
+  for (const Nachrec* u = zustand.Unterwegs; u != nullptr; u = u->next) {
+    if (u->naechster == 0) continue;
+    const Knotenrec& von = K[u->ort];
+    const Knotenrec& nach = K[u->naechster];
+    const int16_t l = von.laenge[u->naechster];
+    if (l == 0) continue;
+    int32_t x = 0, y = 0;
+    Position::Positionberechnen(von.x, von.y, nach.x, nach.y, u->alter, l, x, y);
+    const Farbtyp farbe = u->art == 1 ? rot : Einheitenfarbe(*u);
+    ZeichneNachricht(x, y, u->radius, false, farbe, sichtbar, Zeichen_Von(*u));
+  }
+}
+
+void Ablieferung_Zeichnen(const Ablieferung& a) {
+  const Knotenrec& k = zustand.Knoten[a.station];
+  Nachrec u;
+  u.quelle = a.quelle;
+  u.zeichen = a.zeichen;
+  ZeichneNachricht(k.x, k.y + (2 * 35 + 40 * a.k) * zustand.Richtung[a.station], 15, false,
+                   Einheitenfarbe(u), true, Zeichen_Von(u));
+}
+
+void Titel_Zeichnen() {
+  Textaus(230, 1, default_, mittel, gelb,
+          zustand.Paketmodus ? "   Paketvermittlung" : "Nachrichtenvermittlung");
+}
+
+void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16_t p1,
+                 int16_t s2, int16_t e2, int16_t p2) {
+  Laufende laufende;
+  Fenster(0, 0, 1000, 1000, true);
+  Titel_Zeichnen();
+  Lauf_Aufbauen(nachrichten, anzahl, s1, e1, p1, s2, e2, p2);
+  Netz_Zeichnen();
+  Menue::Init_Menbalken(3);
+
+  size_t gezeichnet = 0;
+  bool ende = false;
+  for (int32_t s = 1; s <= Hoechstschritte && !ende; ++s) {
+    zustand.schritt = s;
+    Sendungen_Starten();
+    if (s % 10 == 0)
+      Netz_Zeichnen();
+    else
+      Vgeschw::Warte_Zeit();
+    Einheiten_Zeichnen(false);
+    Alter_Erhoehen();
+    Ankuenfte_Bearbeiten();
+    // Delivered units are drawn once and stay.
+    for (; gezeichnet < zustand.geliefert.size(); ++gezeichnet)
+      Ablieferung_Zeichnen(zustand.geliefert[gezeichnet]);
+    Einheiten_Zeichnen(true);
+    Zeiten_Erhoehen();
+    int16_t arg = 3;
+    Menue::Menuebalken(arg);
+    if (arg == 1) {
+      const int16_t aktion = Menue::Hole_Param(1);
+      if (aktion == 1)
+        Pause();
+      else if (aktion == 2)
+        ende = true;
+    }
+  }
+}
+
+void Nach_Vermitt(int16_t auswahl) {
+  zustand.Paketmodus = false;
+  zustand.Sender1 = 0;
+  zustand.Sender2 = 0;
+  Vermittlung(true, static_cast<int16_t>(auswahl - 1), 0, 0, 0, 0, 0, 0);
+}
+
+void Paket_Vermitt(int16_t a1, int16_t a2, int16_t a3, int16_t a4, int16_t a5, int16_t a6) {
+  zustand.Sender1 = static_cast<int16_t>(a1 - 7);
+  if (a4 == 25) a4 = 20;
+  zustand.Sender2 = static_cast<int16_t>(a4 - 20);
+  zustand.Paketmodus = true;
+  Vermittlung(false, 0, zustand.Sender1, static_cast<int16_t>(a2 - 11),
+              static_cast<int16_t>(a3 - 15), zustand.Sender2, static_cast<int16_t>(a5 - 25),
+              static_cast<int16_t>(a6 - 29));
+}
+
 }  // namespace Vermitt

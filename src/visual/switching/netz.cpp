@@ -1,0 +1,355 @@
+// The switching network and the store-and-forward step engine.
+#include "visual/switching/netz.h"
+
+#include <algorithm>
+
+#include "pacing/dienste.h"
+
+namespace Vermitt {
+
+Zustand zustand;
+
+namespace {
+
+bool Knotennummer(int16_t n) { return n >= 1 && n <= Knotenzahl; }
+bool Stationsnummer(int16_t n) { return n >= 1 && n <= Stationen; }
+
+int16_t Laenge(int16_t von, int16_t nach) {
+  if (!Knotennummer(von) || !Knotennummer(nach)) return 0;
+  return zustand.Knoten[von].laenge[nach];
+}
+
+void Protokollieren(Ereignisart art, int16_t knoten, const Nachrec& u, int16_t versuch = 0) {
+  if (!zustand.protokoll) return;
+  zustand.ereignisse.push_back(
+      {zustand.schritt, art, knoten, u.ort, u.naechster, u.quelle, u.ziel, u.zeichen, versuch});
+}
+
+// True while a store or the transit list still points to u.
+bool Gehalten(const Nachrec* u) {
+  for (int16_t i = 1; i <= Knotenzahl; ++i) {
+    const auto& sp = zustand.Knoten[i].speicher;
+    if (std::find(sp.begin(), sp.end(), u) != sp.end()) return true;
+  }
+  return Auf_Transitliste(u);
+}
+
+// Releases u once nothing points to it any more; a unit still held elsewhere
+// stays. So a record can neither be freed twice nor be freed while in use.
+void Freigeben_Wenn_Frei(Nachrec* u) {
+  if (u == nullptr || Gehalten(u)) return;
+  auto& e = zustand.einheiten;
+  auto it = std::find_if(e.begin(), e.end(), [u](const auto& p) { return p.get() == u; });
+  if (it == e.end()) return;
+  std::swap(*it, e.back());
+  e.pop_back();
+}
+
+void Einhaengen(Nachrec* u) {
+  u->next = zustand.Unterwegs;
+  zustand.Unterwegs = u;
+}
+
+// Removes u, and only u, from the transit list.
+void Aushaengen(Nachrec* u) {
+  for (Nachrec** p = &zustand.Unterwegs; *p != nullptr; p = &(*p)->next) {
+    if (*p == u) {
+      *p = u->next;
+      u->next = nullptr;
+      return;
+    }
+  }
+}
+
+void Verbinden(int16_t i, int16_t j, int16_t l) {
+  zustand.Knoten[i].laenge[j] = l;
+  zustand.Knoten[j].laenge[i] = l;
+}
+
+void Routen_Berechnen() {
+  auto& K = zustand.Knoten;
+  for (int16_t d = 1; d <= Stationen; ++d) {
+    std::array<int16_t, Knotenzahl + 1> D;
+    D.fill(Unerreicht);
+    std::array<bool, Knotenzahl + 1> S{};
+    D[d] = 0;
+    for (int16_t j = 1; j <= Knotenzahl; ++j) {
+      if (K[d].laenge[j] != 0) {
+        S[j] = true;
+        D[j] = K[d].laenge[j];
+      }
+    }
+    for (;;) {
+      int16_t k = 0;
+      for (int16_t j = 1; j <= Knotenzahl; ++j)
+        if (S[j] && j != d && (k == 0 || D[j] < D[k])) k = j;
+      if (k == 0) break;
+      S[k] = false;
+      for (int16_t j = 1; j <= Knotenzahl; ++j) {
+        const int16_t l = K[k].laenge[j];
+        if (l == 0) continue;
+        if (D[j] == Unerreicht) {
+          S[j] = true;
+          D[j] = static_cast<int16_t>(D[k] + l);
+        } else if (D[k] + l < D[j]) {
+          D[j] = static_cast<int16_t>(D[k] + l);
+        }
+      }
+    }
+    for (int16_t i = 1; i <= Knotenzahl; ++i) K[i].entfernung[d] = D[i];
+  }
+}
+
+}  // namespace
+
+bool Auf_Transitliste(const Nachrec* u) {
+  for (const Nachrec* p = zustand.Unterwegs; p != nullptr; p = p->next)
+    if (p == u) return true;
+  return false;
+}
+
+size_t Transitlaenge() {
+  size_t n = 0;
+  for (const Nachrec* p = zustand.Unterwegs; p != nullptr; p = p->next) ++n;
+  return n;
+}
+
+void Alles_Freigeben() {
+  for (auto& k : zustand.Knoten) k.speicher.clear();
+  zustand.Unterwegs = nullptr;
+  zustand.einheiten.clear();
+}
+
+void Lauf_Beginnen() {
+  Alles_Freigeben();
+  zustand.schritt = 0;
+  zustand.geliefert.clear();
+  zustand.ereignisse.clear();
+}
+
+void Netz_Initialisieren() {
+  static constexpr int16_t X[Knotenzahl + 1] = {0, 100, 900, 100, 900, 235, 765, 235, 765, 500};
+  static constexpr int16_t Y[Knotenzahl + 1] = {0, 100, 100, 800, 800, 220, 220, 680, 680, 450};
+  auto& K = zustand.Knoten;
+  for (int16_t i = 1; i <= Knotenzahl; ++i) {
+    K[i] = Knotenrec{};
+    K[i].nr = i;
+    K[i].art = i <= Stationen ? 0 : 1;
+    K[i].kapazitaet = i <= Stationen ? 1000 : 1;
+    K[i].x = X[i];
+    K[i].y = Y[i];
+    K[i].groesse = 35;
+  }
+  Verbinden(1, 5, 40);
+  Verbinden(2, 6, 40);
+  Verbinden(3, 7, 40);
+  Verbinden(4, 8, 40);
+  Verbinden(5, 6, 50);
+  Verbinden(5, 7, 50);
+  Verbinden(6, 8, 50);
+  Verbinden(7, 8, 50);
+  Verbinden(5, 9, 30);
+  Verbinden(6, 9, 30);
+  Verbinden(7, 9, 30);
+  Verbinden(8, 9, 30);
+  for (int16_t i = 1; i <= Knotenzahl; ++i) {
+    const int16_t laengste = *std::max_element(K[i].laenge.begin(), K[i].laenge.end());
+    K[i].wartegrenze = static_cast<int16_t>(21 * laengste / 10);
+  }
+  Routen_Berechnen();
+
+  // The creation list is newest first, so each store gets its units in the
+  // reverse order of their creation.
+  Nachrec* u = zustand.Unterwegs;
+  zustand.Unterwegs = nullptr;
+  while (u != nullptr) {
+    Nachrec* weiter = u->next;
+    u->next = nullptr;
+    K[u->ort].speicher.push_back(u);
+    ++K[u->ort].belegt;
+    u = weiter;
+  }
+  zustand.Angekommen.fill(0);
+  zustand.Richtung = {0, 1, 1, -1, -1};
+}
+
+int16_t Naechster_Knoten(int16_t knoten, int16_t ziel) {
+  if (!Knotennummer(knoten) || !Stationsnummer(ziel)) return 0;
+  const auto& K = zustand.Knoten;
+  int16_t g = 0;
+  for (int16_t j = 1; j <= Knotenzahl; ++j)
+    if (K[knoten].laenge[j] != 0) ++g;
+  if (g == 0) return 0;
+  const int16_t versuch = std::max<int16_t>(K[knoten].versuch, 1);
+  const int16_t k = static_cast<int16_t>((versuch - 1) % g + 1);
+  std::array<bool, Knotenzahl + 1> ausgeschlossen{};
+  int16_t gewaehlt = 0;
+  for (int16_t r = 0; r < k; ++r) {
+    int16_t best = Unerreicht;
+    gewaehlt = 0;
+    for (int16_t j = 1; j <= Knotenzahl; ++j) {
+      if (K[knoten].laenge[j] == 0 || ausgeschlossen[j]) continue;
+      if (K[j].entfernung[ziel] < best) {
+        best = K[j].entfernung[ziel];
+        gewaehlt = j;
+      }
+    }
+    if (gewaehlt == 0) break;
+    ausgeschlossen[gewaehlt] = true;
+  }
+  return gewaehlt;
+}
+
+void Einheiten_Erzeugen(int16_t quelle, int16_t ziel, int16_t anzahl, uint8_t art,
+                        bool zeichenart) {
+  // Data units go from station to station, acknowledgements between nodes;
+  // anything else would index past the node table.
+  const bool gueltig = art == 1 ? Knotennummer(quelle) && Knotennummer(ziel)
+                                : Stationsnummer(quelle) && Stationsnummer(ziel);
+  if (!gueltig) return;
+  for (int16_t k = 1; k <= anzahl; ++k) {
+    auto u = std::make_unique<Nachrec>();
+    u->art = art;
+    u->alter = 0;
+    u->quelle = quelle;
+    u->ziel = ziel;
+    u->ort = quelle;
+    u->naechster = art == 1 ? ziel : 0;
+    u->radius = art == 1 ? 18 : 25;
+    u->zeichen = zeichenart ? ziel : static_cast<int16_t>(anzahl - k + 1);
+    Einhaengen(u.get());
+    zustand.einheiten.push_back(std::move(u));
+  }
+}
+
+void Nachrichten_Erzeugen(int16_t anzahl) {
+  anzahl = std::min<int16_t>(anzahl, Stationen);
+  Dienste::Randomize();
+  std::array<bool, Stationen + 1> benutzt{};
+  for (int16_t m = 0; m < anzahl; ++m) {
+    int16_t q;
+    do q = static_cast<int16_t>(Dienste::Random(4) + 1);
+    while (benutzt[q]);
+    int16_t z;
+    do z = static_cast<int16_t>(Dienste::Random(4) + 1);
+    while (z == q);
+    benutzt[q] = true;
+    Einheiten_Erzeugen(q, z, 1, 0, true);
+  }
+}
+
+void Sendungen_Starten() {
+  for (int16_t i = 1; i <= Knotenzahl; ++i) {
+    Knotenrec& k = zustand.Knoten[i];
+    if (k.sendet && k.zeit <= k.wartegrenze) continue;
+    if (k.speicher.empty()) continue;
+    k.sendet = true;
+    k.versuch = k.zeit == 0 ? int16_t{1} : static_cast<int16_t>(k.versuch + 1);
+    k.zeit = 0;
+    Nachrec* u = k.speicher.front();
+    // A unit is on the transit list at most once, or the list would loop.
+    if (Auf_Transitliste(u)) Aushaengen(u);
+    Einhaengen(u);
+    u->ort = i;
+    u->naechster = Naechster_Knoten(i, u->ziel);
+    Protokollieren(Ereignisart::Gesendet, i, *u, k.versuch);
+  }
+}
+
+void Alter_Erhoehen() {
+  for (Nachrec* p = zustand.Unterwegs; p != nullptr; p = p->next) ++p->alter;
+}
+
+void Ankuenfte_Bearbeiten() {
+  auto& K = zustand.Knoten;
+  Nachrec* u = zustand.Unterwegs;
+  while (u != nullptr) {
+    Nachrec* weiter = u->next;
+    const int16_t n = u->naechster;
+    const int16_t l = Laenge(u->ort, n);
+    if (l != 0 && l <= u->alter) {
+      Knotenrec& kn = K[n];
+      if (u->art == 1) {
+        Protokollieren(Ereignisart::Quittiert, n, *u);
+        Nachrec* bestaetigt = nullptr;
+        if (!kn.speicher.empty()) {
+          bestaetigt = kn.speicher.front();
+          kn.speicher.pop_front();
+        }
+        kn.zeit = 0;
+        kn.belegt = 0;
+        kn.sendet = false;
+        Aushaengen(u);
+        Freigeben_Wenn_Frei(bestaetigt);
+        Freigeben_Wenn_Frei(u);
+      } else if (n == u->ziel) {
+        Protokollieren(Ereignisart::Abgeliefert, n, *u);
+        zustand.geliefert.push_back(
+            {zustand.schritt, n, zustand.Angekommen[n], u->zeichen, u->quelle});
+        ++zustand.Angekommen[n];
+        Einheiten_Erzeugen(n, u->ort, 1, 1, false);
+        Aushaengen(u);
+      } else if (kn.belegt < kn.kapazitaet) {
+        Protokollieren(Ereignisart::Angenommen, n, *u);
+        Einheiten_Erzeugen(n, u->ort, 1, 1, false);
+        u->ort = n;
+        u->naechster = 0;
+        u->alter = 0;
+        kn.versuch = 0;
+        ++kn.belegt;
+        kn.zeit = 0;
+        kn.speicher.push_back(u);
+        Aushaengen(u);
+      } else {
+        Protokollieren(Ereignisart::Abgewiesen, n, *u);
+        u->alter = 0;
+        u->naechster = 0;
+        Aushaengen(u);
+      }
+    }
+    u = weiter;
+  }
+}
+
+void Zeiten_Erhoehen() {
+  for (int16_t i = 1; i <= Knotenzahl; ++i)
+    if (zustand.Knoten[i].sendet) ++zustand.Knoten[i].zeit;
+}
+
+void Modellschritt() {
+  ++zustand.schritt;
+  Sendungen_Starten();
+  Alter_Erhoehen();
+  Ankuenfte_Bearbeiten();
+  Zeiten_Erhoehen();
+}
+
+void Lauf_Aufbauen(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16_t p1,
+                   int16_t s2, int16_t e2, int16_t p2) {
+  Lauf_Beginnen();
+  if (nachrichten) {
+    Nachrichten_Erzeugen(anzahl);
+  } else {
+    Einheiten_Erzeugen(s1, e1, p1, 0, false);
+    if (s2 != 0) Einheiten_Erzeugen(s2, e2, p2, 0, false);
+  }
+  Netz_Initialisieren();
+}
+
+std::string Speichertext(const Knotenrec& k) {
+  std::string text;
+  for (size_t i = 0; i < k.speicher.size() && text.size() < 9; ++i) {
+    const std::string zahl = std::to_string(k.speicher[i]->zeichen);
+    if (i == 0)
+      text = zahl;
+    else
+      text += "," + zahl.substr(0, 1);
+  }
+  return text.substr(0, 9);
+}
+
+Grafik::Farbtyp Einheitenfarbe(const Nachrec& u) {
+  return zustand.Paketmodus && u.quelle == zustand.Sender1 ? Grafik::tuerkis : Grafik::gelb;
+}
+
+}  // namespace Vermitt
