@@ -1,6 +1,254 @@
-// Placeholder until the multiplexing visualisation lands.
+// Multiplexing: the same traffic over nine direct lines (left half) and over
+// one shared line between two multiplexer points (right half).
 #include "visual/netarch/multiplexing.h"
 
+#include <string>
+
+#include "graphics/grafik.h"
+#include "graphics/position.h"
+#include "menus/menue.h"
+#include "pacing/dienste.h"
+#include "pacing/maustast.h"
+#include "pacing/vgeschw.h"
+
 namespace MULTIPLEXING {
-void SteuerMulti(int16_t) {}
+
+Zustand zustand;
+
+namespace {
+
+void Setze(Endstelle& e, int16_t nr, uint8_t art, int16_t x, int16_t y, int16_t ax, int16_t ay) {
+  e.nr = nr;
+  e.art = art;
+  e.x = x;
+  e.y = y;
+  e.breite = art == 1 ? 50 : 0;
+  e.hoehe = art == 1 ? 75 : 0;
+  e.ax = ax;
+  e.ay = ay;
+}
+
+void Liste_Anlegen(Nachrichtenliste& l) {
+  l.kopf = new Multinachricht;
+  l.ende = l.kopf;
+}
+
+void Liste_Freigeben(Nachrichtenliste& l) {
+  while (l.kopf != nullptr) {
+    Multinachricht* weg = l.kopf;
+    l.kopf = weg->next;
+    delete weg;
+  }
+  l.ende = nullptr;
+}
+
+// Writes into the empty tail record and appends a fresh empty one.
+void Anhaengen(Nachrichtenliste& l, int16_t ziel, int16_t von, int16_t nach, int16_t schritt) {
+  if (l.ende == nullptr) Liste_Anlegen(l);
+  Multinachricht* neu = new Multinachricht;
+  Multinachricht* m = l.ende;
+  m->ziel = ziel;
+  m->von = von;
+  m->nach = nach;
+  m->schritt = schritt;
+  m->radius = 10;
+  m->next = neu;
+  l.ende = neu;
+}
+
+// Unlinks m (never the empty tail) and frees it; returns its successor.
+Multinachricht* Entfernen(Nachrichtenliste& l, Multinachricht* vorher, Multinachricht* m) {
+  Multinachricht* danach = m->next;
+  if (vorher == nullptr)
+    l.kopf = danach;
+  else
+    vorher->next = danach;
+  delete m;
+  return danach;
+}
+
+Grafik::Farbtyp Zielfarbe(int16_t ziel) {
+  switch (ziel) {
+    case 4:
+      return Grafik::weiss;
+    case 5:
+      return Grafik::rot;
+    default:
+      return Grafik::gelb;
+  }
+}
+
+void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sichtbar) {
+  for (Multinachricht* m = l.kopf; m != nullptr && m->next != nullptr; m = m->next) {
+    const Endstelle& a = tabelle[m->von];
+    const Endstelle& b = tabelle[m->nach];
+    int32_t x = 0, y = 0;
+    Position::Positionberechnen(a.ax, a.ay, b.ax, b.ay, m->schritt, 100, x, y);
+    Grafik::ZeichneNachricht(x, y, m->radius, false, Zielfarbe(m->ziel), sichtbar, ' ');
+  }
+}
+
+// Pause until F3; every other key and every click is read and ignored.
+void Pause() {
+  for (;;) {
+    int32_t x = 0, y = 0;
+    bool maus = true;
+    Maustast::Warten(x, y, maus);
+    if (!maus && x == 0 && y == events::ScanF3) return;
+  }
+}
+
+// Frees both lists however SteuerMulti is left.
+struct Listenwaechter {
+  ~Listenwaechter() { Listen_Freigeben(); }
+};
+
+}  // namespace
+
+int16_t Schritte_Pro_Paar(int16_t verkehr) {
+  switch (verkehr) {
+    case 3:
+      return 8;
+    case 4:
+      return 4;
+    default:
+      return 12;
+  }
+}
+
+int Anzahl(const Nachrichtenliste& liste) {
+  int n = 0;
+  for (Multinachricht* m = liste.kopf; m != nullptr && m->next != nullptr; m = m->next) ++n;
+  return n;
+}
+
+void Multi_Initialisieren() {
+  Listen_Freigeben();
+  zustand = Zustand{};
+  for (int16_t k = 1; k <= 3; ++k) {
+    int16_t y = static_cast<int16_t>(170 + 250 * (k - 1));
+    int16_t ay = static_cast<int16_t>(y + 75 / 2);
+    Setze(zustand.Direkt[k], k, 1, 50, y, 100, ay);
+    Setze(zustand.Direkt[k + 3], static_cast<int16_t>(k + 3), 1, 375, y, 375, ay);
+    Setze(zustand.Gebuendelt[k], k, 1, 550, y, 600, ay);
+    Setze(zustand.Gebuendelt[k + 3], static_cast<int16_t>(k + 3), 1, 875, y, 875, ay);
+  }
+  Setze(zustand.Gebuendelt[7], 7, 2, 0, 0, 700, 457);
+  Setze(zustand.Gebuendelt[8], 8, 2, 0, 0, 800, 457);
+  Liste_Anlegen(zustand.Liste_direkt);
+  Liste_Anlegen(zustand.Liste_gebuendelt);
+}
+
+void Multi_Bild_Zeichnen() {
+  Grafik::Linie(0, 100, 1000, 100, Grafik::weiss);
+  Grafik::Linie(0, 825, 1000, 825, Grafik::weiss);
+  Grafik::Linie(500, 100, 500, 825, Grafik::weiss);
+  Grafik::Textaus(350, 20, Grafik::default_, Grafik::mittel, Grafik::gelb, "Multiplexing");
+  for (int k = 1; k <= 6; ++k) {
+    if (zustand.Direkt[k].art != 1) continue;
+    for (const Endstelle* e : {&zustand.Direkt[k], &zustand.Gebuendelt[k]})
+      Grafik::Rechteck(e->x, e->y, e->x + e->breite, e->y + e->hoehe, Grafik::gelb, Grafik::leer,
+                       false);
+  }
+  for (int k = 1; k <= 6; ++k) {
+    const std::string nr = std::to_string(k);
+    const Endstelle& d = zustand.Direkt[k];
+    const Endstelle& g = zustand.Gebuendelt[k];
+    Grafik::Textaus(d.x + 9, d.y + 7, Grafik::default_, Grafik::klein, Grafik::gelb, "DEE");
+    Grafik::Textaus(d.x + 18, d.y + 17, Grafik::sansserif, Grafik::mittel, Grafik::gelb, nr);
+    Grafik::Textaus(g.x + 9, g.y + 7, Grafik::default_, Grafik::klein, Grafik::gelb, "DEE");
+    Grafik::Textaus(g.x + 19, g.y + 17, Grafik::sansserif, Grafik::mittel, Grafik::gelb, nr);
+  }
+}
+
+void Leitungen_Zeichnen() {
+  const Endstelle* d = zustand.Direkt;
+  const Endstelle* g = zustand.Gebuendelt;
+  for (int s = 1; s <= 3; ++s)
+    for (int e = 4; e <= 6; ++e) Grafik::Linie(d[s].ax, d[s].ay, d[e].ax, d[e].ay, Grafik::tuerkis);
+  for (int s = 1; s <= 3; ++s) Grafik::Linie(g[s].ax, g[s].ay, g[7].ax, g[7].ay, Grafik::tuerkis);
+  for (int e = 4; e <= 6; ++e) Grafik::Linie(g[e].ax, g[e].ay, g[8].ax, g[8].ay, Grafik::tuerkis);
+  Grafik::Linie(g[7].ax, g[7].ay, g[8].ax, g[8].ay, Grafik::tuerkis);
+}
+
+void Neues_Paar() {
+  Dienste::Randomize();
+  int16_t sender = static_cast<int16_t>(1 + Dienste::Random(3));
+  int16_t empfaenger = static_cast<int16_t>(4 + Dienste::Random(3));
+  Nachricht_Einfuegen(sender, empfaenger);
+}
+
+void Nachricht_Einfuegen(int16_t sender, int16_t empfaenger) {
+  Anhaengen(zustand.Liste_direkt, empfaenger, sender, empfaenger, 5);
+  Anhaengen(zustand.Liste_gebuendelt, empfaenger, sender, 7, 6);
+}
+
+void Nachrichten_Bewegen() {
+  Nachrichtenliste& d = zustand.Liste_direkt;
+  Multinachricht* vorher = nullptr;
+  for (Multinachricht* m = d.kopf; m != nullptr && m->next != nullptr;) {
+    if (m->schritt < 95) {
+      ++m->schritt;
+    } else {
+      m = Entfernen(d, vorher, m);
+      continue;
+    }
+    vorher = m;
+    m = m->next;
+  }
+
+  Nachrichtenliste& g = zustand.Liste_gebuendelt;
+  vorher = nullptr;
+  for (Multinachricht* m = g.kopf; m != nullptr && m->next != nullptr;) {
+    m->schritt = static_cast<int16_t>(m->schritt + 3);
+    if (m->schritt >= 90) {
+      m->von = m->nach;
+      m->schritt = 0;
+      if (m->von == m->ziel) {
+        m = Entfernen(g, vorher, m);
+        continue;
+      }
+      m->nach = m->nach == 7 ? int16_t{8} : m->ziel;
+    }
+    vorher = m;
+    m = m->next;
+  }
+}
+
+void Nachrichten_Zeichnen(bool sichtbar) {
+  Zeichne_Liste(zustand.Liste_direkt, zustand.Direkt, sichtbar);
+  Zeichne_Liste(zustand.Liste_gebuendelt, zustand.Gebuendelt, sichtbar);
+}
+
+void Listen_Freigeben() {
+  Liste_Freigeben(zustand.Liste_direkt);
+  Liste_Freigeben(zustand.Liste_gebuendelt);
+}
+
+void SteuerMulti(int16_t verkehr) {
+  Listenwaechter waechter;
+  Grafik::LoescheBildschirm();
+  Multi_Initialisieren();
+  Multi_Bild_Zeichnen();
+  Leitungen_Zeichnen();
+  const int16_t schritte = Schritte_Pro_Paar(verkehr);
+  Menue::Init_Menbalken(3);
+  for (;;) {
+    Vgeschw::Warte_Zeit();
+    Neues_Paar();
+    for (int16_t i = 0; i < schritte; ++i) {
+      Nachrichten_Zeichnen(false);
+      Nachrichten_Bewegen();
+      Leitungen_Zeichnen();
+      Nachrichten_Zeichnen(true);
+    }
+    int16_t m = 3;
+    Menue::Menuebalken(m);
+    if (m != 1) continue;
+    int16_t aktion = Menue::Hole_Param(1);
+    if (aktion == 1) Pause();
+    if (aktion == 2) break;
+  }
+}
+
 }  // namespace MULTIPLEXING
