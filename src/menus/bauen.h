@@ -7,6 +7,13 @@
 
 namespace Menue::intern {
 
+// The speed menu opened over another menu with F6; the caller redraws its own.
+void Tempomenue();
+
+// Waits until no mouse button is held, so that a click that ends a menu or
+// opens a page is not seen again by the next screen.
+void Warte_Loslassen();
+
 class Bauer {
  public:
   // erster: the first record of a fresh list, filled first.

@@ -1,6 +1,220 @@
+// The pull-down main menu: four headings, each opening a list of its
+// visualisations.
+#include "graphics/grafik.h"
+#include "menus/bauen.h"
 #include "menus/menue.h"
+#include "pacing/dienste.h"
+#include "pacing/maustast.h"
+#include "platform/bgi/graph.h"
+
 namespace Menue {
-void Init_Pulldown(int16_t) {}
-void Pulldownmenue(int16_t& id) { id = 0; }
-void Auswahlmenue(int16_t& id) { id = 0; }
+
+namespace {
+
+struct Eintrag {
+  int16_t nr;
+  bool zweizeilig;
+  int16_t x1, y1, x2, y2;
+  const char* zeile1;
+  int16_t tx1, ty1;
+  const char* zeile2;
+  int16_t tx2, ty2;
+  bool markiert;
+  int16_t rechts, links, runter, hoch;
+};
+
+const Eintrag eintraege[] = {
+    {1, false, 0, 0, 250, 100, "Synchronisation", 27, 45, " ", 0, 0, true, 2, 4, 1, 1},
+    {2, false, 250, 0, 500, 100, "Vermittlungstechnik", 258, 45, " ", 0, 0, false, 3, 1, 2, 2},
+    {3, false, 500, 0, 750, 100, "Netzarchitektur", 529, 45, " ", 0, 0, false, 4, 2, 3, 3},
+    {4, false, 750, 0, 1000, 100, "Signalumwandlung", 778, 45, " ", 0, 0, false, 1, 3, 4, 4},
+    {5, true, 0, 120, 250, 270, "Synchrone", 8, 160, "Datenübertragung", 8, 210, true, 5, 5, 6, 7},
+    {6, true, 0, 270, 250, 420, "Asynchrone", 8, 310, "Datenübertragung", 8, 360, false, 6, 6, 7,
+     5},
+    {7, true, 0, 420, 250, 570, "Übertragungsfehler", 8, 465, "ungleicher Uhren", 8, 515, false,
+     7, 7, 5, 6},
+    {8, true, 250, 120, 500, 270, "Nachrichten -", 280, 160, "vermittlung", 280, 210, true, 8, 8,
+     9, 10},
+    {9, true, 250, 270, 500, 420, "Paketvermittlung", 280, 310, "Ort", 280, 360, false, 9, 9, 10,
+     8},
+    {10, false, 250, 420, 500, 570, "Multiplexing", 280, 488, " ", 0, 0, false, 10, 10, 8, 9},
+    {11, false, 500, 120, 750, 270, "Token-Bus", 570, 190, " ", 0, 0, true, 11, 11, 12, 13},
+    {12, false, 500, 270, 750, 420, "CSMA/CD", 570, 338, " ", 0, 0, false, 12, 12, 13, 11},
+    {13, false, 500, 420, 750, 570, "Token-Ring", 570, 488, " ", 0, 0, false, 13, 13, 11, 12},
+    {14, false, 750, 120, 1000, 270, "Analog - Digital", 777, 188, " ", 0, 0, true, 14, 14, 15,
+     15},
+    {15, false, 750, 270, 1000, 420, "Digital - Analog", 777, 338, " ", 0, 0, false, 15, 15, 14,
+     14},
+};
+
+// The sub-items under each heading 1..4.
+const int16_t gruppeVon[5] = {0, 5, 8, 11, 14};
+const int16_t gruppeBis[5] = {0, 7, 10, 13, 15};
+
+constexpr int16_t hinweisEsc = 16;
+constexpr int16_t hinweisF1 = 17;
+
+// The state of one Pulldownmenue call.
+struct Lauf {
+  Menuepunkt* akt = nullptr;  // current item
+  int16_t g = 1;              // current heading
+  bool offen = false;         // g's list is shown
+
+  void Oeffnen() {
+    Zeichne_Punkte(gruppeVon[g], gruppeBis[g]);
+    Finde_Markiert(akt, gruppeVon[g]);
+    offen = true;
+  }
+  void Schliessen() {
+    Loesche_Bereich(gruppeVon[g], gruppeBis[g]);
+    Finde_Markiert(akt, 1);
+    offen = false;
+  }
+  void Neu_Zeichnen() const {
+    Zeichne_Punkte(1, 4);
+    if (offen) Zeichne_Punkte(gruppeVon[g], gruppeBis[g]);
+    Zeichne_Punkte(hinweisEsc, hinweisF1);
+  }
+  // Moves the open list one heading to the right or left.
+  void Wechseln(bool rechts) {
+    Schliessen();
+    Markiere(akt, rechts ? akt->rechts : akt->links);
+    g = akt->nr;
+    Oeffnen();
+  }
+  bool InGruppe(int16_t h) const { return h >= gruppeVon[g] && h <= gruppeBis[g]; }
+};
+
+}  // namespace
+
+void Init_Pulldown(int16_t arg) {
+  Dienste::HideMouse();
+  bgi::SetBkColor(bgi::Black);
+  bgi::ClearDevice();
+  zustand.aktuell = Liste::arbeit;
+  if (arg != 1) {
+    zustand.arbeitsliste.reset();
+    Dienste::ShowMouse();
+    return;
+  }
+  Neue_Liste();
+  intern::Bauer b(zustand.arbeitsliste.get());
+  for (const Eintrag& e : eintraege) {
+    Setze_Punkt(b.Naechster(), e.markiert, e.zweizeilig ? 1 : 0, e.x1, e.y1, e.x2, e.y2, e.nr,
+                e.zeile1, e.tx1, e.ty1, e.zeile2, e.tx2, e.ty2, e.rechts, e.links, e.hoch,
+                e.runter);
+  }
+  b.Hinweise(3, hinweisEsc);
+  Zeichne_Punkte(1, 4);
+  Zeichne_Punkte(hinweisEsc, hinweisF1);
+  Dienste::ShowMouse();
+}
+
+void Pulldownmenue(int16_t& id) {
+  zustand.aktuell = Liste::arbeit;
+  Lauf l;
+  Finde_Punkt(l.akt, 1);
+  if (!l.akt) {
+    // Nothing built: there is nothing to choose.
+    id = 0;
+    zustand.parameter[0] = 0;
+    return;
+  }
+  bool gueltig = id == 1;
+  bool start = false;
+  for (;;) {
+    int32_t x = 0, y = 0;
+    bool maus = true;
+    Maustast::Warten(x, y, maus);
+    if (!gueltig) {
+      if (!maus && x == events::KeyEsc) break;
+      continue;
+    }
+    if (maus) {
+      Menuepunkt* p = nullptr;
+      int16_t h = Punkt_An(x, y, p);
+      if (h >= 1 && h <= 4) {
+        if (!l.offen) {
+          if (h == l.g) {
+            l.Oeffnen();
+          } else {
+            Markiere(l.akt, h);
+            l.g = h;
+          }
+        } else if (h != l.g) {
+          l.Schliessen();
+          Markiere(l.akt, h);
+          l.g = h;
+          l.Oeffnen();
+        }
+      } else if (h >= 5 && h <= 15) {
+        if (l.offen && l.InGruppe(h)) {
+          if (h == l.akt->nr) {
+            start = true;
+            break;
+          }
+          Markiere(l.akt, h);
+        }
+      } else if (h == hinweisEsc) {
+        if (l.offen) {
+          l.Schliessen();
+        } else {
+          break;
+        }
+      } else if (h == hinweisF1) {
+        Zeige_Hilfe(10);
+        l.Neu_Zeichnen();
+      }
+      continue;
+    }
+    if (x == events::KeyEsc) {
+      if (l.offen) {
+        l.Schliessen();
+        continue;
+      }
+      break;
+    }
+    if (x == events::KeyReturn) {
+      if (l.offen) {
+        start = true;
+        break;
+      }
+      l.Oeffnen();
+      continue;
+    }
+    if (x != 0) continue;
+    switch (y) {
+      case events::ScanRight:
+      case events::ScanLeft: {
+        bool rechts = y == events::ScanRight;
+        if (l.offen) {
+          l.Wechseln(rechts);
+        } else {
+          Markiere(l.akt, rechts ? l.akt->rechts : l.akt->links);
+          l.g = l.akt->nr;
+        }
+        break;
+      }
+      case events::ScanDown:
+        if (l.offen) Markiere(l.akt, l.akt->runter);
+        break;
+      case events::ScanUp:
+        if (l.offen) Markiere(l.akt, l.akt->hoch);
+        break;
+      case events::ScanF1:
+        Zeige_Hilfe(10);
+        l.Neu_Zeichnen();
+        break;
+      case events::ScanF6:
+        intern::Tempomenue();
+        l.Neu_Zeichnen();
+        break;
+      default:
+        break;
+    }
+  }
+  id = start ? 1 : 0;
+  zustand.parameter[0] = l.akt->nr;
+}
+
 }  // namespace Menue

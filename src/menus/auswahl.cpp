@@ -1,0 +1,257 @@
+// Running a selection menu until Return or Esc, and the parameter slots it
+// leaves behind.
+#include "graphics/grafik.h"
+#include "menus/bauen.h"
+#include "menus/menue.h"
+#include "pacing/dienste.h"
+#include "pacing/vgeschw.h"
+
+namespace Menue {
+
+namespace intern {
+
+void Tempomenue() {
+  Dienste::HideMouse();
+  Grafik::LoescheBildschirm();
+  Dienste::ShowMouse();
+  zustand.aktuell = Liste::tempo;
+  Zeichne_Punkte(1, 15);
+  int16_t k = 1;
+  Auswahlmenue(k);
+  Dienste::HideMouse();
+  Grafik::LoescheBildschirm();
+  Dienste::ShowMouse();
+  zustand.aktuell = Liste::arbeit;
+}
+
+void Warte_Loslassen() {
+  while (Dienste::MouseButtons() != 0) Dienste::Delay(5);
+}
+
+}  // namespace intern
+
+namespace {
+
+// The first hint line's number of each menu.
+const int16_t hinweisNr[10] = {0, 12, 20, 18, 6, 35, 5, 14, 16, 16};
+
+// The value columns of the column menus, column c = 1.. at index c - 1.
+struct Spalten {
+  int16_t anzahl;
+  int16_t von[6];
+  int16_t bis[6];
+};
+const Spalten spalten2 = {4, {6, 12, 15, 18}, {11, 14, 17, 19}};
+const Spalten spalten5 = {6, {8, 12, 16, 21, 26, 30}, {11, 15, 20, 25, 29, 34}};
+
+// The column of value h, 0 when h is no value.
+int16_t Spalte(const Spalten& s, int16_t h) {
+  for (int16_t j = 0; j < s.anzahl; ++j) {
+    if (h >= s.von[j] && h <= s.bis[j]) return static_cast<int16_t>(j + 1);
+  }
+  return 0;
+}
+
+// Speed steps; the level follows the speed menu's highlight.
+void Tempo_Schritte(int d) {
+  for (; d > 0; --d) Vgeschw::Aender_Zeit(events::KeyPlus);
+  for (; d < 0; ++d) Vgeschw::Aender_Zeit(events::KeyMinus);
+}
+
+// The state of one Auswahlmenue call.
+struct Lauf {
+  int16_t k;
+  const Spalten* sp = nullptr;  // column menus only
+  Menuepunkt* akt = nullptr;    // the item the cursor keys move
+  int16_t c = 1;                // active column
+
+  void Kopf_Auf(int16_t kopf) {
+    Menuepunkt* p = nullptr;
+    Finde_Markiert(p, 2);
+    if (p && p->nr != kopf) Markiere(p, kopf);
+    c = static_cast<int16_t>(kopf - 1);
+    Finde_Markiert(akt, sp->von[c - 1]);
+  }
+
+  void Kopf_Schritt(bool rechts) {
+    Menuepunkt* p = nullptr;
+    Finde_Markiert(p, 2);
+    Kopf_Auf(rechts ? p->rechts : p->links);
+  }
+
+  void Taste(int32_t zeichen, int32_t scan) {
+    bool datei = k == 8 || k == 9;
+    if (datei && zeichen == events::KeyTab) {
+      Finde_Markiert(akt, akt->nr <= 13 ? 14 : 2);
+      return;
+    }
+    if (zeichen != 0) return;
+    bool runter = scan == events::ScanDown, hoch = scan == events::ScanUp;
+    bool rechts = scan == events::ScanRight, links = scan == events::ScanLeft;
+    switch (k) {
+      case 1:
+        if (runter && akt->nr < 11) {
+          Markiere(akt, akt->runter);
+          Vgeschw::Aender_Zeit(events::KeyPlus);
+        } else if (hoch && akt->nr > 2) {
+          Markiere(akt, akt->hoch);
+          Vgeschw::Aender_Zeit(events::KeyMinus);
+        }
+        break;
+      case 2:
+      case 5:
+        if (runter) Markiere(akt, akt->runter);
+        if (hoch) Markiere(akt, akt->hoch);
+        if (rechts || links) Kopf_Schritt(rechts);
+        break;
+      case 3:
+      case 7:
+        if (rechts) Markiere(akt, akt->rechts);
+        if (links) Markiere(akt, akt->links);
+        [[fallthrough]];
+      case 4:
+      case 6:
+        if (runter) Markiere(akt, akt->runter);
+        if (hoch) Markiere(akt, akt->hoch);
+        break;
+      default:  // file menus
+        if (akt->nr <= 13) {
+          if (runter) Markiere(akt, akt->runter);
+          if (hoch) Markiere(akt, akt->hoch);
+        } else {
+          if (rechts) Markiere(akt, akt->rechts);
+          if (links) Markiere(akt, akt->links);
+        }
+        break;
+    }
+  }
+
+  // A click on value h (2 <= h < N, not the current item).
+  void Wert(int16_t h) {
+    switch (k) {
+      case 1: {
+        int d = h - akt->nr;
+        Markiere(akt, h);
+        Tempo_Schritte(d);
+        break;
+      }
+      case 2:
+      case 5: {
+        if (h <= sp->anzahl + 1) {
+          Menuepunkt* p = nullptr;
+          Finde_Markiert(p, 2);
+          if (p && p->nr != h) Kopf_Auf(h);
+          break;
+        }
+        int16_t j = Spalte(*sp, h);
+        if (j != c) Kopf_Auf(static_cast<int16_t>(j + 1));
+        if (h != akt->nr) Markiere(akt, h);
+        break;
+      }
+      case 8:
+      case 9:
+        Finde_Markiert(akt, h <= 13 ? 2 : 14);
+        Markiere(akt, h);
+        break;
+      default:
+        Markiere(akt, h);
+        break;
+    }
+  }
+
+  void Slots_Fuellen() {
+    Menuepunkt* p = nullptr;
+    if (sp) {
+      for (int16_t j = 0; j < sp->anzahl; ++j) {
+        Finde_Markiert(p, sp->von[j]);
+        zustand.parameter[j] = p->nr;
+      }
+    } else if (k == 8 || k == 9) {
+      Finde_Markiert(p, 14);
+      zustand.parameter[0] = p->nr;
+      Finde_Markiert(p, 2);
+      zustand.parameter[1] = p->nr;
+    } else {
+      Finde_Markiert(p, 2);
+      zustand.parameter[0] = p->nr;
+    }
+  }
+};
+
+}  // namespace
+
+void Auswahlmenue(int16_t& id) {
+  const int16_t k = id;
+  if (k < 1 || k > 9) {
+    id = 0;
+    return;
+  }
+  zustand.aktuell = k == 1 ? Liste::tempo : Liste::arbeit;
+  if (!Aktuelle_Liste()) {
+    // The menu was never built: nothing to choose.
+    if (k != 1) id = 0;
+    return;
+  }
+  const int16_t n = hinweisNr[k];
+  const bool datei = k == 8 || k == 9;
+  const int16_t zeileReturn = static_cast<int16_t>(datei ? n + 2 : n + 1);
+  const int16_t zeileEsc = static_cast<int16_t>(datei ? n + 1 : n + 2);
+  const int16_t zeileF1 = static_cast<int16_t>(n + 3);
+
+  Lauf l{k};
+  l.sp = k == 2 ? &spalten2 : k == 5 ? &spalten5 : nullptr;
+  if (k >= 2) Zeichne_Punkte(1, zeileF1);
+  Finde_Markiert(l.akt, datei ? 14 : l.sp ? l.sp->von[0] : 2);
+  const int16_t eintritt = l.akt->nr;
+
+  bool bestaetigt = false;
+  for (;;) {
+    int32_t x = 0, y = 0;
+    bool click = false;
+    Abfrage(x, y, click);
+    bool hilfe = false;
+    if (click) {
+      Menuepunkt* p = nullptr;
+      int16_t h = Punkt_An(x, y, p);
+      if (h == zeileReturn || h == zeileEsc || h == zeileF1) intern::Warte_Loslassen();
+      if (h == zeileReturn) {
+        bestaetigt = true;
+        break;
+      }
+      if (h == zeileEsc) break;
+      if (h == zeileF1) {
+        hilfe = true;
+      } else if (h >= 2 && h < n && h != l.akt->nr) {
+        l.Wert(h);
+      }
+    } else if (x == events::KeyReturn) {
+      bestaetigt = true;
+      break;
+    } else if (x == events::KeyEsc) {
+      break;
+    } else if (x == 0 && y == events::ScanF1) {
+      hilfe = true;
+    } else if (x == 0 && y == events::ScanF6 && k >= 2) {
+      intern::Tempomenue();
+      Zeichne_Punkte(1, zeileF1);
+    } else if (x != 0 || y != 0) {
+      l.Taste(x, y);
+    }
+    if (hilfe) {
+      Zeige_Hilfe(k);
+      Zeichne_Punkte(1, zeileF1);
+    }
+  }
+
+  if (k == 1) {
+    if (!bestaetigt) {
+      Tempo_Schritte(eintritt - l.akt->nr);
+      Markiere(l.akt, eintritt);
+    }
+    return;
+  }
+  l.Slots_Fuellen();
+  id = bestaetigt ? 1 : 0;
+}
+
+}  // namespace Menue
