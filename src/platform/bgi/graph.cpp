@@ -1,49 +1,267 @@
-// Placeholder kernel until the real one lands: keeps a frame buffer only.
+// The graphics kernel: adapters and modes, palette, view port, pixels and
+// clearing. Lines, fills, arcs and text live in their own files.
 #include "platform/bgi/graph.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/bgi/kernel.h"
 
 namespace bgi {
+
+Zustand zustand;
+
 namespace {
-std::vector<uint8_t> fb(640 * 480);
-uint64_t gen = 0;
-bool open = false;
-}  // namespace
-void InitGraph(int16_t& driver, int16_t& mode, const std::string&) {
-  driver = VGA;
-  mode = VGAHi;
-  open = true;
+
+struct ModeInfo {
+  int width, height, colors;
+};
+
+// Resolution and colour count of a driver/mode pair; false if the pair does
+// not exist.
+bool LookUpMode(int16_t driver, int16_t mode, ModeInfo& m) {
+  switch (driver) {
+    case VGA:
+      if (mode == VGALo) m = {640, 200, 16};
+      else if (mode == VGAMed) m = {640, 350, 16};
+      else if (mode == VGAHi) m = {640, 480, 16};
+      else return false;
+      return true;
+    case EGA:
+    case EGA64:
+      if (mode == EGALo) m = {640, 200, 16};
+      else if (mode == EGAHi) m = {640, 350, 16};
+      else return false;
+      return true;
+    case EGAMono:
+      if (mode != 3) return false;
+      m = {640, 350, 2};
+      return true;
+    case CGA:
+      if (mode >= CGAC0 && mode <= CGAC3) m = {320, 200, 4};
+      else if (mode == CGAHi) m = {640, 200, 2};
+      else return false;
+      return true;
+    case MCGA:
+      if (mode >= MCGAC0 && mode <= MCGAC3) m = {320, 200, 4};
+      else if (mode == MCGAMed) m = {640, 200, 2};
+      else if (mode == MCGAHi) m = {640, 480, 2};
+      else return false;
+      return true;
+    case ATT400:
+      if (mode >= ATT400C0 && mode <= ATT400C3) m = {320, 200, 4};
+      else if (mode == ATT400Med) m = {640, 200, 2};
+      else if (mode == ATT400Hi) m = {640, 400, 2};
+      else return false;
+      return true;
+    case IBM8514:
+      if (mode != 0 && mode != 1) return false;
+      m = {640, 480, 16};
+      return true;
+    case HercMono:
+      if (mode != 0) return false;
+      m = {720, 348, 2};
+      return true;
+    case PC3270:
+      if (mode != 0) return false;
+      m = {720, 350, 2};
+      return true;
+    default:
+      return false;
+  }
 }
-int16_t GraphResult() { return grOk; }
-void CloseGraph() { open = false; }
-int16_t GetGraphMode() { return VGAHi; }
-int16_t GetMaxX() { return 639; }
-int16_t GetMaxY() { return 479; }
-void ClearDevice() { ++gen; }
-void SetBkColor(uint16_t) {}
-uint16_t GetBkColor() { return 0; }
-void SetColor(uint16_t) {}
-uint16_t GetColor() { return 0; }
-void PutPixel(int16_t, int16_t, uint16_t) { ++gen; }
-uint16_t GetPixel(int16_t, int16_t) { return 0; }
-void Line(int16_t, int16_t, int16_t, int16_t) { ++gen; }
-void Rectangle(int16_t, int16_t, int16_t, int16_t) { ++gen; }
-void SetFillStyle(uint16_t, uint16_t) {}
-void FloodFill(int16_t, int16_t, uint16_t) { ++gen; }
-void Circle(int16_t, int16_t, uint16_t) { ++gen; }
-void Ellipse(int16_t, int16_t, int16_t, int16_t, uint16_t, uint16_t) { ++gen; }
-void SetLineStyle(uint16_t, uint16_t, uint16_t) {}
-void SetViewPort(int16_t, int16_t, int16_t, int16_t, bool) {}
-void ClearViewPort() { ++gen; }
-void SetTextStyle(uint16_t, uint16_t, uint16_t) {}
-void OutTextXY(int16_t, int16_t, const std::string&) { ++gen; }
-uint16_t TextWidth(const std::string& t) { return static_cast<uint16_t>(8 * t.size()); }
-uint16_t TextHeight(const std::string&) { return 8; }
-void SetAdapter(int16_t, int16_t) {}
-const uint8_t* FrameBuffer() { return fb.data(); }
-int FrameWidth() { return 640; }
-int FrameHeight() { return 480; }
-uint64_t FrameGeneration() { return gen; }
-Rgb PaletteColor(uint8_t) { return {0, 0, 0}; }
-bool GraphOpen() { return open; }
+
+constexpr Rgb kStandard[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+// The four fixed palettes of the 320x200 four-colour modes, as indices into
+// the standard colours; entry 0 is the background.
+constexpr uint8_t kFourColor[4][4] = {
+    {Black, LightGreen, LightRed, Yellow},
+    {Black, LightCyan, LightMagenta, White},
+    {Black, Green, Red, Brown},
+    {Black, Cyan, Magenta, LightGray},
+};
+
+void UpdateClip() {
+  Zustand& z = zustand;
+  if (z.clip) {
+    z.cx1 = std::max(z.vx1, 0);
+    z.cy1 = std::max(z.vy1, 0);
+    z.cx2 = std::min(z.vx2, z.width - 1);
+    z.cy2 = std::min(z.vy2, z.height - 1);
+  } else {
+    z.cx1 = 0;
+    z.cy1 = 0;
+    z.cx2 = z.width - 1;
+    z.cy2 = z.height - 1;
+  }
+}
+
+void FullViewPort() {
+  Zustand& z = zustand;
+  z.vx1 = 0;
+  z.vy1 = 0;
+  z.vx2 = z.width - 1;
+  z.vy2 = z.height - 1;
+  z.clip = true;
+  UpdateClip();
+}
+
+// The state a freshly opened mode starts with.
+void Defaults() {
+  Zustand& z = zustand;
+  const uint8_t maxColor = static_cast<uint8_t>(z.colors - 1);
+  z.color = maxColor;
+  z.bkColor = 0;
+  z.fillPattern = SolidFill;
+  z.fillColor = maxColor;
+  std::memset(z.userFill, 0xFF, sizeof z.userFill);
+  z.lineStyle = SolidLn;
+  z.linePattern = 0xFFFF;
+  z.thickness = NormWidth;
+  z.font = DefaultFont;
+  z.direction = HorizDir;
+  z.charSize = 1;
+  FullViewPort();
+}
+
+}  // namespace
+
+uint8_t MapColor(uint16_t c) {
+  const int n = zustand.colors;
+  if (n == 16) return static_cast<uint8_t>(c & 15);
+  if (c == 0) return 0;
+  // Fewer colours: any colour but 0 stays visible rather than wrapping to
+  // the background.
+  return static_cast<uint8_t>((c - 1) % (n - 1) + 1);
+}
+
+void InitGraph(int16_t& driver, int16_t& mode, const std::string&) {
+  Zustand& z = zustand;
+  int16_t d = driver, m = mode;
+  if (d == Detect) {
+    d = z.adapterDriver;
+    m = z.adapterMode;
+  }
+  ModeInfo info{};
+  if (!LookUpMode(d, m, info)) {
+    z.result = grNotDetected;
+    driver = grNotDetected;
+    return;
+  }
+  driver = d;
+  mode = m;
+  z.driver = d;
+  z.mode = m;
+  z.width = info.width;
+  z.height = info.height;
+  z.colors = info.colors;
+  z.frame.assign(static_cast<std::size_t>(z.width) * z.height, 0);
+  z.visited.assign(z.frame.size(), 0);
+  z.stamp = 0;
+  z.open = true;
+  z.result = grOk;
+  Defaults();
+  ++z.generation;
+}
+
+int16_t GraphResult() {
+  const int16_t r = zustand.result;
+  zustand.result = grOk;
+  return r;
+}
+
+void CloseGraph() {
+  Zustand& z = zustand;
+  if (!z.open) return;
+  z.open = false;
+  std::fill(z.frame.begin(), z.frame.end(), 0);
+  z.visited.clear();
+  z.visited.shrink_to_fit();
+  ++z.generation;
+}
+
+int16_t GetGraphMode() { return zustand.mode; }
+int16_t GetMaxX() { return static_cast<int16_t>(zustand.width - 1); }
+int16_t GetMaxY() { return static_cast<int16_t>(zustand.height - 1); }
+
+void ClearDevice() {
+  Zustand& z = zustand;
+  std::fill(z.frame.begin(), z.frame.end(), z.bkColor);
+  FullViewPort();
+  ++z.generation;
+}
+
+void SetBkColor(uint16_t color) { zustand.bkColor = MapColor(color); }
+uint16_t GetBkColor() { return zustand.bkColor; }
+void SetColor(uint16_t color) { zustand.color = MapColor(color); }
+uint16_t GetColor() { return zustand.color; }
+
+void PutPixel(int16_t x, int16_t y, uint16_t color) {
+  Plot(zustand.vx1 + x, zustand.vy1 + y, MapColor(color));
+  ++zustand.generation;
+}
+
+uint16_t GetPixel(int16_t x, int16_t y) {
+  const Zustand& z = zustand;
+  const int ax = z.vx1 + x, ay = z.vy1 + y;
+  if (ax < 0 || ay < 0 || ax >= z.width || ay >= z.height) return 0;
+  return z.frame[static_cast<std::size_t>(ay) * z.width + ax];
+}
+
+void SetViewPort(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clip) {
+  Zustand& z = zustand;
+  if (x1 < 0 || y1 < 0 || x2 >= z.width || y2 >= z.height || x1 > x2 || y1 > y2) {
+    z.result = grError;
+    return;
+  }
+  z.vx1 = x1;
+  z.vy1 = y1;
+  z.vx2 = x2;
+  z.vy2 = y2;
+  z.clip = clip;
+  UpdateClip();
+}
+
+void ClearViewPort() {
+  Zustand& z = zustand;
+  for (int y = z.vy1; y <= z.vy2; ++y)
+    std::memset(&z.frame[static_cast<std::size_t>(y) * z.width + z.vx1], z.bkColor,
+                static_cast<std::size_t>(z.vx2 - z.vx1 + 1));
+  ++z.generation;
+}
+
+void SetAdapter(int16_t driver, int16_t mode) {
+  ModeInfo info{};
+  if (driver == Detect || !LookUpMode(driver, mode, info)) {
+    zustand.adapterDriver = VGA;
+    zustand.adapterMode = VGAHi;
+    return;
+  }
+  zustand.adapterDriver = driver;
+  zustand.adapterMode = mode;
+}
+
+const uint8_t* FrameBuffer() { return zustand.frame.data(); }
+int FrameWidth() { return zustand.width; }
+int FrameHeight() { return zustand.height; }
+uint64_t FrameGeneration() { return zustand.generation; }
+
+Rgb PaletteColor(uint8_t index) {
+  const Zustand& z = zustand;
+  if (z.colors == 16) return kStandard[index & 15];
+  if (z.colors == 4) {
+    const int palette = std::clamp<int>(z.mode, 0, 3);
+    return kStandard[kFourColor[palette][index & 3]];
+  }
+  return (index & 1) ? kStandard[White] : kStandard[Black];
+}
+
+bool GraphOpen() { return zustand.open; }
+
 }  // namespace bgi

@@ -32,6 +32,7 @@ constexpr int16_t VGALo = 0, VGAMed = 1, VGAHi = 2;
 constexpr int16_t grOk = 0;
 constexpr int16_t grNoInitGraph = -1;
 constexpr int16_t grNotDetected = -2;
+constexpr int16_t grError = -11;  // e.g. a view port outside the screen
 
 // The standard palette indices.
 constexpr uint16_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6,
@@ -73,6 +74,8 @@ uint16_t GetPixel(int16_t x, int16_t y);
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void SetFillStyle(uint16_t pattern, uint16_t color);
+// Makes the 8 rows (bit 7 = left column) the UserFill pattern and selects it.
+void SetFillPattern(const uint8_t pattern[8], uint16_t color);
 void FloodFill(int16_t x, int16_t y, uint16_t border);
 void Circle(int16_t x, int16_t y, uint16_t radius);
 // Angles in degrees, counter-clockwise from 3 o'clock; any signed value is

@@ -1,0 +1,69 @@
+// Inside the graphics kernel: its state and the pixel helpers shared by the
+// primitives. Not for callers outside platform/bgi (tests may inspect it).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/bgi/graph.h"
+
+namespace bgi {
+
+struct Zustand {
+  std::vector<uint8_t> frame = std::vector<uint8_t>(640 * 480);
+  int width = 640, height = 480;
+  int colors = 16;
+  int16_t driver = VGA, mode = VGAHi;
+  int16_t adapterDriver = VGA, adapterMode = VGAHi;
+  bool open = false;
+  int16_t result = grOk;
+
+  uint8_t color = 15;
+  uint8_t bkColor = 0;
+  uint16_t fillPattern = SolidFill;
+  uint8_t fillColor = 15;
+  uint8_t userFill[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  uint16_t lineStyle = SolidLn;
+  uint16_t linePattern = 0xFFFF;  // the bits actually drawn
+  uint16_t thickness = NormWidth;
+
+  // View port in screen pixels and the clip rectangle derived from it.
+  int vx1 = 0, vy1 = 0, vx2 = 639, vy2 = 479;
+  bool clip = true;
+  int cx1 = 0, cy1 = 0, cx2 = 639, cy2 = 479;
+
+  uint16_t font = DefaultFont, direction = HorizDir, charSize = 1;
+
+  uint64_t generation = 0;
+
+  // Flood fill: visited marks, compared with a stamp so no clearing per fill.
+  std::vector<uint16_t> visited;
+  uint16_t stamp = 0;
+};
+
+extern Zustand zustand;
+
+// A colour value reduced to what the current mode can show.
+uint8_t MapColor(uint16_t c);
+
+inline bool InClip(int x, int y) {
+  const Zustand& z = zustand;
+  return x >= z.cx1 && x <= z.cx2 && y >= z.cy1 && y <= z.cy2;
+}
+// Absolute screen coordinates, clipped.
+inline void Plot(int x, int y, uint8_t c) {
+  Zustand& z = zustand;
+  if (x >= z.cx1 && x <= z.cx2 && y >= z.cy1 && y <= z.cy2)
+    z.frame[static_cast<std::size_t>(y) * z.width + x] = c;
+}
+
+// Solid horizontal run in absolute coordinates, clipped.
+void HLine(int x1, int x2, int y, uint8_t c);
+// A line in absolute coordinates with the current style and thickness.
+void DrawLine(int x1, int y1, int x2, int y2);
+// A one pixel solid line in absolute coordinates (text strokes).
+void DrawSolidLine(int x1, int y1, int x2, int y2, uint8_t c);
+// The 8x8 pattern of a fill style number.
+const uint8_t* FillPatternBits(uint16_t pattern);
+
+}  // namespace bgi
