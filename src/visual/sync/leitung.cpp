@@ -149,8 +149,9 @@ void Grenzen(int16_t grenze, Zelle* leitung, bool senderleitung,
   int32_t x = senderleitung ? -10 : 340;
   Zelle* p = leitung;
   do {
-    x += 10 * p->Zaehler;
-    for (int16_t i = 1; i < p->Zaehler; ++i) p = p->aelter;
+    const int16_t c = p->Zaehler;
+    x += 10 * c;
+    for (int16_t i = 1; i < c; ++i) p = p->aelter;
     Zelle* q = p->aelter;
     besuch(x, p);
     p = q;
