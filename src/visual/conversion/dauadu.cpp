@@ -472,7 +472,7 @@ void SteuerDAU(int16_t k) {
   int16_t m = Datei_Lesen(name);
   if (m == 0) {
     Meldung({"Die gespeicherten Werte können nicht benutzt werden:",
-             Lesefehlertext(z.lesefehler), "Datei: " + name});
+             Lesefehlertext(z.lesefehler), "Datei: " + Kuerzen(name, 54)});
     return;
   }
   Menue::Init_Menbalken(3);
@@ -506,14 +506,14 @@ void SpeichernRechtecke(int16_t nr) {
   if (nr < 1 || nr > 12) return;
   const std::string name = Dateiname(nr);
   if (z.Signal.size() != BasisWerte || z.Werte.empty() || z.Werte.size() > MaxAbtastungen) {
-    Meldung({"Es liegen keine vollständigen Werte zum Speichern vor.", "Datei: " + name});
+    Meldung({"Es liegen keine vollständigen Werte zum Speichern vor.", "Datei: " + Kuerzen(name, 54)});
     return;
   }
   std::vector<char> daten;
   for (int16_t v : z.Signal) SchreibWert(daten, v);
   for (int16_t v : z.Werte) SchreibWert(daten, v);
   if (!SchreibeErsetzend(fs::path(name), fs::path(Tempname(nr)), daten)) {
-    Meldung({"Die Werte konnten nicht gespeichert werden.", "Datei: " + name,
+    Meldung({"Die Werte konnten nicht gespeichert werden.", "Datei: " + Kuerzen(name, 54),
              "Eine frühere Datei bleibt unverändert."});
     return;
   }
