@@ -98,9 +98,10 @@ bool MouseEvents() { return zustand.tracking; }
 
 uint8_t MouseButtons() {
   backend->Pump();
-  // Reading the buttons is a poll: let time pass so that a held button is
-  // released eventually and a waiting loop reaches the next event.
-  if (zustand.keys.empty()) backend->Idle();
+  // Reading the buttons is a poll: let time pass, also with keys waiting, so
+  // that a held button is released eventually and a loop waiting for the
+  // release reaches it.
+  backend->Idle();
   return zustand.tracking ? zustand.buttons : 0;
 }
 
