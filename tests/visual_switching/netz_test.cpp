@@ -260,6 +260,24 @@ TEST_F(Netz, CrossingStreamsProduceRefusalsAndOutOfOrderArrival) {
   for (const auto& a : zustand.geliefert) EXPECT_EQ(a.quelle, a.station == 4 ? 1 : 3);
 }
 
+// Streams 3 to 2 and 4 to 1: the last packets are refused again and again
+// and never delivered. The run goes on regardless, with a fixed handful of
+// records alive.
+TEST_F(Netz, UnitsRefusedForeverLeaveTheRunGoingWithoutGrowth) {
+  Pakete(3, 2, 5, 4, 1, 5);
+  Laufen(5000);
+  EXPECT_EQ(zustand.geliefert.size(), 8u);
+  size_t hoechstens = 0;
+  const size_t abgewiesen = Ereignisse(Ereignisart::Abgewiesen).size();
+  for (int32_t s = 0; s < 20000; ++s) {
+    Modellschritt();
+    hoechstens = std::max(hoechstens, zustand.einheiten.size());
+  }
+  EXPECT_EQ(zustand.geliefert.size(), 8u);
+  EXPECT_GT(Ereignisse(Ereignisart::Abgewiesen).size(), abgewiesen + 50);
+  EXPECT_LE(hoechstens, 6u);  // two data units and their acknowledgements
+}
+
 TEST_F(Netz, StoresHoldUnitsInCreationOrderOfTheirStream) {
   // Both streams from station 2: stream 2's packets leave first.
   Pakete(2, 4, 3, 2, 1, 2);
