@@ -530,4 +530,23 @@ TEST_F(DauaduTest, WholeProgramSaveAndReplay) {
     EXPECT_TRUE(fs::exists(verzeichnis / shot)) << shot;
 }
 
+// A save that cannot be written: the message, the earlier file kept, and the
+// sample-count menu comes back.
+TEST_F(DauaduTest, WholeProgramFailedSaveGoesOn) {
+  const fs::path daten = verzeichnis / "daten";
+  fs::create_directories(daten);
+  Schreib(daten / "Datei1", "fr\xfchere Werte");
+  fs::create_directories(daten / "Datei1.tmp" / "belegt");
+  const std::string ad =
+      "wait 100\nkey Space\nwait 500\nkey Up\nkey Return\nwait 9000\nkey Esc\nwait 500\n"
+      "key Return\nwait 500\nshot meldung.png\nkey Space\nwait 500\nshot menu7.png\n"
+      "key Esc\nwait 500\n";
+  ASSERT_EQ(shell::RunScript(ad, verzeichnis.string(), 3,
+                             {"--data-dir", daten.string(), "--start", "14"}),
+            0);
+  EXPECT_EQ(Lies(daten / "Datei1"), "fr\xfchere Werte");
+  EXPECT_TRUE(fs::exists(verzeichnis / "meldung.png"));
+  EXPECT_TRUE(fs::exists(verzeichnis / "menu7.png"));
+}
+
 }  // namespace
