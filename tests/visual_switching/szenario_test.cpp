@@ -10,6 +10,7 @@
 #include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "shell/shell.h"
 #include "visual/switching/netz.h"
 #include "visual/switching/vermitt.h"
 
@@ -134,6 +135,24 @@ TEST_F(Szenario, F3EndsThePauseAndEscEndsTheRun) {
   }
   EXPECT_GT(schritte[0], 20);
   EXPECT_NEAR(schritte[1], schritte[0], 2);
+}
+
+// The whole program: main-menu item 9 opens selection menu 5, whose
+// defaults (2 to 1 with three packets, 3 to 4 with two) start the run.
+TEST(SzenarioProgramm, PacketSwitchingFromTheShell) {
+  Lauf_Beginnen();
+  const std::string skript =
+      "wait 1000\nkey Space\nwait 1000\nkey Return\nwait 60000\nshot programm_paket.png\n"
+      "key Esc\nwait 1000\nkey Esc\nwait 1000\n";
+  ASSERT_EQ(shell::RunScript(skript, Ausgabe(), 1, {"--start", "9"}), 0);
+  EXPECT_TRUE(std::filesystem::exists(Ausgabe() + "/programm_paket.png"));
+  EXPECT_TRUE(zustand.Paketmodus);
+  EXPECT_EQ(zustand.Sender1, 2);
+  EXPECT_EQ(zustand.Sender2, 3);
+  EXPECT_GT(zustand.schritt, 200);
+  EXPECT_FALSE(zustand.geliefert.empty());
+  for (const auto& a : zustand.geliefert) EXPECT_EQ(a.station, a.quelle == 2 ? 1 : 4);
+  EXPECT_TRUE(zustand.einheiten.empty());
 }
 
 }  // namespace
