@@ -1,4 +1,5 @@
 // Asynchron: frame entries, parity, protocol text and the receiver's samples.
+#include <memory>
 #include <vector>
 
 #include "fixture.h"

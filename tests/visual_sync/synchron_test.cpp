@@ -1,4 +1,5 @@
 // Synchron: the bit chooser with stuffing, the phases and the gauge.
+#include <algorithm>
 #include <vector>
 
 #include "fixture.h"
@@ -82,6 +83,7 @@ int BisPhasenwechsel(int hoechstens) {
   return -1;
 }
 
+
 TEST_F(SynchronTest, F2MidPeriodStartsTheFlagAtTheNextBoundary) {
   SynchronAufbau();
   for (int i = 0; i < 16; ++i) ASSERT_TRUE(SynchronTakt());
@@ -103,6 +105,11 @@ TEST_F(SynchronTest, F2MidPeriodStartsTheFlagAtTheNextBoundary) {
   }
   EXPECT_EQ(gesendet, (std::vector<int>{0, 1, 1, 1, 1, 1, 1, 0}));
   EXPECT_EQ(zustand.phase, Phase::daten);
+  // F4 from the very last poll of the flag stays latched: the stop flag
+  // follows the first data bit.
+  zustand.aktion = 3;
+  EXPECT_EQ(BisPhasenwechsel(20), 11);
+  EXPECT_EQ(zustand.phase, Phase::stoppflagge);
 }
 
 TEST_F(SynchronTest, GaugeNeverExceedsFourAndStuffedBitsArriveAsNoSignal) {

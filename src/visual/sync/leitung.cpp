@@ -1,5 +1,5 @@
 // The signal lines shared by the three synchronisation visualisations.
-#include <new>
+#include <string>
 
 #include "graphics/grafik.h"
 #include "pacing/maustast.h"
