@@ -8,6 +8,10 @@
 #include <ctime>
 #include <vector>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include "platform/bgi/graph.h"
 
 namespace sdl {
@@ -46,6 +50,38 @@ SDL_Rect Letterbox(int w, int h) {
   d.y = (h - d.h) / 2;
   return d;
 }
+
+// The video drivers worth trying: none that shows nothing, and Wayland only
+// where it can be reached (it complains on stderr otherwise).
+std::string Treiberliste() {
+  std::string liste;
+  bool wayland = SDL_getenv("XDG_RUNTIME_DIR") != nullptr;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    std::string n = SDL_GetVideoDriver(i);
+    if (n == "offscreen" || n == "dummy" || n == "evdev") continue;
+    if (n == "wayland" && !wayland) continue;
+    if (!liste.empty()) liste += ",";
+    liste += n;
+  }
+  return liste;
+}
+
+#if defined(__linux__)
+// ALSA prints its complaints on stderr when there is no sound card; with no
+// audio device the program is to stay silent, so they go nowhere.
+void AlsaStill(const char*, int, const char*, int, const char*, ...) {}
+
+void AlsaMeldungenAus() {
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using Setter = int (*)(Handler);
+  if (auto set = reinterpret_cast<Setter>(dlsym(lib, "snd_lib_error_set_handler"))) set(&AlsaStill);
+  // kept loaded: the handler must outlive every use of the library
+}
+#else
+void AlsaMeldungenAus() {}
+#endif
 
 struct Erweitert {
   SDL_Keycode sym;
@@ -87,9 +123,23 @@ struct SdlBackend::Ton {
 
 std::unique_ptr<SdlBackend> Open(const Options& options, std::string& fehler) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (!SDL_getenv("SDL_VIDEODRIVER")) {
+    std::string liste = Treiberliste();
+    if (!liste.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, liste.c_str());
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     fehler = std::string("kein Display gefunden (SDL: ") + SDL_GetError() +
              "); ohne Fenster: --headless --script DATEI";
+    SDL_Quit();
+    return nullptr;
+  }
+  // SDL falls back to drivers that show nothing; a window nobody sees would
+  // wait for input forever. Only when asked for by name are they fine.
+  const char* treiber = SDL_GetCurrentVideoDriver();
+  std::string name = treiber ? treiber : "";
+  if ((name == "offscreen" || name == "dummy" || name == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    fehler = "kein Display gefunden (SDL: nur der Treiber '" + name +
+             "' ohne Bildschirm); ohne Fenster: --headless --script DATEI";
     SDL_Quit();
     return nullptr;
   }
@@ -372,6 +422,7 @@ void SdlBackend::AudioCallback(void* self, uint8_t* stream, int len) {
 
 void SdlBackend::OpenAudio() {
   audioTried_ = true;
+  AlsaMeldungenAus();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{}, have{};
   want.freq = 44100;
