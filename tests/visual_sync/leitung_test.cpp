@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "platform/bgi/graph.h"
 
 using namespace Rech_Syn;
 
@@ -140,6 +141,37 @@ TEST_F(LeitungTest, BoundariesAreTheOldestCellsOfEachPeriodUpToTheLimit) {
   });
   // Receiver line from x 350: periods of 12 cells, the last one cut by the ring.
   EXPECT_EQ(xs, (std::vector<int32_t>{460, 580, 700, 820}));
+  ZerstoereLeitung(l);
+}
+
+}  // namespace
+
+namespace {
+
+using ZeichnenTest = SyncTest;
+
+// After three periods 1, 0, 1 the sender's strip shows, from the newest end:
+// solid, empty, solid, and the hatching of the new line behind them.
+TEST_F(ZeichnenTest, SenderStripShowsEachPeriodInItsLook) {
+  Grafik::Elemente_Der_Synchronisation(0);
+  Zelle* l = nullptr;
+  ErzeugeLeitung(100, 11, l);
+  Kanalwert kanal;
+  for (int t = 0; t < 33; ++t) {
+    SendeSchritt(l, t / 11 == 1 ? 0 : 1, true, 11);
+    ZeichneLeitung(100, l, kanal, true);
+  }
+  auto px = [](int32_t x) {
+    return bgi::GetPixel(Grafik::SkaliereX(x), Grafik::SkaliereY(290));
+  };
+  const uint16_t weiss = Grafik::Geraetefarbe(Grafik::weiss);
+  const uint16_t schwarz = Grafik::Geraetefarbe(Grafik::schwarz);
+  for (int32_t x : {5, 55, 95, 225, 275, 315}) EXPECT_EQ(px(x), weiss) << x;
+  for (int32_t x : {125, 165, 205}) EXPECT_EQ(px(x), schwarz) << x;
+  int weisse = 0, schwarze = 0;
+  for (int32_t x = 400; x < 980; x += 3) (px(x) == weiss ? weisse : schwarze)++;
+  EXPECT_GT(weisse, 10);  // hatched: both colours
+  EXPECT_GT(schwarze, 10);
   ZerstoereLeitung(l);
 }
 

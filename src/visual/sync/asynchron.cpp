@@ -3,7 +3,6 @@
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
 #include "visual/sync/rech_syn.h"
 
 namespace Rech_Syn {
