@@ -135,7 +135,8 @@ class RingLauf : public netarch_test::BusBild {};
 // cuts it short and returns.
 TEST_F(RingLauf, PictureAndEndDuringTheFrame) {
   EXPECT_FALSE(Lauf("wait 1000\nshot tokenring_start.png\nwait 35000\nshot tokenring_rahmen.png\n"
-                    "key Esc\nwait 5000\nshot tokenring_ende.png\n",
+                    "wait 15000\nshot tokenring_kopie.png\nwait 25000\nshot tokenring_ende.png\n"
+                    "key Esc\nwait 5000\n",
                     [] { TokenRing(); }));
   EXPECT_TRUE(zustand.Ring_Ende);
   EXPECT_GT(zustand.rahmen.j, 0);

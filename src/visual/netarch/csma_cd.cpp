@@ -1,7 +1,5 @@
 // CSMA/CD: the two busiest stations start together whenever the bus is
 // silent, collide, jam the bus, and retransmit one after the other.
-#include <exception>
-
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
