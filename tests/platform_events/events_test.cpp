@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/events/events.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+// Fresh services over the null backend for every test.
+class Events : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    events::SetBackend(nullptr);
+    events::SetMouseInstalled(true);
+    events::ResetState();
+  }
+  void TearDown() override {
+    events::SetMouseInstalled(true);
+    events::ResetState();
+  }
+};
+
+TEST_F(Events, ExtendedKeysComeAsZeroThenScanCode) {
+  events::PushKey('a');
+  events::PushExtendedKey(events::ScanF3);
+  events::PushKey(events::KeyEsc);
+  EXPECT_TRUE(events::KeyPressed());
+  EXPECT_EQ(events::KeysWaiting(), 4u);  // KeyPressed consumed nothing
+  const std::vector<uint8_t> soll = {'a', 0, 61, 27};
+  std::vector<uint8_t> ist;
+  while (events::KeyPressed()) ist.push_back(events::ReadKey());
+  EXPECT_EQ(ist, soll);
+}
+
+TEST_F(Events, ReadKeyWithNothingToComeEndsTheRun) {
+  // over the null backend no key can ever arrive
+  EXPECT_THROW(events::ReadKey(), events::ProgramClosed);
+  // a scripted run ends the same way once its script is used up
+  headless::Sitzung s("wait 5\nkey Up\n");
+  EXPECT_EQ(events::ReadKey(), 0);
+  EXPECT_EQ(events::ReadKey(), events::ScanUp);
+  EXPECT_THROW(events::ReadKey(), events::ProgramClosed);
+}
+
+TEST_F(Events, HidesNestAndShowWhileVisibleChangesNothing) {
+  EXPECT_FALSE(events::MouseEvents());
+  events::ShowMouse();  // not tracking yet: nothing happens
+  EXPECT_FALSE(events::PointerShown());
+  events::InitEvents();
+  EXPECT_TRUE(events::MouseEvents());
+  EXPECT_TRUE(events::PointerShown());
+  events::ShowMouse();  // already visible: no credit for a later hide
+  events::HideMouse();
+  EXPECT_FALSE(events::PointerShown());
+  events::HideMouse();
+  events::ShowMouse();
+  EXPECT_FALSE(events::PointerShown());  // one hide still open
+  events::ShowMouse();
+  EXPECT_TRUE(events::PointerShown());
+  events::DoneEvents();
+  EXPECT_FALSE(events::MouseEvents());
+  EXPECT_FALSE(events::PointerShown());
+}
+
+TEST_F(Events, WithoutMouseNothingIsTracked) {
+  events::SetMouseInstalled(false);
+  events::InitEvents();
+  events::ShowMouse();
+  EXPECT_FALSE(events::MouseEvents());
+  EXPECT_FALSE(events::PointerShown());
+  events::SetMouse(100, 100, 1);
+  EXPECT_EQ(events::MouseButtons(), 0);
+}
+
+TEST_F(Events, BackendSeesThePointerState) {
+  headless::Sitzung s("wait 100\n");
+  events::InitEvents();
+  EXPECT_TRUE(s.backend().PointerVisible());
+  events::HideMouse();
+  EXPECT_FALSE(s.backend().PointerVisible());
+  events::ResetState();
+  EXPECT_FALSE(s.backend().PointerVisible());
+}
+
+TEST_F(Events, MouseWhereGivesEightPixelCells) {
+  events::InitEvents();
+  struct Fall {
+    int16_t px, py, cx, cy;
+  };
+  const Fall faelle[] = {{0, 0, 0, 0}, {7, 7, 0, 0}, {8, 0, 1, 0}, {320, 240, 40, 30},
+                         {639, 479, 79, 59}};
+  for (const Fall& f : faelle) {
+    events::SetMouse(f.px, f.py, 2);
+    int16_t x = -1, y = -1;
+    events::MouseWhere(x, y);
+    EXPECT_EQ(x, f.cx) << f.px;
+    EXPECT_EQ(y, f.cy) << f.py;
+    EXPECT_EQ(events::MouseButtons(), 2);
+  }
+}
+
+TEST_F(Events, DelayZeroReturnsAtOnce) {
+  headless::Sitzung s("wait 100\n");
+  events::Delay(0);
+  EXPECT_EQ(s.backend().Now(), 0u);
+  events::Delay(30);
+  EXPECT_EQ(s.backend().Now(), 30u);
+}
+
+TEST_F(Events, RandomStaysInRangeAndRepeatsWithItsSeed) {
+  EXPECT_EQ(events::Random(0), 0);
+  EXPECT_EQ(events::Random(1), 0);
+  for (uint16_t n : {2, 3, 7, 100, 1000, 65535}) {
+    std::vector<int> gesehen(n < 1000 ? n : 0, 0);
+    for (int i = 0; i < 5000; ++i) {
+      uint16_t r = events::Random(n);
+      ASSERT_LT(r, n);
+      if (!gesehen.empty()) ++gesehen[r];
+    }
+    // small ranges: every value turns up, none hogs the draws
+    for (int c : gesehen) {
+      EXPECT_GT(c, 0) << n;
+      EXPECT_LT(c, 5000 / static_cast<int>(gesehen.size()) * 2 + 20) << n;
+    }
+  }
+  auto folge = [](uint32_t seed) {
+    events::RandSeed(seed);
+    std::vector<uint16_t> v;
+    for (int i = 0; i < 20; ++i) v.push_back(events::Random(60000));
+    return v;
+  };
+  EXPECT_EQ(folge(7), folge(7));
+  EXPECT_NE(folge(7), folge(8));
+  EXPECT_NE(folge(0), folge(1));
+}
+
+}  // namespace
