@@ -211,9 +211,14 @@ TEST_F(CsmaLauf, JamTonesInTheLogAndTheWhiteBus) {
   EXPECT_GT(z[0].first, 15000u);  // about 400 steps, a pause every fifth
 
   Grafik::LoescheBildschirm();
+  const std::string log2 = netarch_test::Ausgabe() + "/csma_mitten.log";
   const bool mitten = Lauf("wait " + std::to_string(z[0].first + 300) + "\n",
-                           [] { SteuerCSMA_CD(); });
+                           [] { SteuerCSMA_CD(); }, log2);
   EXPECT_TRUE(mitten);
+  const auto z2 = Logzeilen(log2);
+  ASSERT_EQ(z2.size(), 3u);  // 200 Hz, 400 Hz, and the tone stopped on the way out
+  EXPECT_EQ(z2[1].second, "Sound 400");
+  EXPECT_EQ(z2[2].second, "NoSound");
   EXPECT_EQ(zustand.Signalliste, nullptr);
   for (int32_t x : {110, 300, 500, 890}) EXPECT_EQ(Px(x, 700), Farbe(Grafik::weiss)) << x;
   for (int32_t x : {200, 400, 600, 800}) EXPECT_EQ(Px(x, 550), Farbe(Grafik::weiss)) << x;
