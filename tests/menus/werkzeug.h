@@ -46,11 +46,11 @@ inline void PixelFuer(int32_t vx, int32_t vy, int& px, int& py) {
 }
 
 // Script lines: "key X" for a key name, "click VX VY" in virtual units;
-// each step 20 ms after the one before, and a tail so the last one is read.
+// each step 50 ms after the one before (a click is held 30 ms), and a tail so the last one is read.
 inline std::string Skript(const std::vector<std::string>& schritte) {
   std::string s;
   for (const std::string& z : schritte) {
-    s += "wait 20\n";
+    s += "wait 50\n";
     if (z.rfind("click ", 0) == 0) {
       int vx = 0, vy = 0;
       std::sscanf(z.c_str() + 6, "%d %d", &vx, &vy);
@@ -69,7 +69,7 @@ inline std::string Skript(const std::vector<std::string>& schritte) {
 
 // Graphics open, a fresh menu module with its speed menu, events tracked.
 class MenueTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     bgi::SetAdapter(bgi::Detect, 0);
     Grafik::Graf_Auf();
@@ -86,12 +86,26 @@ class MenueTest : public ::testing::Test {
     Grafik::Graf_Zu();
   }
   // A new script; the module state stays.
-  void Starte(const std::string& skript) {
+  void Starte(const std::string& skript, const std::string& aus = ".") {
     sitzung_.reset();
-    sitzung_ = std::make_unique<headless::Sitzung>(skript);
+    sitzung_ = std::make_unique<headless::Sitzung>(skript, aus);
     events::InitEvents();
   }
   uint64_t Jetzt() { return sitzung_->backend().Now(); }
+
+  // Builds selection menu k and runs it over the steps; its decision, or -1
+  // when the script ran out before the menu ended.
+  int Waehle(int16_t k, const std::vector<std::string>& schritte) {
+    Starte(Skript(schritte));
+    Menue::Init_Auswahl(k);
+    int16_t id = k;
+    try {
+      Menue::Auswahlmenue(id);
+    } catch (const events::ProgramClosed&) {
+      return -1;
+    }
+    return id;
+  }
 
   std::unique_ptr<headless::Sitzung> sitzung_;
 };
