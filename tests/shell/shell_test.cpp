@@ -135,3 +135,30 @@ TEST(Intro, PictureAsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every main-menu item runs through the dispatch, draws something and ends
+// with the program, whatever state it is in when the script is used up.
+TEST(Dispatch, EveryItemRunsFromTheShell) {
+  fs::path ref = TestDir("start-none");
+  ASSERT_EQ(shell::RunScript("wait 200\nkey a\nwait 500\nshot menue.png\n", ref.string(), 3), 0);
+  const std::string hauptmenue = Lies(ref / "menue.png");
+  ASSERT_FALSE(hauptmenue.empty());
+  for (int item = 5; item <= 15; ++item) {
+    fs::path d = TestDir("start-" + std::to_string(item));
+    // Items without a selection menu return to the main menu after one Esc.
+    const bool ohneMenue = item == 5 || item == 11 || item == 12 || item == 13;
+    std::string skript = "wait 200\nkey a\nwait 200\nkey Return\nwait 4000\nshot lauf.png\n";
+    skript += ohneMenue ? "key Esc\nwait 2000\n" : "key Esc\nwait 2000\nkey Esc\nwait 2000\n";
+    skript += "shot menue.png\n";
+    ASSERT_EQ(shell::RunScript(skript, d.string(), 3, {"--start", std::to_string(item)}), 0)
+        << item;
+    EXPECT_TRUE(fs::exists(d / "lauf.png")) << item;
+    ASSERT_TRUE(fs::exists(d / "menue.png")) << item;
+    // Back in the main menu, drawn anew.
+    EXPECT_TRUE(Lies(d / "menue.png") == hauptmenue) << item;
+  }
+}
+
+}  // namespace
