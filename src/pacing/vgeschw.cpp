@@ -15,6 +15,9 @@ void Aender_Zeit(int16_t taste) {
 
 uint16_t Pause() { return static_cast<uint16_t>((11 - zustand.stufe) * 50); }
 
-void Warte_Zeit() { events::Delay(Pause()); }
+void Warte_Zeit() {
+  ++zustand.schritte;
+  events::Delay(Pause());
+}
 
 }  // namespace Vgeschw

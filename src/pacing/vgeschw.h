@@ -7,6 +7,7 @@ namespace Vgeschw {
 
 struct Zustand {
   int16_t stufe = 6;  // speed level 2..11
+  uint64_t schritte = 0;  // pauses made so far: the animation steps, for tools
 };
 extern Zustand zustand;
 
