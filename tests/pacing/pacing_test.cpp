@@ -3,6 +3,7 @@
 #include "graphics/grafik.h"
 #include "pacing/maustast.h"
 #include "pacing/vgeschw.h"
+#include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
 
