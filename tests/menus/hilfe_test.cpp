@@ -1,0 +1,132 @@
+// Help pages: frame, heading, the number and place of the lines, and the
+// key or click that ends a page. The page is read back from a screenshot
+// taken while it is shown.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+
+#include "werkzeug.h"
+
+namespace {
+
+using namespace menutest;
+
+struct Png {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  bool Gleich(int x, int y, bgi::Rgb c) const {
+    size_t i = (static_cast<size_t>(y) * w + x) * 3;
+    return rgb[i] == c.r && rgb[i + 1] == c.g && rgb[i + 2] == c.b;
+  }
+};
+
+bool Lies(const std::string& pfad, Png& bild) {
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, pfad.c_str())) return false;
+  img.format = PNG_FORMAT_RGB;
+  bild.w = static_cast<int>(img.width);
+  bild.h = static_cast<int>(img.height);
+  bild.rgb.resize(PNG_IMAGE_SIZE(img));
+  bool ok = png_image_finish_read(&img, nullptr, bild.rgb.data(), 0, nullptr) != 0;
+  png_image_free(&img);
+  return ok;
+}
+
+class Hilfe : public MenueTest {
+ public:
+  // Shows page n; the shot is taken while the page waits.
+  Png Zeige(int16_t n, const std::string& ende = "key a") {
+    std::string dir = ::testing::TempDir();
+    std::string name = "menus_hilfe_" + std::to_string(n) + ".png";
+    Starte("wait 20\nshot " + name + "\nwait 20\n" + ende + "\nwait 50\n", dir);
+    Menue::Zeige_Hilfe(n);
+    Png bild;
+    EXPECT_TRUE(Lies(dir + "/" + name, bild)) << name;
+    std::filesystem::remove(dir + "/" + name);
+    return bild;
+  }
+};
+
+// First rows of the bands of rows that hold white inside the lower frame.
+std::vector<int> Textzeilen(const Png& b) {
+  std::vector<int> zeilen;
+  bgi::Rgb weiss = bgi::PaletteColor(static_cast<uint8_t>(Weiss()));
+  bool vorher = false;
+  for (int y = Grafik::SkaliereY(200) + 2; y < Grafik::SkaliereY(960) - 1; ++y) {
+    bool hier = false;
+    for (int x = Grafik::SkaliereX(40) + 2; x < Grafik::SkaliereX(960) - 1 && !hier; ++x) {
+      hier = b.Gleich(x, y, weiss);
+    }
+    if (hier && !vorher) zeilen.push_back(y);
+    vorher = hier;
+  }
+  return zeilen;
+}
+
+int Gelbe_Pixel(const Png& b) {
+  bgi::Rgb gelb = bgi::PaletteColor(static_cast<uint8_t>(Grafik::Geraetefarbe(Grafik::gelb)));
+  int n = 0;
+  for (int y = 0; y < Grafik::SkaliereY(200); ++y) {
+    for (int x = 0; x < b.w; ++x) n += b.Gleich(x, y, gelb);
+  }
+  return n;
+}
+
+void PruefeRahmen(const Png& b) {
+  ASSERT_EQ(b.w, 640);
+  bgi::Rgb weiss = bgi::PaletteColor(static_cast<uint8_t>(Weiss()));
+  int x1 = Grafik::SkaliereX(40), x2 = Grafik::SkaliereX(960);
+  for (int v : {40, 200, 960}) {
+    EXPECT_TRUE(b.Gleich(Grafik::SkaliereX(500), Grafik::SkaliereY(v), weiss)) << v;
+  }
+  EXPECT_TRUE(b.Gleich(x1, Grafik::SkaliereY(120), weiss));
+  EXPECT_TRUE(b.Gleich(x2, Grafik::SkaliereY(600), weiss));
+  EXPECT_GT(Gelbe_Pixel(b), 0);
+}
+
+TEST_F(Hilfe, PagesShowTheirLinesInTheFrame) {
+  struct Fall {
+    int16_t seite;
+    size_t zeilen;
+    int letzte;  // virtual y of the last line
+  } faelle[] = {{1, 7, 550},  {2, 12, 750}, {3, 8, 590}, {4, 7, 550},  {5, 7, 550},
+                {6, 8, 590},  {7, 9, 630},  {8, 12, 740}, {9, 10, 670}, {10, 9, 630}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE("page " + std::to_string(f.seite));
+    Png b = Zeige(f.seite);
+    PruefeRahmen(b);
+    std::vector<int> z = Textzeilen(b);
+    ASSERT_EQ(z.size(), f.zeilen);
+    // Lines stand at their y, the first at 310; text may be shifted down by
+    // its own offset, the same for every line.
+    int versatz = z[0] - Grafik::SkaliereY(310);
+    EXPECT_GE(versatz, 0);
+    EXPECT_LE(versatz, 8);
+    EXPECT_EQ(z.back() - versatz, Grafik::SkaliereY(f.letzte));
+  }
+}
+
+TEST_F(Hilfe, AnUnknownPageShowsOnlyTheFrame) {
+  for (int16_t n : {0, 11}) {
+    Png b = Zeige(n);
+    PruefeRahmen(b);
+    EXPECT_TRUE(Textzeilen(b).empty()) << n;
+  }
+}
+
+TEST_F(Hilfe, AnyKeyOrClickEndsThePageOnACleanScreen) {
+  for (std::string ende : {"key F3", "key Down", "key Esc", "click 300 300"}) {
+    SCOPED_TRACE(ende);
+    Zeige(4, ende);
+    EXPECT_EQ(events::KeysWaiting(), 0u);
+    EXPECT_TRUE(events::PointerShown());
+    const uint8_t* f = bgi::FrameBuffer();
+    int gesetzt = 0;
+    for (int i = 0; i < bgi::FrameWidth() * bgi::FrameHeight(); ++i) gesetzt += f[i] != 0;
+    EXPECT_EQ(gesetzt, 0);
+  }
+}
+
+}  // namespace
