@@ -45,7 +45,8 @@ inline void PixelFuer(int32_t vx, int32_t vy, int& px, int& py) {
   }
 }
 
-// Script lines: "key X" for a key name, "click VX VY" in virtual units;
+// Script lines: a key name, "click VX VY" in virtual units, or a script
+// line as it stands ("key +", "wait 500");
 // each step 50 ms after the one before (a click is held 30 ms), and a tail so the last one is read.
 inline std::string Skript(const std::vector<std::string>& schritte) {
   std::string s;
@@ -57,7 +58,8 @@ inline std::string Skript(const std::vector<std::string>& schritte) {
       int px = 0, py = 0;
       PixelFuer(vx, vy, px, py);
       s += "click " + std::to_string(px) + " " + std::to_string(py) + "\n";
-    } else if (z.rfind("key ", 0) == 0 || z.rfind("shot ", 0) == 0) {
+    } else if (z.rfind("key ", 0) == 0 || z.rfind("shot ", 0) == 0 ||
+               z.rfind("wait ", 0) == 0) {
       s += z + "\n";
     } else {
       s += "key " + z + "\n";
