@@ -223,6 +223,9 @@ TEST(HeadlessClock, TimeOfDayAndPointerFollowTheSession) {
   {
     headless::Sitzung s("wait 10\n", ".", 43);
     t3 = s.backend().TimeOfDayMs();
+    // The time of day moves with the virtual clock.
+    events::Delay(7);
+    EXPECT_EQ(s.backend().TimeOfDayMs(), (t3 + 7) % 86400000u);
   }
   EXPECT_EQ(t1, t2);
   EXPECT_NE(t1, t3);

@@ -302,7 +302,10 @@ void HeadlessBackend::StopTone() { ton_ = 0; }
 void HeadlessBackend::SetPointerVisible(bool visible) { pointerVisible_ = visible; }
 
 uint32_t HeadlessBackend::TimeOfDayMs() {
-  return static_cast<uint32_t>((static_cast<uint64_t>(seed_) * 2654435761ULL) % 86400000ULL);
+  // The virtual time of day: a start derived from the seed, moving with the
+  // virtual clock, so that a module seeding twice gets two sequences.
+  uint64_t start = (static_cast<uint64_t>(seed_) * 2654435761ULL) % 86400000ULL;
+  return static_cast<uint32_t>((start + jetzt_) % 86400000ULL);
 }
 
 void HeadlessBackend::Log(const std::string& line) {
