@@ -10,8 +10,6 @@ using namespace menutest;
 
 class Auswahl : public MenueTest {};
 
-const int16_t hinweisNr[10] = {0, 12, 20, 18, 6, 35, 5, 14, 16, 16};
-
 // Every item of menu k stands on screen as its mark says.
 void PruefeBild(int16_t k) {
   for (Menue::Menuepunkt* p = Menue::Aktuelle_Liste(); p; p = p->next.get()) {
