@@ -156,6 +156,19 @@ TEST_F(Auswahl, AClickThatEndsTheMenuIsReleasedBeforeItReturns) {
   EXPECT_EQ(events::MouseButtons(), 0);
 }
 
+TEST_F(Auswahl, KeysWaitWhileAButtonIsHeldAndComeAfterTheRelease) {
+  int px = 0, py = 0;
+  PixelFuer(500, 450, px, py);  // "3"
+  Starte("wait 20\npress " + std::to_string(px) + " " + std::to_string(py) +
+         "\nwait 20\nkey Down\nkey Return\nwait 300\nrelease\nwait 100\n");
+  Menue::Init_Auswahl(4);
+  int16_t id = 4;
+  Menue::Auswahlmenue(id);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(Menue::Hole_Param(1), 5);
+  EXPECT_GE(Jetzt(), 340u);
+}
+
 TEST_F(Auswahl, HelpPageLeavesTheMenuAsItWas) {
   Pruefe(*this, {
       {3, {"Down", "F1", "a", "Return"}, 1, {11}, {11}},
