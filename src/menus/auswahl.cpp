@@ -224,9 +224,6 @@ void Auswahlmenue(int16_t& id) {
       } else if (h >= 2 && h < n && h != l.akt->nr) {
         l.Wert(h);
       }
-      // A held button is seen again on every poll: pause a moment so that
-      // it neither spins nor keeps a waiting key from being read.
-      Dienste::Delay(1);
     } else if (x == events::KeyReturn) {
       bestaetigt = true;
       break;
