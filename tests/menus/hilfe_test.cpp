@@ -39,7 +39,10 @@ class Hilfe : public MenueTest {
   // Shows page n; the shot is taken while the page waits.
   Png Zeige(int16_t n, const std::string& ende = "key a") {
     std::string dir = ::testing::TempDir();
-    std::string name = "menus_hilfe_" + std::to_string(n) + ".png";
+    // Test cases may run side by side in separate processes.
+    std::string name = std::string("menus_hilfe_") +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                       std::to_string(n) + ".png";
     Starte("wait 20\nshot " + name + "\nwait 20\n" + ende + "\nwait 50\n", dir);
     Menue::Zeige_Hilfe(n);
     Png bild;
