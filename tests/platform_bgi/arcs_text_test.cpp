@@ -1,6 +1,7 @@
 // Circles, elliptic arcs, fonts and text measurement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <queue>
 #include <string>

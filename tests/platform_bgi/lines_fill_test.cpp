@@ -1,6 +1,7 @@
 // Lines, line styles, thick lines, rectangles, fill patterns and flood fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 

@@ -61,8 +61,11 @@ void SetFillPattern(const uint8_t pattern[8], uint16_t color) {
   z.fillColor = MapColor(color);
 }
 
-// Scanline border fill. Filled pixels are marked in a mask of their own, so a
-// pattern that leaves non-border pixels behind cannot make it run forever.
+// Span fill: each stack entry is a filled run of a row and the direction of
+// the row to explore next, so a run's parent row is not scanned again except
+// where the new run sticks out beyond it. Filled pixels are marked in a mask
+// of their own, so a pattern that leaves non-border pixels behind cannot make
+// it run forever.
 void FloodFill(int16_t x, int16_t y, uint16_t border) {
   Zustand& z = zustand;
   ++z.generation;
@@ -70,7 +73,7 @@ void FloodFill(int16_t x, int16_t y, uint16_t border) {
   if (!InClip(ax, ay)) return;
   const uint8_t b = MapColor(border);
   const int w = z.width;
-  uint8_t* frame = z.frame.data();
+  uint8_t* const frame = z.frame.data();
   if (frame[static_cast<std::size_t>(ay) * w + ax] == b) return;
 
   if (z.visited.size() != z.frame.size()) {
@@ -81,39 +84,58 @@ void FloodFill(int16_t x, int16_t y, uint16_t border) {
     std::fill(z.visited.begin(), z.visited.end(), 0);
     z.stamp = 1;
   }
-  const uint16_t mark = z.stamp;
-  uint16_t* seen = z.visited.data();
+  const uint8_t mark = z.stamp;
+  uint8_t* const seen = z.visited.data();
   const uint8_t* pat = FillPatternBits(z.fillPattern);
   const uint8_t fc = z.fillColor, bk = z.bkColor;
   const int cx1 = z.cx1, cx2 = z.cx2, cy1 = z.cy1, cy2 = z.cy2;
 
-  std::vector<std::pair<int, int>> stack;
-  stack.reserve(256);
-  stack.emplace_back(ax, ay);
+  struct Segment {
+    int y, xl, xr, dy;  // run [xl, xr] on row y; explore row y + dy
+  };
+  std::vector<Segment> stack;
+  stack.reserve(512);
+  auto push = [&](int py, int xl, int xr, int dy) {
+    if (py + dy >= cy1 && py + dy <= cy2) stack.push_back({py, xl, xr, dy});
+  };
+  push(ay, ax, ax, 1);
+  push(ay + 1, ax, ax, -1);
+
   while (!stack.empty()) {
-    const auto [sx, sy] = stack.back();
+    const Segment s = stack.back();
     stack.pop_back();
-    const std::size_t base = static_cast<std::size_t>(sy) * w;
-    uint8_t* row = frame + base;
-    uint16_t* rowSeen = seen + base;
-    if (rowSeen[sx] == mark || row[sx] == b) continue;
-    int l = sx, r = sx;
-    while (l > cx1 && row[l - 1] != b && rowSeen[l - 1] != mark) --l;
-    while (r < cx2 && row[r + 1] != b && rowSeen[r + 1] != mark) ++r;
-    std::fill(rowSeen + l, rowSeen + r + 1, mark);
-    PaintSpan(row, l, r, sy, pat, fc, bk);
-    for (int ny = sy - 1; ny <= sy + 1; ny += 2) {
-      if (ny < cy1 || ny > cy2) continue;
-      const std::size_t nbase = static_cast<std::size_t>(ny) * w;
-      const uint8_t* nrow = frame + nbase;
-      const uint16_t* nseen = seen + nbase;
-      bool inRun = false;
-      for (int i = l; i <= r; ++i) {
-        const bool open = nrow[i] != b && nseen[i] != mark;
-        if (open && !inRun) stack.emplace_back(i, ny);
-        inRun = open;
-      }
+    const int row = s.y + s.dy, dy = s.dy, x1 = s.xl, x2 = s.xr;
+    const std::size_t base = static_cast<std::size_t>(row) * w;
+    uint8_t* const line = frame + base;
+    uint8_t* const mask = seen + base;
+    auto open = [&](int px) { return line[px] != b && mask[px] != mark; };
+    auto paint = [&](int l, int r) {
+      std::memset(mask + l, mark, static_cast<std::size_t>(r - l + 1));
+      PaintSpan(line, l, r, row, pat, fc, bk);
+    };
+
+    int px = x1;
+    while (px >= cx1 && open(px)) --px;
+    int l = px + 1;
+    bool scanRight = px < x1;
+    if (scanRight) {
+      paint(l, x1);
+      if (l < x1) push(row, l, x1 - 1, -dy);  // ran out to the left
+      px = x1 + 1;
     }
+    do {
+      if (scanRight) {
+        const int start = px;
+        while (px <= cx2 && open(px)) ++px;
+        if (start < px) paint(start, px - 1);
+        push(row, l, px - 1, dy);
+        if (px > x2 + 1) push(row, x2 + 1, px - 1, -dy);  // ran out to the right
+      }
+      scanRight = true;
+      for (++px; px <= x2 && !open(px); ++px) {
+      }
+      l = px;
+    } while (px <= x2);
   }
 }
 

@@ -2,6 +2,7 @@
 // primitives. Not for callers outside platform/bgi (tests may inspect it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,8 +38,8 @@ struct Zustand {
   uint64_t generation = 0;
 
   // Flood fill: visited marks, compared with a stamp so no clearing per fill.
-  std::vector<uint16_t> visited;
-  uint16_t stamp = 0;
+  std::vector<uint8_t> visited;
+  uint8_t stamp = 0;
 };
 
 extern Zustand zustand;

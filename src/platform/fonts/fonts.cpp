@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <cstddef>
+#include <string>
 #include <unordered_map>
 
 namespace fonts::data {
@@ -161,7 +163,7 @@ void ParseJhf(const unsigned char* d, std::size_t n, StrokeFont& font) {
       }
     }
   }
-  const StrokeGlyph& h = font.glyphs['H'];
+  const StrokeGlyph& h = font.glyphs[int{'H'}];
   if (h.present) {
     int top = 127, bottom = -127;
     for (std::size_t k = 0; k + 1 < h.points.size(); k += 2) {
@@ -268,9 +270,9 @@ void Finish(StrokeFont& font) {
   for (const Item& it : kItems) Compose(font, it.target, it.base, it.accent);
   AddSharpS(font);
   // Blank for index 0 and a visible '?' for everything the font lacks.
-  font.glyphs[0] = font.glyphs[' '];
+  font.glyphs[0] = font.glyphs[int{' '}];
   for (int c = 1; c < 256; ++c)
-    if (!font.glyphs[c].present) font.glyphs[c] = font.glyphs['?'];
+    if (!font.glyphs[c].present) font.glyphs[c] = font.glyphs[int{'?'}];
 }
 
 struct StrokeFonts {
