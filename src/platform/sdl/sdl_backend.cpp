@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <vector>
 
 #if defined(__linux__)
@@ -13,6 +15,7 @@
 #endif
 
 #include "platform/bgi/graph.h"
+#include "platform/headless/headless.h"
 
 namespace sdl {
 
@@ -252,9 +255,28 @@ void SdlBackend::ToggleFullscreen() {
   redraw_ = true;
 }
 
+// F12 saves the screen as a PNG in the current directory, under a name that
+// does not overwrite an earlier one.
+void SdlBackend::Screenshot() {
+  std::time_t t = std::time(nullptr);
+  char stempel[32] = "bild";
+  if (std::tm* lt = std::localtime(&t)) std::strftime(stempel, sizeof stempel, "%Y%m%d-%H%M%S", lt);
+  std::string name = std::string("netzlabor-") + stempel + ".png";
+  for (int n = 2; std::filesystem::exists(name) && n < 1000; ++n)
+    name = std::string("netzlabor-") + stempel + "-" + std::to_string(n) + ".png";
+  if (headless::SavePng(name))
+    std::fprintf(stderr, "netzlabor: Bildschirmfoto %s gespeichert\n", name.c_str());
+  else
+    std::fprintf(stderr, "netzlabor: Bildschirmfoto %s ließ sich nicht speichern\n", name.c_str());
+}
+
 void SdlBackend::KeyDown(const SDL_Event& ev) {
   SDL_Keycode sym = ev.key.keysym.sym;
   Uint16 mod = ev.key.keysym.mod;
+  if (sym == SDLK_F12) {
+    if (!ev.key.repeat) Screenshot();
+    return;
+  }
   if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
     if (!ev.key.repeat) ToggleFullscreen();
     return;

@@ -60,6 +60,7 @@ class SdlBackend : public events::Backend {
   void Render();
   void MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy);
   void KeyDown(const SDL_Event& ev);
+  void Screenshot();
   void Text(const char* utf8);
   void OpenAudio();
   static void AudioCallback(void* self, uint8_t* stream, int len);
