@@ -136,6 +136,28 @@ TEST_F(Basics, CloseGraphBlanksTheScreen) {
   CloseGraph();
   EXPECT_FALSE(GraphOpen());
   EXPECT_EQ(Count(Black), 640 * 480);
+  // Stray drawing after closing must not touch freed memory.
+  SetFillStyle(SolidFill, Red);
+  FloodFill(10, 10, White);
+}
+
+TEST_F(Basics, UnknownDriverOrModeIsReported) {
+  CloseGraph();
+  int16_t d = 42, m = 0;
+  InitGraph(d, m, "");
+  EXPECT_EQ(d, grNotDetected);
+  EXPECT_EQ(GraphResult(), grNotDetected);
+  EXPECT_FALSE(GraphOpen());
+  d = EGA;
+  m = 7;
+  InitGraph(d, m, "");
+  EXPECT_EQ(GraphResult(), grNotDetected);
+  // An adapter that does not exist falls back to VGA.
+  SetAdapter(EGA, 9);
+  d = Detect;
+  InitGraph(d, m, "");
+  EXPECT_EQ(d, VGA);
+  EXPECT_EQ(m, VGAHi);
 }
 
 }  // namespace
