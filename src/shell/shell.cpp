@@ -182,7 +182,8 @@ const char* kHilfe =
     "  F1                         Hilfe zum Menue        F6   Geschwindigkeit\n"
     "  F2, F3, F4, Esc            in den Animationen: Aktion, Pause, Aktion, Beenden\n"
     "  + und -                    Animation schneller und langsamer\n"
-    "  F11 oder Alt+Return        Vollbild ein und aus\n";
+    "  F11 oder Alt+Return        Vollbild ein und aus (im Fenster)\n"
+    "  F12                        Bildschirmfoto als PNG ins aktuelle Verzeichnis (im Fenster)\n";
 
 }  // namespace
 
