@@ -64,6 +64,8 @@ int16_t GetMaxX();
 int16_t GetMaxY();
 
 void ClearDevice();
+// The background is the colour that ClearDevice, ClearViewPort and the
+// clear bits of fill patterns paint (the program only ever sets 0).
 void SetBkColor(uint16_t color);
 uint16_t GetBkColor();
 void SetColor(uint16_t color);
@@ -76,7 +78,10 @@ void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void SetFillStyle(uint16_t pattern, uint16_t color);
 // Makes the 8 rows (bit 7 = left column) the UserFill pattern and selects it.
 void SetFillPattern(const uint8_t pattern[8], uint16_t color);
+// Border fill from (x, y) up to pixels of the border colour, with the fill
+// pattern aligned to the screen; clipped to the view port.
 void FloodFill(int16_t x, int16_t y, uint16_t border);
+// Round on screen: the vertical radius follows the pixel aspect of the mode.
 void Circle(int16_t x, int16_t y, uint16_t radius);
 // Angles in degrees, counter-clockwise from 3 o'clock; any signed value is
 // taken modulo 360. The arc runs counter-clockwise from start to end.
