@@ -1,0 +1,24 @@
+// The page's entry: the shell as in the window version, over the web backend.
+// The arguments come from the page (see web/index.html).
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/web/web_backend.h"
+#include "shell/shell.h"
+
+EM_JS(void, nl_js_ended, (int rc), { Module.nlEnded(rc); });
+
+int main(int argc, char** argv) {
+  shell::SetzeFensterFabrik(
+      [](const shell::Optionen&, std::string&) -> std::unique_ptr<events::Backend> {
+        return std::make_unique<web::WebBackend>();
+      });
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int rc = shell::Run(args);
+  nl_js_ended(rc);
+  return rc;
+}

@@ -1,0 +1,50 @@
+// The browser backend: shows the frame buffer on the page's canvas, takes
+// keys and mouse from the page (web/glue.js turns them into PC codes), plays
+// the tone through Web Audio, and yields to the page in every wait.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/events/events.h"
+
+namespace web {
+
+class WebBackend : public events::Backend {
+ public:
+  WebBackend();
+  ~WebBackend() override;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  void Pump() override;
+  void Idle() override;
+  void Sleep(uint32_t ms) override;
+  void StartTone(uint16_t hz) override;
+  void StopTone() override;
+  void SetPointerVisible(bool visible) override;
+  uint32_t TimeOfDayMs() override;
+  void Log(const std::string& line) override;
+
+ private:
+  void TakeInput();
+  // Copies the frame to the canvas when it changed since the last copy.
+  void PresentIfChanged();
+  // Hands control to the page for up to ms milliseconds; input wakes it
+  // early when early is set.
+  void Yield(double ms, bool early);
+  // A poll that did not wait: yield now and then all the same, so that the
+  // page keeps drawing and taking input.
+  void Breathe();
+
+  std::vector<uint32_t> rgba_;
+  uint64_t shownGen_ = ~uint64_t{0};
+  uint64_t idleGen_ = ~uint64_t{0};
+  bool slept_ = false;
+  double deadline_ = 0;   // where the running Delay clock stands
+  double lastYield_ = 0;  // page time of the last yield
+  double lastPresent_ = -1e9;
+};
+
+}  // namespace web
