@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Regenerates the README pictures in docs/ from the demo scripts:
+#   scripts/make_docs.sh
+# Builds the release binary (build/release) and runs every demos/*.txt
+# headless with seed 1; the same scripts give the same pictures, bit for bit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+nl_install_missing "${NL_PACKAGES[@]}"
+nl_build build/release -DCMAKE_BUILD_TYPE=Release -DNETZLABOR_TESTS=OFF -DNETZLABOR_BENCH=OFF
+
+DATEN=$(mktemp -d)
+trap 'rm -rf "$DATEN"' EXIT
+mkdir -p docs
+rm -f docs/*.png
+for demo in demos/*.txt; do
+  build/release/netzlabor --headless --script "$demo" --out docs --seed 1 --data-dir "$DATEN"
+done
+echo "docs: $(ls docs/*.png | wc -l) pictures, $(du -sh docs | cut -f1)"

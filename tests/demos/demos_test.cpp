@@ -1,0 +1,89 @@
+// Every script in demos/ runs headless through the whole program: it must end
+// with exit code 0, through the program's own end (Esc in the main menu)
+// rather than by running out of script, and leave every screenshot it names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/shell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path DemoDir() { return fs::path(NL_SOURCE_DIR) / "demos"; }
+
+std::vector<std::string> Demos() {
+  std::vector<std::string> namen;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(DemoDir(), ec))
+    if (e.path().extension() == ".txt") namen.push_back(e.path().stem().string());
+  std::sort(namen.begin(), namen.end());
+  return namen;
+}
+
+std::string Lies(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Shots(const std::string& text) {
+  std::vector<std::string> shots;
+  std::istringstream in(text);
+  std::string zeile;
+  while (std::getline(in, zeile)) {
+    std::istringstream z(zeile);
+    std::string befehl, name;
+    if (z >> befehl >> name && befehl == "shot") shots.push_back(name);
+  }
+  return shots;
+}
+
+TEST(Demos, OneForEveryMainMenuItemAndTheMenuWalk) {
+  // Items 5..15 of the main menu each have a demo whose name starts with
+  // the item's number; 00 is the walk through the menus.
+  std::vector<std::string> namen = Demos();
+  for (const char* nr : {"00", "05", "06", "07", "08", "09", "10", "11", "12", "13", "14", "15"}) {
+    bool da = std::any_of(namen.begin(), namen.end(),
+                          [&](const std::string& n) { return n.rfind(nr, 0) == 0; });
+    EXPECT_TRUE(da) << "no demo for item " << nr;
+  }
+}
+
+class Demo : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Demo, RunsToTheProgramsEndAndWritesItsShots) {
+  const std::string text = Lies(DemoDir() / (GetParam() + ".txt"));
+  ASSERT_FALSE(text.empty());
+  const std::vector<std::string> shots = Shots(text);
+  EXPECT_FALSE(shots.empty()) << "a demo shows something";
+
+  fs::path out = fs::path(::testing::TempDir()) / "netzlabor-demos" / GetParam();
+  fs::remove_all(out);
+  fs::create_directories(out);
+  ASSERT_EQ(shell::RunScript(text, out.string(), 1, {"--data-dir", (out / "rechtdat").string()}),
+            0);
+  EXPECT_EQ(shell::zustand.id, 0) << "the script ran out before the program ended";
+  for (const std::string& s : shots) {
+    std::error_code ec;
+    EXPECT_GT(fs::file_size(out / s, ec), 0u) << s;
+  }
+  fs::remove_all(out);
+}
+
+std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string n;
+  for (char c : info.param) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return "d" + n;
+}
+
+INSTANTIATE_TEST_SUITE_P(AlleDemos, Demo, ::testing::ValuesIn(Demos()), TestName);
+
+}  // namespace
