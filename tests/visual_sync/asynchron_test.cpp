@@ -57,6 +57,13 @@ TEST(Rahmen, EntriesAndTextsForTheMenuDefaultsAndFor9600N61) {
   for (int16_t g = 6; g <= 11; ++g) EXPECT_EQ(Bitperiode(Baud(g)), periode[g - 6]);
 }
 
+TEST(Rahmen, ItemsOutsideTheMenuAreTakenAsTheNearestOne) {
+  EXPECT_EQ(Baud(5), 300);
+  EXPECT_EQ(Baud(12), 9600);
+  EXPECT_EQ(Paritaetsbuchstabe(11), 'E');
+  EXPECT_EQ(Paritaetsbuchstabe(15), 'N');
+}
+
 TEST(Rahmen, DisplayColumns) {
   EXPECT_EQ(ZiffernX(1), 20);
   EXPECT_EQ(ZiffernX(2), 50);

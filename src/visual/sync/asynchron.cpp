@@ -42,13 +42,15 @@ int16_t NaechsterEintrag(const Rahmen& r, int16_t i) {
 void Rahmenstart() {
   Zustand& z = zustand;
   z.Ausgabespalte = 1;
+  z.rahmen[0].Wert = 0;
+  Klein(ZiffernX(1), 175, Grafik::gelb, "0");
   Leeren(20, 220, 270, 240);
   Leeren(50, 170, 220, 200);
   Leeren(240, 170, 270, 200);
   Leeren(800, 760, 970, 790);
   Trennlinien(z.n);
   FuelleRahmen(z.rahmen, z.n, z.paritaet, z.stoppbits);
-  for (int16_t i = 1; i <= 12; ++i) {
+  for (int16_t i = 2; i <= 12; ++i) {
     if (z.rahmen[i - 1].Wert < 2) Klein(ZiffernX(i), 175, Grafik::gelb,
                                         std::to_string(z.rahmen[i - 1].Wert));
   }
@@ -65,7 +67,7 @@ int32_t Baud(int16_t geschwindigkeit) {
 }
 
 char Paritaetsbuchstabe(int16_t paritaet) {
-  switch (paritaet) {
+  switch (std::clamp<int16_t>(paritaet, 12, 14)) {
     case 12:
       return 'E';
     case 13:
