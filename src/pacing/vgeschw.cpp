@@ -17,6 +17,7 @@ uint16_t Pause() { return static_cast<uint16_t>((11 - zustand.stufe) * 50); }
 
 void Warte_Zeit() {
   ++zustand.schritte;
+  if (zustand.haken) zustand.haken();
   events::Delay(Pause());
 }
 

@@ -8,6 +8,7 @@ namespace Vgeschw {
 struct Zustand {
   int16_t stufe = 6;  // speed level 2..11
   uint64_t schritte = 0;  // pauses made so far: the animation steps, for tools
+  void (*haken)() = nullptr;  // tools only: called at every step, before its pause
 };
 extern Zustand zustand;
 

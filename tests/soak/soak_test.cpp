@@ -1,0 +1,292 @@
+// Soak: every visualisation under a storm of random keys and clicks, at the
+// default and at the top speed level, through its real selection menus. The
+// storm never ends the program itself: a visualisation left with Esc and a
+// selection menu left with Esc are simply entered again, so the whole script
+// is spent in the visualisation's own loops. Each run must end exactly when
+// its script is used up, with everything freed (LeakSanitizer checks that in
+// the sanitizer build).
+//
+// Short by default, for CI. NETZLABOR_SOAK_STEPS=N asks for N animation steps
+// in all, spread evenly over the 22 runs (scripts/soak.sh does that);
+// NETZLABOR_SOAK_SEED=S starts the scripts' seeds at S. The script being run
+// is written to soak-<item>-<level>.txt in the test's temp dir first, so a
+// crash leaves its reproducer behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/grafik.h"
+#include "menus/menue.h"
+#include "pacing/dienste.h"
+#include "pacing/vgeschw.h"
+#include "platform/events/events.h"
+#include "platform/headless/headless.h"
+#include "tables/tabellen.h"
+#include "visual/conversion/dauadu.h"
+#include "visual/netarch/busverf.h"
+#include "visual/netarch/multiplexing.h"
+#include "visual/switching/vermitt.h"
+#include "visual/sync/rech_syn.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+uint64_t EnvZahl(const char* name, uint64_t standard) {
+  const char* w = std::getenv(name);
+  if (!w || !*w) return standard;
+  return std::strtoull(w, nullptr, 10);
+}
+
+// Portable draws: mt19937 is the same everywhere, the distributions are not.
+struct Wuerfel {
+  std::mt19937 g;
+  explicit Wuerfel(uint32_t seed) : g(seed) {}
+  uint32_t operator()(uint32_t n) { return static_cast<uint32_t>(g() % n); }
+};
+
+// A storm of random input over about dauerMs of virtual time. At the top
+// level every "-" is followed by a "+", so the level stays at 11 but both
+// keys are exercised.
+std::string Sturm(uint32_t seed, bool oben, uint64_t dauerMs) {
+  // Weighted so that the animations run most of the time: Esc is rare, and
+  // Return soon starts the next pass from a selection menu.
+  struct Ereignis {
+    const char* taste;  // nullptr for a click
+    uint32_t gewicht;
+  };
+  static const Ereignis ereignisse[] = {
+      {"+", 3},    {"-", 3},     {"F2", 4},   {"F3", 3},   {"F4", 3},    {"Esc", 1},
+      {"Tab", 2},  {"Up", 2},    {"Down", 2}, {"Left", 2}, {"Right", 3}, {"Return", 4},
+      {nullptr, 6}};
+  uint32_t summe = 0;
+  for (const Ereignis& e : ereignisse) summe += e.gewicht;
+  Wuerfel w(seed);
+  std::ostringstream s;
+  uint64_t t = 0;
+  while (t < dauerMs) {
+    uint32_t warte = w(10) < 7 ? w(400) : w(3000);
+    s << "wait " << warte << "\n";
+    t += warte;
+    uint32_t r = w(summe);
+    const Ereignis* e = ereignisse;
+    while (r >= e->gewicht) r -= (e++)->gewicht;
+    if (e->taste) {
+      s << "key " << e->taste << "\n";
+      if (oben && e->taste[0] == '-') s << "key +\n";
+    } else if (w(3) == 0) {
+      // A click on the bar's row, where the buttons are.
+      s << "click " << w(640) << " " << 408 + w(48) << "\n";
+    } else {
+      s << "click " << w(640) << " " << w(480) << "\n";
+    }
+  }
+  return s.str();
+}
+
+int16_t HP(int16_t k) { return Menue::Hole_Param(k); }
+
+// Runs the selection menu k again and again; a confirmed pass runs the
+// visualisation. Esc in the menu just opens it anew.
+template <typename Aktion>
+[[noreturn]] void Immer(int16_t k, Aktion aktion) {
+  for (;;) {
+    Menue::Init_Auswahl(k);
+    int16_t id = k;
+    Menue::Auswahlmenue(id);
+    if (id == 1) {
+      Dienste::HideMouse();
+      aktion();
+      Dienste::ShowMouse();
+    }
+  }
+}
+
+template <typename Aktion>
+[[noreturn]] void ImmerOhneMenue(bool loeschen, Aktion aktion) {
+  for (;;) {
+    Dienste::HideMouse();
+    if (loeschen) Grafik::LoescheBildschirm();
+    aktion();
+    Dienste::ShowMouse();
+  }
+}
+
+// The shell's dispatch for item 5..15, without a way back to the main menu.
+[[noreturn]] void Visualisierung(int16_t punkt) {
+  switch (punkt) {
+    case 5:
+      ImmerOhneMenue(false, [] { Rech_Syn::Synchron(); });
+    case 6:
+      Immer(2, [] { Rech_Syn::Asynchron(HP(1), HP(2), HP(3), HP(4)); });
+    case 7:
+      Immer(3, [] { Rech_Syn::Ohnesynchron(HP(1)); });
+    case 8:
+      Immer(4, [] { Vermitt::Nach_Vermitt(HP(1)); });
+    case 9:
+      Immer(5, [] {
+        int16_t p[6];
+        for (int16_t i = 0; i < 6; ++i) p[i] = HP(static_cast<int16_t>(i + 1));
+        Vermitt::Paket_Vermitt(p[0], p[1], p[2], p[3], p[4], p[5]);
+      });
+    case 10:
+      Immer(6, [] { MULTIPLEXING::SteuerMulti(HP(1)); });
+    case 11:
+      ImmerOhneMenue(true, [] { Busverf::SteuerTokenBus(); });
+    case 12:
+      ImmerOhneMenue(true, [] { Busverf::SteuerCSMA_CD(); });
+    case 13:
+      ImmerOhneMenue(true, [] { Busverf::TokenRing(); });
+    case 14:
+      Immer(7, [] {
+        Grafik::LoescheBildschirm();
+        dauadu::SteuerADU(static_cast<int16_t>((HP(1) - 1) * 5));
+        if (dauadu::adu_ende()) {
+          Dienste::ShowMouse();
+          Menue::Init_Auswahl(8);
+          int16_t id = 8;
+          Menue::Auswahlmenue(id);
+          if (id == 1 && HP(1) == 14) dauadu::SpeichernRechtecke(static_cast<int16_t>(HP(2) - 1));
+          Dienste::HideMouse();
+        }
+        dauadu::CleaningWoman(true);
+      });
+    default:
+      Immer(9, [] {
+        Grafik::LoescheBildschirm();
+        dauadu::SteuerDAU(HP(1) == 14 ? static_cast<int16_t>(HP(2) - 1) : int16_t{0});
+        dauadu::CleaningWoman(true);
+      });
+  }
+}
+
+// Sample files for the replays: three good ones of different lengths, one of
+// odd length and one too short, so refusals are part of the storm too.
+void Beispieldateien(const fs::path& verzeichnis) {
+  fs::create_directories(verzeichnis);
+  auto schreib = [&](int nr, int proben, bool ungerade) {
+    std::ofstream out(verzeichnis / ("Datei" + std::to_string(nr)), std::ios::binary);
+    for (int i = 0; i < 12 + proben; ++i) {
+      int16_t v = static_cast<int16_t>(120 + (i * 37) % 160);
+      out.put(static_cast<char>(v & 0xFF));
+      out.put(static_cast<char>(v >> 8));
+    }
+    if (ungerade) out.put('x');
+  };
+  schreib(1, 5, false);
+  schreib(2, 30, false);
+  schreib(3, 60, false);
+  schreib(4, 10, true);
+  schreib(5, 0, false);
+}
+
+struct Ergebnis {
+  uint64_t schritte = 0;
+  bool skriptVerbraucht = false;
+  uint64_t jetzt = 0, ende = 0;
+};
+
+// One run: the same start-up as the shell, the speed level, then the storm.
+Ergebnis Lauf(int16_t punkt, bool oben, const std::string& skript, const fs::path& dir) {
+  Ergebnis e;
+  headless::Skript geparst;
+  headless::SkriptFehler fehler;
+  EXPECT_TRUE(headless::ParseScript(skript, geparst, fehler)) << fehler.meldung;
+  e.ende = geparst.ende;
+
+  headless::Sitzung s(skript, dir.string(), 1);
+  Beispieldateien(dir / "rechtdat");
+  dauadu::SetzeDatenVerzeichnis((dir / "rechtdat").string());
+  Grafik::Graf_Auf();
+  Menue::Init_menue();
+  Menue::Init_Auswahl(1);  // the speed menu, level 6
+  events::InitEvents();
+  if (oben)
+    for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
+  EXPECT_EQ(Vgeschw::zustand.stufe, oben ? 11 : 6);
+  const uint64_t vorher = Vgeschw::zustand.schritte;
+  bool geschlossen = false;
+  try {
+    Visualisierung(punkt);
+  } catch (const events::ProgramClosed&) {
+    geschlossen = true;
+  }
+  EXPECT_TRUE(geschlossen);
+  e.schritte = Vgeschw::zustand.schritte - vorher;
+  e.skriptVerbraucht = s.backend().ScriptDone();
+  e.jetzt = s.backend().Now();
+  Dienste::NoSound();
+  events::DoneEvents();
+  Menue::Ende_menue();
+  dauadu::CleaningWoman(true);
+  Tabellen::ZerstoereTabellen();
+  Grafik::Graf_Zu();
+  return e;
+}
+
+struct Fall {
+  int16_t punkt;
+  bool oben;
+};
+
+class Soak : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(Soak, StormOfKeysAndClicksRunsToTheScriptsEnd) {
+  const Fall f = GetParam();
+  // 22 runs; the short CI version asks for a few hundred steps each.
+  const uint64_t ziel = std::max<uint64_t>(1, EnvZahl("NETZLABOR_SOAK_STEPS", 0) / 22);
+  const bool lang = EnvZahl("NETZLABOR_SOAK_STEPS", 0) > 0;
+  const uint32_t seed0 =
+      static_cast<uint32_t>(EnvZahl("NETZLABOR_SOAK_SEED", 1) * 100 + f.punkt * 2 + f.oben);
+  fs::path dir = fs::path(::testing::TempDir()) / "netzlabor-soak" /
+                 (std::to_string(f.punkt) + (f.oben ? "-oben" : "-normal"));
+  fs::create_directories(dir);
+
+  uint64_t schritte = 0;
+  int laeufe = 0;
+  for (uint32_t seed = seed0;; seed += 10000) {
+    const std::string skript = Sturm(seed, f.oben, lang ? 300000 : 60000);
+    const fs::path repro =
+        dir / ("soak-" + std::to_string(f.punkt) + "-" + (f.oben ? "11" : "6") + ".txt");
+    { std::ofstream(repro) << "# seed " << seed << "\n" << skript; }
+    Ergebnis e = Lauf(f.punkt, f.oben, skript, dir);
+    ++laeufe;
+    EXPECT_TRUE(e.skriptVerbraucht) << "seed " << seed;
+    // The last wait has passed, and not much more: the run ended with its
+    // script (a visualisation may finish one fixed pause first).
+    EXPECT_GE(e.jetzt, e.ende) << "seed " << seed;
+    EXPECT_LE(e.jetzt, e.ende + 5000) << "seed " << seed;
+    EXPECT_GT(e.schritte, 0u) << "seed " << seed;
+    schritte += e.schritte;
+    if (::testing::Test::HasFailure() || !lang || schritte >= ziel) break;
+  }
+  RecordProperty("steps", std::to_string(schritte));
+  std::printf("soak item %d level %d: %llu steps in %d runs\n", f.punkt, f.oben ? 11 : 6,
+              static_cast<unsigned long long>(schritte), laeufe);
+}
+
+std::vector<Fall> Faelle() {
+  std::vector<Fall> v;
+  for (int16_t p = 5; p <= 15; ++p) {
+    v.push_back({p, false});
+    v.push_back({p, true});
+  }
+  return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Alle, Soak, ::testing::ValuesIn(Faelle()),
+                         [](const ::testing::TestParamInfo<Fall>& i) {
+                           return "Punkt" + std::to_string(i.param.punkt) +
+                                  (i.param.oben ? "_Stufe11" : "_Stufe6");
+                         });
+
+}  // namespace
