@@ -89,6 +89,7 @@ TEST_F(Szenario, PacketStreamLeavesNetworkAndDeliveredStack) {
   EXPECT_EQ(Zaehle(880, 80, 920, 120, Grafik::tuerkis), 0);
   // Its list of stored packets is gone since the last acknowledgement.
   EXPECT_EQ(Zaehle(66, 66, 95, 115, Grafik::tuerkis), 0);
+  EXPECT_EQ(Zaehle(120, 60, 160, 95, Grafik::tuerkis), 0);  // its sixth character, a comma
   EXPECT_EQ(Zaehle(0, 0, 1000, 1000, Grafik::gelb), Zaehle(200, 0, 760, 60, Grafik::gelb));
   for (int k = 0; k < 5; ++k) {
     const int32_t y = 800 - 70 - 40 * k;

@@ -109,6 +109,23 @@ TEST_F(Zeichnen, SenderListsAndNodeColours) {
   }
 }
 
+// The first line of a list is wider than the square a redraw clears: as the
+// list shrinks, each redraw must look as if drawn on an empty screen.
+TEST_F(Zeichnen, ShrinkingSenderListLeavesNothingBehind) {
+  Lauf_Aufbauen(false, 0, 1, 4, 5, 0, 0, 0);
+  Netz_Zeichnen();
+  auto& sp = zustand.Knoten[1].speicher;
+  for (size_t bleiben : {4u, 3u, 1u, 0u}) {
+    while (sp.size() > bleiben) sp.pop_front();
+    Netz_Zeichnen();
+    const auto nachgezogen = Bild();
+    Grafik::LoescheBildschirm();
+    Netz_Zeichnen();
+    EXPECT_EQ(nachgezogen, Bild()) << bleiben << " units left";
+  }
+  EXPECT_EQ(Zaehle(120, 60, 160, 95, Grafik::tuerkis), 0);
+}
+
 TEST_F(Zeichnen, DeliveredUnitsStackAwayFromTheStation) {
   Lauf_Aufbauen(false, 0, 0, 0, 0, 0, 0, 0);
   Ablieferung_Zeichnen({1, 2, 0, 1, 1});  // under station 2, k = 0: y 170

@@ -123,6 +123,7 @@ void Alles_Freigeben() {
 void Lauf_Beginnen() {
   Alles_Freigeben();
   zustand.schritt = 0;
+  zustand.Liste.fill(std::string());
   zustand.geliefert.clear();
   zustand.ereignisse.clear();
 }

@@ -87,6 +87,11 @@ struct Zustand {
   // list only point into it; a record leaves it once nothing points to it.
   std::vector<std::unique_ptr<Nachrec>> einheiten;
 
+  // The list last written in each sending station's box. Its first line is
+  // wider than the square a redraw clears, so a list that changes is first
+  // written again in black.
+  std::array<std::string, Stationen + 1> Liste{};
+
   int32_t schritt = 0;                   // the step being run
   std::vector<Ablieferung> geliefert;    // deliveries of the run
   bool protokoll = false;                // record Ereignisse
@@ -135,7 +140,7 @@ Grafik::Farbtyp Einheitenfarbe(const Nachrec& u);
 void Netz_Zeichnen();
 void Einheiten_Zeichnen(bool sichtbar);
 void Ablieferung_Zeichnen(const Ablieferung& a);
-void Titel_Zeichnen();
+void Titel_Zeichnen(bool nachrichten);
 
 // The run driver.
 void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16_t p1,

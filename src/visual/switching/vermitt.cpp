@@ -54,6 +54,20 @@ void Vermittlungsknoten_Zeichnen(const Knotenrec& k) {
   }
 }
 
+bool Ist_Sender(const Knotenrec& k) {
+  return zustand.Paketmodus && (k.nr == zustand.Sender1 || k.nr == zustand.Sender2);
+}
+
+// The numbers of a sending station's stored units, as its box shows them.
+std::string Liste_Von(const Knotenrec& k) {
+  return Ist_Sender(k) ? Speichertext(k) : std::string();
+}
+
+void Liste_Schreiben(const Knotenrec& k, const std::string& text, Farbtyp farbe) {
+  Textaus(k.x - 31, k.y - 31, default_, klein, farbe, text.substr(0, 6));
+  if (text.size() > 6) Textaus(k.x - 31, k.y, default_, klein, farbe, text.substr(6));
+}
+
 void Station_Zeichnen(const Knotenrec& k) {
   Leeren(k.x, k.y, 30);
   Rechteck(k.x - 35, k.y - 35, k.x + 35, k.y + 35, weiss, voll, false);
@@ -61,12 +75,9 @@ void Station_Zeichnen(const Knotenrec& k) {
   const bool zweiter = zustand.Paketmodus && k.nr == zustand.Sender2;
   const Farbtyp nummernfarbe = erster ? tuerkis : zweiter ? gelb : weiss;
   Textaus(k.x - 1, k.y - 1, default_, klein, nummernfarbe, std::to_string(k.nr));
-  if ((erster || zweiter) && !k.speicher.empty()) {
-    const std::string text = Speichertext(k);
-    const Farbtyp farbe = erster ? tuerkis : gelb;
-    Textaus(k.x - 31, k.y - 31, default_, klein, farbe, text.substr(0, 6));
-    if (text.size() > 6) Textaus(k.x - 31, k.y, default_, klein, farbe, text.substr(6));
-  }
+  const std::string text = Liste_Von(k);
+  if (!text.empty()) Liste_Schreiben(k, text, erster ? tuerkis : gelb);
+  zustand.Liste[k.nr] = text;
 }
 
 // Waits for F3; other keys and clicks are consumed.
@@ -90,6 +101,14 @@ struct Laufende {
 }  // namespace
 
 void Netz_Zeichnen() {
+  // The sixth character of a list reaches past the square that the station's
+  // redraw clears; black out a list that changed before the links and boxes
+  // are drawn again over it.
+  for (int16_t i = 1; i <= Stationen; ++i) {
+    const std::string& alt = zustand.Liste[i];
+    if (!alt.empty() && alt != Liste_Von(zustand.Knoten[i]))
+      Liste_Schreiben(zustand.Knoten[i], alt, schwarz);
+  }
   Verbindungen_Zeichnen();
   for (int16_t i = Stationen + 1; i <= Knotenzahl; ++i)
     Vermittlungsknoten_Zeichnen(zustand.Knoten[i]);
@@ -120,16 +139,16 @@ void Ablieferung_Zeichnen(const Ablieferung& a) {
                    Einheitenfarbe(u), true, Zeichen_Von(u));
 }
 
-void Titel_Zeichnen() {
+void Titel_Zeichnen(bool nachrichten) {
   Textaus(230, 1, default_, mittel, gelb,
-          zustand.Paketmodus ? "   Paketvermittlung" : "Nachrichtenvermittlung");
+          nachrichten ? "Nachrichtenvermittlung" : "   Paketvermittlung");
 }
 
 void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16_t p1,
                  int16_t s2, int16_t e2, int16_t p2) {
   Laufende laufende;
   Fenster(0, 0, 1000, 1000, true);
-  Titel_Zeichnen();
+  Titel_Zeichnen(nachrichten);
   Lauf_Aufbauen(nachrichten, anzahl, s1, e1, p1, s2, e2, p2);
   Netz_Zeichnen();
   Menue::Init_Menbalken(3);

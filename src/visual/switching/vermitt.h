@@ -5,6 +5,5 @@
 
 namespace Vermitt {
 void Nach_Vermitt(int16_t anzahl);
-void Paket_Vermitt(int16_t sender1, int16_t empfaenger1, int16_t pakete1, int16_t sender2,
-                   int16_t empfaenger2, int16_t pakete2);
+void Paket_Vermitt(int16_t a1, int16_t a2, int16_t a3, int16_t a4, int16_t a5, int16_t a6);
 }  // namespace Vermitt
