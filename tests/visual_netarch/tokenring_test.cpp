@@ -1,5 +1,6 @@
 // Token-Ring: the token's circle, the start at station 3, the frame's
 // circle with its copies and its end, arcs across 0 degrees, whole runs.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -126,6 +127,30 @@ TEST_F(Ring, SendersCopyIsClearedAfterItRan) {
     if (ra.j == 280) {
       EXPECT_GT(Zaehle(495, 565, 505, 650, Grafik::weiss), 0);
     }
+  }
+}
+
+// A whole send sequence of every station: token in, frame out and round,
+// token back. Afterwards the line, its ends and the box are clear again;
+// the only yellow left is the free token on the ring.
+TEST_F(Ring, SendSequenceLeavesTheLineClear) {
+  for (int16_t s = 1; s <= 4; ++s) {
+    Beginnen(Modus::ring);
+    zustand.Stationen[s].wartend = 40;
+    Ringschlange_Zeichnen(s);
+    zustand.Winkel = Pruefwinkel(s);
+    Ring_Pruefen();
+    const Stationsrec& st = zustand.Stationen[s];
+    EXPECT_FALSE(st.token) << s;
+    EXPECT_EQ(zustand.Winkel, Pruefwinkel(s)) << s;
+    const Kasten& a = zustand.Anschluss[s];
+    const Kasten& b = zustand.Anschluss[s + 4];
+    const int32_t x1 = std::min(a.x1, b.x1), x2 = std::max(a.x2, b.x2);
+    const int32_t y1 = std::min(a.y1, b.y1), y2 = std::max(a.y2, b.y2);
+    for (Grafik::Farbtyp f : {Grafik::gelb, Grafik::rot, Grafik::weiss})
+      EXPECT_EQ(Zaehle(x1, y1, x2, y2, f), 0) << s << " colour " << int(f);
+    EXPECT_EQ(Zaehle(st.x - 40, st.y - 80, st.x + 40, st.y, Grafik::gelb), 0) << s;
+    EXPECT_EQ(Zaehle(330, 245, 670, 655, Grafik::rot), 0) << s;
   }
 }
 

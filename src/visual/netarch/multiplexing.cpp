@@ -155,8 +155,8 @@ void Multi_Bild_Zeichnen() {
     const Endstelle& d = zustand.Direkt[k];
     const Endstelle& g = zustand.Gebuendelt[k];
     Grafik::Textaus(d.x + 9, d.y + 7, Grafik::default_, Grafik::klein, Grafik::gelb, "DEE");
-    Grafik::Textaus(d.x + 18, d.y + 17, Grafik::sansserif, Grafik::mittel, Grafik::gelb, nr);
     Grafik::Textaus(g.x + 9, g.y + 7, Grafik::default_, Grafik::klein, Grafik::gelb, "DEE");
+    Grafik::Textaus(d.x + 18, d.y + 17, Grafik::sansserif, Grafik::mittel, Grafik::gelb, nr);
     Grafik::Textaus(g.x + 19, g.y + 17, Grafik::sansserif, Grafik::mittel, Grafik::gelb, nr);
   }
 }

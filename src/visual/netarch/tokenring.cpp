@@ -91,14 +91,24 @@ void Block_Lauf(int16_t s, const Kasten& k, int16_t d, Farbtyp vorn_farbe, bool 
   const bool waagrecht = kLeitung[s].waagrecht;
   int32_t vorn = Vorderkante(k, waagrecht, d);
   int32_t hinten = Hinterkante(k, waagrecht, d);
+  // The back starts one row inside the rear edge. A clearing back also clears
+  // the edge row once the block has left it; otherwise a row of yellow stays
+  // on the line (above station 3's box after the token's return).
+  const int32_t hinterkante = hinten;
+  bool kante_offen = !weiss_lassen;
   while (vorn != vorn_ende && !zustand.Ring_Ende) {
     vorn += d;
     Quer(s, vorn, vorn_farbe);
     hinten += d;
     Hinten(s, hinten, weiss_lassen);
+    if (kante_offen) {
+      Quer_Loeschen(s, hinterkante);
+      kante_offen = false;
+    }
     if (vorn % 4 == 0) Vgeschw::Warte_Zeit();
     Ring_Menue();
   }
+  if (kante_offen) Quer_Loeschen(s, hinterkante);
   while ((hinten_ende - hinten) * d > 0) {
     hinten += d;
     Hinten(s, hinten, weiss_lassen);
