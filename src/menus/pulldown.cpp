@@ -122,6 +122,8 @@ void Pulldownmenue(int16_t& id) {
   }
   bool gueltig = id == 1;
   bool start = false;
+  // A button still held from the screen before is not a click on this menu.
+  intern::Warte_Loslassen();
   for (;;) {
     int32_t x = 0, y = 0;
     bool maus = true;

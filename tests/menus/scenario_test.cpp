@@ -60,4 +60,25 @@ TEST_F(Szenario, SpeedSetInABarCarriesOverAndTheSpeedMenuFollows) {
   EXPECT_EQ(Markierte(), (std::vector<int16_t>{9}));
 }
 
+// The bar reports a click while the button is held, so a visualisation ends
+// before the button comes up; the menu that follows must not take that same
+// press for a click on its own boxes. The press outlasts a step's pause, so
+// the bar sees it.
+TEST_F(Szenario, AClickOnBeendenIsNotTakenAgainByTheNextMenu) {
+  // Multiplexing: "Beenden" lies over the selection menu's Return line.
+  ASSERT_EQ(Lauf({"Right", "Return", "Up", "Return", "Return", "wait 1000", "press 625 875",
+                  "wait 600", "release", "wait 500", "Esc", "Esc"}),
+            0);
+  EXPECT_EQ(shell::zustand.param, 10);
+  EXPECT_EQ(shell::zustand.id, 0);
+  EXPECT_EQ(Menue::Hole_Param(1), 1);
+  // Token-Bus returns to the main menu, where "Beenden" lies over "F1 - Hilfe".
+  ASSERT_EQ(Lauf({"Right", "Right", "Return", "Return", "wait 1000", "press 625 925", "wait 600",
+                  "release", "wait 500", "Esc"}),
+            0);
+  EXPECT_EQ(shell::zustand.param, 11);
+  EXPECT_EQ(shell::zustand.id, 0);
+  EXPECT_EQ(Menue::Hole_Param(1), 1);
+}
+
 }  // namespace

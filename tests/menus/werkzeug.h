@@ -47,21 +47,22 @@ inline void PixelFuer(int32_t vx, int32_t vy, int& px, int& py) {
   }
 }
 
-// Script lines: a key name, "click VX VY" in virtual units, or a script
-// line as it stands ("key +", "wait 500");
+// Script lines: a key name, "click VX VY" or "press VX VY" in virtual
+// units, or a script line as it stands ("key +", "wait 500", "release");
 // each step 50 ms after the one before (a click is held 30 ms), and a tail so the last one is read.
 inline std::string Skript(const std::vector<std::string>& schritte) {
   std::string s;
   for (const std::string& z : schritte) {
     s += "wait 50\n";
-    if (z.rfind("click ", 0) == 0) {
+    const bool press = z.rfind("press ", 0) == 0;
+    if (z.rfind("click ", 0) == 0 || press) {
       int vx = 0, vy = 0;
       std::sscanf(z.c_str() + 6, "%d %d", &vx, &vy);
       int px = 0, py = 0;
       PixelFuer(vx, vy, px, py);
-      s += "click " + std::to_string(px) + " " + std::to_string(py) + "\n";
+      s += (press ? "press " : "click ") + std::to_string(px) + " " + std::to_string(py) + "\n";
     } else if (z.rfind("key ", 0) == 0 || z.rfind("shot ", 0) == 0 ||
-               z.rfind("wait ", 0) == 0) {
+               z.rfind("wait ", 0) == 0 || z == "release") {
       s += z + "\n";
     } else {
       s += "key " + z + "\n";
