@@ -58,6 +58,14 @@ void Tempo_Schritte(int d) {
   for (; d < 0; ++d) Vgeschw::Aender_Zeit(events::KeyMinus);
 }
 
+// Steps the level until it stands on item h (2..11); bounded, since a level
+// outside 2..11 cannot be stepped there.
+void Tempo_Auf(int16_t h) {
+  for (int i = 0; i < 10 && Vgeschw::zustand.stufe != h; ++i) {
+    Vgeschw::Aender_Zeit(Vgeschw::zustand.stufe < h ? events::KeyPlus : events::KeyMinus);
+  }
+}
+
 // The state of one Auswahlmenue call.
 struct Lauf {
   int16_t k;
@@ -129,12 +137,10 @@ struct Lauf {
   // A click on value h (2 <= h < N, not the current item).
   void Wert(int16_t h) {
     switch (k) {
-      case 1: {
-        int d = h - akt->nr;
+      case 1:
         Markiere(akt, h);
-        Tempo_Schritte(d);
+        Tempo_Auf(h);
         break;
-      }
       case 2:
       case 5: {
         if (h <= sp->anzahl + 1) {
@@ -203,6 +209,9 @@ void Auswahlmenue(int16_t& id) {
   if (k >= 2) Zeichne_Punkte(1, zeileF1);
   Finde_Markiert(l.akt, datei ? 14 : l.sp ? l.sp->von[0] : 2);
   const int16_t eintritt = l.akt->nr;
+  // A button still held from the screen before (a click on a bar's
+  // "Beenden") must not land on this menu's boxes or hint lines.
+  intern::Warte_Loslassen();
 
   bool bestaetigt = false;
   for (;;) {
