@@ -57,4 +57,13 @@ void Warten(int32_t& x, int32_t& y, bool& maus) {
   if (events::KeyPressed()) LiesTaste(x, y);
 }
 
+void Warte_Auf_F3() {
+  for (;;) {
+    int32_t x = 0, y = 0;
+    bool maus = true;
+    Warten(x, y, maus);
+    if (!maus && x == 0 && y == events::ScanF3) return;
+  }
+}
+
 }  // namespace Maustast

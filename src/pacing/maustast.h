@@ -11,6 +11,10 @@ namespace Maustast {
 // with maus false; (0, 0, false) for nothing.
 void Warten(int32_t& x, int32_t& y, bool& maus);
 
+// The pause of every visualisation: waits until F3 comes; every other key
+// and every click is read and ignored.
+void Warte_Auf_F3();
+
 // The conversion of a MouseWhere cell into virtual coordinates.
 void ZelleNachVirtuell(int16_t spalte, int16_t zeile, int32_t& x, int32_t& y);
 

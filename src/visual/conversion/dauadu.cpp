@@ -27,14 +27,7 @@ constexpr int16_t AktionBeenden = 2;
 constexpr size_t MaxDateiBytes = 2 * (BasisWerte + MaxAbtastungen);
 
 // A pause ends only on F3.
-void PauseBisF3() {
-  for (;;) {
-    int32_t x = 0, y = 0;
-    bool maus = true;
-    Maustast::Warten(x, y, maus);
-    if (!maus && x == 0 && y == events::ScanF3) return;
-  }
-}
+void PauseBisF3() { Maustast::Warte_Auf_F3(); }
 
 // One poll of the bar during the run; true when "Beenden" was chosen.
 bool Balkenabfrage() {

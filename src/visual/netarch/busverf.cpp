@@ -137,14 +137,7 @@ void Bewege_Hoch(Signalrec* s) {
 
 }  // namespace
 
-void Auf_F3_Warten() {
-  for (;;) {
-    int32_t x = 0, y = 0;
-    bool maus = true;
-    Maustast::Warten(x, y, maus);
-    if (!maus && x == 0 && y == events::ScanF3) return;
-  }
-}
+void Auf_F3_Warten() { Maustast::Warte_Auf_F3(); }
 
 bool Balken_Beenden() {
   int16_t m = 3;

@@ -89,14 +89,7 @@ void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sic
 }
 
 // Pause until F3; every other key and every click is read and ignored.
-void Pause() {
-  for (;;) {
-    int32_t x = 0, y = 0;
-    bool maus = true;
-    Maustast::Warten(x, y, maus);
-    if (!maus && x == 0 && y == events::ScanF3) return;
-  }
-}
+void Pause() { Maustast::Warte_Auf_F3(); }
 
 // Frees both lists however SteuerMulti is left.
 struct Listenwaechter {

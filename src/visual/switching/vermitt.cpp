@@ -81,14 +81,7 @@ void Station_Zeichnen(const Knotenrec& k) {
 }
 
 // Waits for F3; other keys and clicks are consumed.
-void Pause() {
-  for (;;) {
-    int32_t x = 0, y = 0;
-    bool maus = true;
-    Maustast::Warten(x, y, maus);
-    if (!maus && x == 0 && y == 61) return;
-  }
-}
+void Pause() { Maustast::Warte_Auf_F3(); }
 
 // Frees the run's units however the run is left, ProgramClosed included.
 struct Laufende {

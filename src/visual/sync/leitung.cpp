@@ -182,13 +182,6 @@ void Freigeben() {
   ZerstoereLeitung(zustand.empfaenger);
 }
 
-void Pause() {
-  for (;;) {
-    int32_t x = 0, y = 0;
-    bool maus = true;
-    Maustast::Warten(x, y, maus);
-    if (!maus && x == 0 && y == 61) return;
-  }
-}
+void Pause() { Maustast::Warte_Auf_F3(); }
 
 }  // namespace Rech_Syn
