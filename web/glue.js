@@ -27,8 +27,25 @@
     }
   }
 
+  // A press and its release may both be waiting. The program reads the
+  // buttons more than once to tell a click, so a change of the buttons is
+  // handed over only some polls after the one before it (a click is read
+  // as held, held again, then released: six polls).
+  const kPollsJeKnopf = 8;
+  let knoepfeGeliefert = 0;
+  let pollsSeitKnopf = kPollsJeKnopf;
   Module.nlTakeInput = function (buf, max) {
-    const n = Math.min(max, queue.length / 4);
+    ++pollsSeitKnopf;
+    let n = 0;
+    while (n < max && n * 4 < queue.length) {
+      const i = n * 4;
+      if (queue[i] === 3 && queue[i + 3] !== knoepfeGeliefert) {
+        if (pollsSeitKnopf < kPollsJeKnopf) break;
+        knoepfeGeliefert = queue[i + 3];
+        pollsSeitKnopf = 0;
+      }
+      ++n;
+    }
     const base = buf >> 2;
     for (let i = 0; i < n * 4; ++i) HEAP32[base + i] = queue[i];
     queue.splice(0, n * 4);

@@ -40,27 +40,25 @@ WebBackend::WebBackend() {
 WebBackend::~WebBackend() { nl_js_tone(0); }
 
 void WebBackend::TakeInput() {
+  // One batch per poll: the page holds back a button release for the next.
   int32_t buf[kInputMax * 4];
-  for (;;) {
-    int n = nl_js_take_input(buf, kInputMax);
-    for (int i = 0; i < n; ++i) {
-      const int32_t* r = buf + i * 4;
-      switch (r[0]) {
-        case 1:
-          events::PushKey(static_cast<uint8_t>(r[1]));
-          break;
-        case 2:
-          events::PushExtendedKey(static_cast<uint8_t>(r[1]));
-          break;
-        case 3:
-          events::SetMouse(static_cast<int16_t>(r[1]), static_cast<int16_t>(r[2]),
-                           static_cast<uint8_t>(r[3]));
-          break;
-        default:
-          break;
-      }
+  int n = nl_js_take_input(buf, kInputMax);
+  for (int i = 0; i < n; ++i) {
+    const int32_t* r = buf + i * 4;
+    switch (r[0]) {
+      case 1:
+        events::PushKey(static_cast<uint8_t>(r[1]));
+        break;
+      case 2:
+        events::PushExtendedKey(static_cast<uint8_t>(r[1]));
+        break;
+      case 3:
+        events::SetMouse(static_cast<int16_t>(r[1]), static_cast<int16_t>(r[2]),
+                         static_cast<uint8_t>(r[3]));
+        break;
+      default:
+        break;
     }
-    if (n < kInputMax) break;
   }
 }
 

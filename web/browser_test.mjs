@@ -1,0 +1,276 @@
+// Browser test of the netzlabor page in headless Chromium: the page must
+// show, after the same keys and clicks, the same pixels as the native
+// headless run, wherever the picture rests; a sample file saved in the page
+// must survive a reload and replay.
+//
+//   node browser_test.mjs --site DIR --native NETZLABOR [--out DIR] [--browser PATH]
+//
+// Ends with "N passed, N failed"; exit code 1 when a case failed.
+import { chromium } from 'playwright-core';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { serve } from './serve.mjs';
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+const site = option('--site');
+const native = option('--native');
+const out = path.resolve(option('--out', 'web-test-out'));
+const browserPath = option('--browser', '/usr/bin/chromium');
+if (!site || !native) {
+  console.error('Aufruf: node browser_test.mjs --site DIR --native NETZLABOR [--out DIR]');
+  process.exit(2);
+}
+fs.mkdirSync(out, { recursive: true });
+
+// Script key names (as in the headless scripts) to the page's key names.
+const PAGE_KEY = {
+  Space: 'Space', Return: 'Enter', Esc: 'Escape', Tab: 'Tab', Backspace: 'Backspace',
+  Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
+  Home: 'Home', End: 'End', PgUp: 'PageUp', PgDn: 'PageDown',
+  F1: 'F1', F2: 'F2', F3: 'F3', F4: 'F4', F6: 'F6',
+};
+const pageKey = (k) => PAGE_KEY[k] ?? k;
+
+const KEY_GAP_MS = 300;   // between keys, in both runs
+const STILL_MS = 700;     // native: time for a still picture to settle
+
+// ---- The native side ----
+
+// Runs a walk headless; returns { name: PNG bytes }.
+function runNative(steps, { args = [], files = {} } = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'nl-web-native-'));
+  try {
+    const script = ['wait 300'];
+    for (const s of steps) {
+      if (s.key) script.push(`key ${s.key}`, `wait ${KEY_GAP_MS}`);
+      else if (s.click) script.push(`click ${s.click[0]} ${s.click[1]}`, `wait ${KEY_GAP_MS}`);
+      else if (s.still) script.push(`wait ${STILL_MS}`, `shot ${s.still}.png`);
+      else if (s.moving) {
+        let t = 0;
+        s.at.forEach((ms, i) => {
+          script.push(`wait ${ms - t}`, `shot ${s.moving}-${i}.png`);
+          t = ms;
+        });
+      }
+    }
+    script.push('wait 100');
+    fs.writeFileSync(path.join(dir, 'walk.txt'), script.join('\n') + '\n');
+    for (const [name, bytes] of Object.entries(files)) {
+      fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
+      fs.writeFileSync(path.join(dir, name), bytes);
+    }
+    const r = spawnSync(path.resolve(native),
+      ['--headless', '--script', 'walk.txt', '--out', 'shots', '--seed', '1', ...args],
+      { cwd: dir, encoding: 'utf8', timeout: 60000 });
+    if (r.status !== 0) throw new Error(`native run failed (${r.status}): ${r.stderr}`);
+    const shots = {};
+    for (const f of fs.readdirSync(path.join(dir, 'shots'))) {
+      shots[f.replace(/\.png$/, '')] = fs.readFileSync(path.join(dir, 'shots', f));
+    }
+    return shots;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// ---- The page side ----
+
+async function started(page) {
+  await page.waitForFunction(() => window.Module && Module.nlRunning && Module.nlFrames > 0,
+    null, { timeout: 30000 });
+}
+
+// Waits until no frame has reached the canvas for quietMs.
+async function still(page, quietMs = 400, maxMs = 10000) {
+  const t0 = Date.now();
+  let last = -1;
+  let since = Date.now();
+  while (Date.now() - t0 < maxMs) {
+    const n = await page.evaluate(() => Module.nlFrames);
+    if (n !== last) {
+      last = n;
+      since = Date.now();
+    } else if (Date.now() - since >= quietMs) {
+      return;
+    }
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`the picture did not come to rest within ${maxMs} ms`);
+}
+
+async function click(page, x, y) {
+  const box = await page.locator('#bild').boundingBox();
+  const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  await page.mouse.click(box.x + (x + 0.5) * box.width / size[0],
+    box.y + (y + 0.5) * box.height / size[1], { delay: 30 });
+}
+
+// Compares the canvas with the native shots: on the pixels that are equal in
+// all of them (the picture at rest), the canvas must match exactly.
+async function compare(page, name, refs) {
+  const dataUrl = await page.evaluate(() => Module.canvas.toDataURL('image/png'));
+  fs.writeFileSync(path.join(out, `${name}-page.png`), Buffer.from(dataUrl.split(',')[1], 'base64'));
+  refs.forEach((png, i) => fs.writeFileSync(path.join(out, `${name}-native${i}.png`), png));
+  const r = await page.evaluate(async (pngs) => {
+    const c = Module.canvas;
+    const w = c.width, h = c.height;
+    const got = c.getContext('2d').getImageData(0, 0, w, h).data;
+    const bilder = [];
+    for (const b64 of pngs) {
+      const bytes = Uint8Array.from(atob(b64), (ch) => ch.charCodeAt(0));
+      const bmp = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      if (bmp.width !== w || bmp.height !== h) return { error: `native ${bmp.width}x${bmp.height}, page ${w}x${h}` };
+      const oc = new OffscreenCanvas(w, h);
+      const ox = oc.getContext('2d');
+      ox.drawImage(bmp, 0, 0);
+      bilder.push(ox.getImageData(0, 0, w, h).data);
+    }
+    let ruhig = 0, falsch = 0, erster = null;
+    for (let p = 0; p < w * h; ++p) {
+      const i = p * 4;
+      let gleich = true;
+      for (let r = 1; r < bilder.length && gleich; ++r)
+        for (let k = 0; k < 3; ++k) if (bilder[r][i + k] !== bilder[0][i + k]) gleich = false;
+      if (!gleich) continue;
+      ++ruhig;
+      if (got[i] !== bilder[0][i] || got[i + 1] !== bilder[0][i + 1] || got[i + 2] !== bilder[0][i + 2]) {
+        ++falsch;
+        if (!erster) erster = [p % w, Math.floor(p / w)];
+      }
+    }
+    return { ruhig, total: w * h, falsch, erster };
+  }, refs.map((b) => b.toString('base64')));
+  if (r.error) throw new Error(`${name}: ${r.error}`);
+  if (r.falsch > 0) {
+    throw new Error(`${name}: ${r.falsch} of ${r.ruhig} resting pixels differ, first at ` +
+      `${r.erster[0]},${r.erster[1]} (see ${out}/${name}-*.png)`);
+  }
+  // A mask that left little to compare would prove nothing.
+  if (r.ruhig < r.total / 2) throw new Error(`${name}: only ${r.ruhig} of ${r.total} pixels at rest`);
+}
+
+// Plays the walk on the page and compares at every checkpoint.
+async function walkPage(page, steps, shots) {
+  const checked = [];
+  for (const s of steps) {
+    if (s.key) {
+      await page.keyboard.press(pageKey(s.key));
+      await page.waitForTimeout(KEY_GAP_MS);
+    } else if (s.click) {
+      await click(page, s.click[0], s.click[1]);
+      await page.waitForTimeout(KEY_GAP_MS);
+    } else if (s.still) {
+      await still(page);
+      await compare(page, s.still, [shots[s.still]]);
+      checked.push(s.still);
+    } else if (s.moving) {
+      // inside the span of the native shots, so that what rests there rests here
+      await page.waitForTimeout(s.at[1]);
+      await compare(page, s.moving, s.at.map((_, i) => shots[`${s.moving}-${i}`]));
+      checked.push(s.moving);
+    }
+  }
+  return checked;
+}
+
+// ---- Cases ----
+
+const cases = [];
+const test = (name, fn) => cases.push({ name, fn });
+
+test('intro, menus by keys and a click, one visualisation and its selection menu', async ({ page, url }) => {
+  const steps = [
+    { still: 'intro' },
+    { key: 'Space' }, { still: 'hauptmenue' },
+    { key: 'Return' }, { still: 'synchronisation' },
+    { key: 'Down' }, { key: 'Return' }, { still: 'auswahl-asynchron' },
+    { key: 'Return' }, { moving: 'asynchron', at: [600, 1500, 3000] },
+    { key: 'Esc' }, { still: 'auswahl-asynchron-wieder' },
+    { key: 'Esc' }, { still: 'hauptmenue-wieder' },
+    { click: [195, 20] }, { still: 'vermittlung-geklickt' },
+  ];
+  const shots = runNative(steps);
+  await page.goto(url);
+  await started(page);
+  const hinweis = await page.locator('#hinweis').innerText();
+  if (!/Klicken Sie/.test(hinweis) || !/Tastatur/.test(hinweis)) {
+    throw new Error(`the page does not say how to start: "${hinweis}"`);
+  }
+  await walkPage(page, steps, shots);
+});
+
+test('a sample file saved in the page survives a reload and replays', async ({ page, url }) => {
+  // A/D conversion with 5 samples, then "Ja" for file 1
+  await page.goto(`${url}?start=14`);
+  await started(page);
+  await page.keyboard.press('Space');
+  await still(page);
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(1500);
+  await still(page, 2500, 30000);  // the last sample has been drawn
+  await page.keyboard.press('Escape');
+  await still(page);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => Module.nlSaved > 0 && Module.nlLog.includes('write rechtdat/Datei1'),
+    null, { timeout: 10000 });
+  const saved = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/rechtdat/Datei1'))));
+  if (saved.length !== 2 * (12 + 5)) throw new Error(`Datei1 has ${saved.length} bytes, not ${2 * 17}`);
+
+  // The D/A conversion after a reload, from file 1
+  await page.goto(`${url}?start=15`);
+  await started(page);
+  const back = await page.evaluate(() => {
+    try { return Array.from(Module.FS.readFile('/rechtdat/Datei1')); } catch (e) { return null; }
+  });
+  if (!back) throw new Error('Datei1 is gone after the reload');
+  if (!Buffer.from(back).equals(saved)) throw new Error('Datei1 changed across the reload');
+  const steps = [
+    { key: 'Space' }, { still: 'auswahl-datei' },
+    { key: 'Return' }, { moving: 'wiedergabe', at: [800, 2000, 3500] },
+  ];
+  const shots = runNative(steps, { args: ['--start', '15'], files: { 'rechtdat/Datei1': saved } });
+  await walkPage(page, steps, shots);
+  const log = await page.evaluate(() => Module.nlLog);
+  if (!log.includes('read rechtdat/Datei1')) throw new Error(`no read of Datei1 in the log: ${log.join(', ')}`);
+});
+
+// ---- Run ----
+
+const server = await serve(site, 0);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({
+  executablePath: browserPath,
+  args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+});
+let passed = 0, failed = 0;
+try {
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 860 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    try {
+      await c.fn({ page, url });
+      if (errors.length) throw new Error(`errors on the page: ${errors.join('; ')}`);
+      ++passed;
+      console.log(`ok: ${c.name}`);
+    } catch (e) {
+      ++failed;
+      console.log(`FAILED: ${c.name}: ${e.message}`);
+    } finally {
+      await context.close();
+    }
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`browser: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
