@@ -72,7 +72,10 @@ std::string Sturm(uint32_t seed, bool oben, uint64_t dauerMs) {
   for (const Ereignis& e : ereignisse) summe += e.gewicht;
   Wuerfel w(seed);
   std::ostringstream s;
-  uint64_t t = 0;
+  // The first offer of the selection menu first, so that every run starts
+  // its visualisation at least once.
+  s << "wait 200\nkey Return\n";
+  uint64_t t = 200;
   while (t < dauerMs) {
     uint32_t warte = w(10) < 7 ? w(400) : w(3000);
     s << "wait " << warte << "\n";
@@ -254,7 +257,9 @@ TEST_P(Soak, StormOfKeysAndClicksRunsToTheScriptsEnd) {
   uint64_t schritte = 0;
   int laeufe = 0;
   for (uint32_t seed = seed0;; seed += 10000) {
-    const std::string skript = Sturm(seed, f.oben, lang ? 300000 : 60000);
+    // Short runs: at the top level a few seconds of virtual time already
+    // make thousands of steps.
+    const std::string skript = Sturm(seed, f.oben, lang ? 300000 : f.oben ? 8000 : 60000);
     const fs::path repro =
         dir / ("soak-" + std::to_string(f.punkt) + "-" + (f.oben ? "11" : "6") + ".txt");
     { std::ofstream(repro) << "# seed " << seed << "\n" << skript; }
