@@ -41,8 +41,18 @@ const STILL_MS = 700;     // native: time for a still picture to settle
 
 // ---- The native side ----
 
-// Runs a walk headless; returns { name: PNG bytes }.
-function runNative(steps, { args = [], files = {} } = {}) {
+// Runs a walk headless, once per seed; returns { name: [PNG bytes per seed] }.
+function runNative(steps, { args = [], files = {}, seeds = [1] } = {}) {
+  const shots = {};
+  for (const seed of seeds) {
+    for (const [name, png] of Object.entries(runNativeOnce(steps, args, files, seed))) {
+      (shots[name] ??= []).push(png);
+    }
+  }
+  return shots;
+}
+
+function runNativeOnce(steps, args, files, seed) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'nl-web-native-'));
   try {
     const script = ['wait 300'];
@@ -65,7 +75,7 @@ function runNative(steps, { args = [], files = {} } = {}) {
       fs.writeFileSync(path.join(dir, name), bytes);
     }
     const r = spawnSync(path.resolve(native),
-      ['--headless', '--script', 'walk.txt', '--out', 'shots', '--seed', '1', ...args],
+      ['--headless', '--script', 'walk.txt', '--out', 'shots', '--seed', String(seed), ...args],
       { cwd: dir, encoding: 'utf8', timeout: 60000 });
     if (r.status !== 0) throw new Error(`native run failed (${r.status}): ${r.stderr}`);
     const shots = {};
@@ -111,8 +121,9 @@ async function click(page, x, y) {
 }
 
 // Compares the canvas with the native shots: on the pixels that are equal in
-// all of them (the picture at rest), the canvas must match exactly.
-async function compare(page, name, refs) {
+// all of them (the picture at rest, and what no seed changes), the canvas
+// must match exactly.
+async function compare(page, name, refs, tolerance = 0) {
   const dataUrl = await page.evaluate(() => Module.canvas.toDataURL('image/png'));
   fs.writeFileSync(path.join(out, `${name}-page.png`), Buffer.from(dataUrl.split(',')[1], 'base64'));
   refs.forEach((png, i) => fs.writeFileSync(path.join(out, `${name}-native${i}.png`), png));
@@ -147,7 +158,7 @@ async function compare(page, name, refs) {
     return { ruhig, total: w * h, falsch, erster };
   }, refs.map((b) => b.toString('base64')));
   if (r.error) throw new Error(`${name}: ${r.error}`);
-  if (r.falsch > 0) {
+  if (r.falsch > tolerance * r.ruhig) {
     throw new Error(`${name}: ${r.falsch} of ${r.ruhig} resting pixels differ, first at ` +
       `${r.erster[0]},${r.erster[1]} (see ${out}/${name}-*.png)`);
   }
@@ -156,7 +167,7 @@ async function compare(page, name, refs) {
 }
 
 // Plays the walk on the page and compares at every checkpoint.
-async function walkPage(page, steps, shots) {
+async function walkPage(page, steps, shots, tolerance = 0) {
   const checked = [];
   for (const s of steps) {
     if (s.key) {
@@ -167,12 +178,12 @@ async function walkPage(page, steps, shots) {
       await page.waitForTimeout(KEY_GAP_MS);
     } else if (s.still) {
       await still(page);
-      await compare(page, s.still, [shots[s.still]]);
+      await compare(page, s.still, [shots[s.still][0]]);
       checked.push(s.still);
     } else if (s.moving) {
       // inside the span of the native shots, so that what rests there rests here
       await page.waitForTimeout(s.at[1]);
-      await compare(page, s.moving, s.at.map((_, i) => shots[`${s.moving}-${i}`]));
+      await compare(page, s.moving, s.at.flatMap((_, i) => shots[`${s.moving}-${i}`]), tolerance);
       checked.push(s.moving);
     }
   }
@@ -239,6 +250,40 @@ test('a sample file saved in the page survives a reload and replays', async ({ p
   await walkPage(page, steps, shots);
   const log = await page.evaluate(() => Module.nlLog);
   if (!log.includes('read rechtdat/Datei1')) throw new Error(`no read of Datei1 in the log: ${log.join(', ')}`);
+});
+
+
+// Items 5..15 of the main menu; those with a selection menu start on Return.
+const MIT_AUSWAHL = new Set([6, 7, 8, 9, 10, 14, 15]);
+// Items that draw by chance (seeded from the time of day when they start,
+// which no two runs share). Seeds in the native runs mask what chance moves;
+// a shape that chance puts where no native run had one (a curve, a station)
+// is allowed on a few pixels.
+const ZUFALL = new Set([8, 10, 11, 12, 14]);
+const ZUFALL_TOLERANZ = 0.005;
+for (let n = 5; n <= 15; ++n) {
+  test(`main-menu item ${n} starts as in the window`, async ({ page, url }) => {
+    const steps = [{ key: 'Space' }];
+    if (MIT_AUSWAHL.has(n)) steps.push({ still: `auswahl-${n}` }, { key: 'Return' });
+    steps.push({ moving: `punkt-${n}`, at: [600, 1500, 3000] });
+    const zufall = ZUFALL.has(n);
+    const shots = runNative(steps, { args: ['--start', String(n)], seeds: zufall ? [1, 2, 3] : [1] });
+    await page.goto(`${url}?start=${n}`);
+    await started(page);
+    await walkPage(page, steps, shots, zufall ? ZUFALL_TOLERANZ : 0);
+  });
+}
+
+test('the jam tone of CSMA/CD sounds through Web Audio', async ({ page, url }) => {
+  await page.goto(`${url}?start=12`);
+  await started(page);
+  await page.keyboard.press('Space');
+  for (let i = 0; i < 6; ++i) await page.keyboard.press('+');
+  await page.waitForFunction(() => Module.nlLog.some((l) => /^Sound [1-9]/.test(l)), null, { timeout: 15000 });
+  const hz = Number((await page.evaluate(() => Module.nlLog.find((l) => /^Sound/.test(l)))).split(' ')[1]);
+  const a = await page.evaluate(() => Module.nlAudio());
+  if (a.context === null) throw new Error('no AudioContext after the keys');
+  if (!a.played.includes(hz)) throw new Error(`asked for ${hz} Hz, played ${a.played.join(', ') || 'nothing'}`);
 });
 
 // ---- Run ----

@@ -139,6 +139,7 @@
   let audio = null;
   let osz = null;
   let ruheTimer = 0;
+  const gespielt = [];  // the last frequencies put on an oscillator, for tests
 
   function audioFreigeben() {
     if (audio) return;
@@ -166,6 +167,8 @@
           osz.start();
         }
         osz.frequency.setValueAtTime(hz, audio.currentTime);
+        gespielt.push(hz);
+        if (gespielt.length > 100) gespielt.splice(0, 50);
         if (audio.state !== 'running') audio.resume();
       } else if (osz) {
         osz.stop();
@@ -178,6 +181,10 @@
     } catch (e) {
       // no audio output: stay silent
     }
+  };
+
+  Module.nlAudio = function () {
+    return { context: audio ? audio.state : null, sounding: !!osz, played: gespielt.slice() };
   };
 
   // ---- Event log of the backend, for the page's tests ----

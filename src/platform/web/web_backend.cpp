@@ -21,11 +21,11 @@ namespace web {
 
 namespace {
 
-constexpr double kFrameMs = 15;      // copy to the canvas at most once a display frame
-constexpr double kIdleWaitMs = 25;   // a poll with nothing moving; input cuts it short
-constexpr double kBreatheMs = 16;    // the longest stretch without a yield
-constexpr double kMaxDebtMs = 100;   // further behind than this, the Delay clock starts anew
-constexpr int kInputMax = 64;        // records taken per call, 4 ints each
+constexpr double kFrameMs = 15;     // copy to the canvas at most once a display frame
+constexpr double kIdleWaitMs = 50;  // a poll with nothing moving; input cuts it short
+constexpr double kBreatheMs = 16;   // the longest stretch without a yield
+constexpr double kMaxDebtMs = 100;  // further behind than this, the Delay clock starts anew
+constexpr int kInputMax = 64;       // records taken per call, 4 ints each
 
 double Now() { return emscripten_get_now(); }
 
