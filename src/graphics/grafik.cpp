@@ -94,6 +94,17 @@ void Positionsfaktoren(Groessentyp groesse, int16_t& fx, int16_t& fy) {
   }
 }
 
+// A text holds at most 255 characters; cut at a character, never inside
+// the bytes of an umlaut.
+std::string Hoechstens255(const std::string& text) {
+  size_t zeichen = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (++zeichen > 255) return text.substr(0, i);
+  }
+  return text;
+}
+
 }  // namespace
 
 void TextVerschiebung(int32_t& x, int32_t& y, Groessentyp groesse) {
@@ -177,8 +188,7 @@ void Textaus(int32_t x, int32_t y, Fonttyp font, Groessentyp groesse, Farbtyp fa
   if (IstCgaArtig()) f = small;
   bgi::SetColor(Geraetefarbe(farbe));
   bgi::SetTextStyle(f, bgi::HorizDir, Zeichengroesse(groesse));
-  std::string kopie = text.size() > 255 ? text.substr(0, 255) : text;
-  bgi::OutTextXY(SkaliereX(x), SkaliereY(y), kopie);
+  bgi::OutTextXY(SkaliereX(x), SkaliereY(y), Hoechstens255(text));
 }
 
 void Balken(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t zellen, int32_t gefuellt,

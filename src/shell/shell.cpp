@@ -29,16 +29,25 @@ FensterFabrik& Fabrik() {
   return fabrik;
 }
 
-bool Zahl(const std::string& s, long min, long max, long& wert) {
+// long long: on 32-bit targets (the browser build) long stops at 2^31 - 1.
+bool Zahl(const std::string& s, long long min, long long max, long long& wert) {
   if (s.empty() || s.size() > 10) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
   errno = 0;
-  wert = std::strtol(s.c_str(), nullptr, 10);
+  wert = std::strtoll(s.c_str(), nullptr, 10);
   return errno == 0 && wert >= min && wert <= max;
 }
 
 int16_t HP(int16_t k) { return Menue::Hole_Param(k); }
+
+// Characters, not bytes: "ü" is one glyph on screen but two bytes in UTF-8.
+int16_t Zeichenzahl(const std::string& s) {
+  int16_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
 
 // A selection menu, run again after every confirmed pass until Esc.
 template <typename Aktion>
@@ -177,9 +186,9 @@ const char* kHilfe =
     "  --version             die Version\n"
     "\n"
     "Tasten:\n"
-    "  Pfeiltasten, Return, Esc   in den Menüs wählen, bestaetigen, zurück\n"
-    "  Tab                        in den Dateimenues zwischen Dateien und Ja/Nein\n"
-    "  F1                         Hilfe zum Menue        F6   Geschwindigkeit\n"
+    "  Pfeiltasten, Return, Esc   in den Menüs wählen, bestätigen, zurück\n"
+    "  Tab                        in den Dateimenüs zwischen Dateien und Ja/Nein\n"
+    "  F1                         Hilfe zum Menü         F6   Geschwindigkeit\n"
     "  F2, F3, F4, Esc            in den Animationen: Aktion, Pause, Aktion, Beenden\n"
     "  + und -                    Animation schneller und langsamer\n"
     "  F11 oder Alt+Return        Vollbild ein und aus (im Fenster)\n"
@@ -201,7 +210,7 @@ bool ParseArgs(const std::vector<std::string>& args, Optionen& opt, std::string&
       return true;
     };
     std::string w;
-    long n = 0;
+    long long n = 0;
     if (a == "--headless") {
       opt.headless = true;
     } else if (a == "--script") {
@@ -214,7 +223,7 @@ bool ParseArgs(const std::vector<std::string>& args, Optionen& opt, std::string&
       if (!wert(opt.dataDir)) return false;
     } else if (a == "--seed") {
       if (!wert(w)) return false;
-      if (!Zahl(w, 0, 4294967295L, n)) {
+      if (!Zahl(w, 0, 4294967295LL, n)) {
         fehler = "--seed erwartet eine ganze Zahl von 0 bis 4294967295, nicht '" + w + "'";
         return false;
       }
@@ -283,7 +292,7 @@ void Intro() {
   int32_t y = 570;
   for (const char* z : zeilen) {
     std::string s = z;
-    int32_t w = TextBreite(static_cast<int16_t>(s.size()), default_, 0);
+    int32_t w = TextBreite(Zeichenzahl(s), default_, 0);
     Textaus((1000 - w) / 2, y, default_, klein, rot, s);
     y += 50;
   }
@@ -300,16 +309,16 @@ void Hauptschleife(int start) {
     zustand.param = static_cast<int16_t>(start);
     Verteile(zustand.param);
     Menue::Init_Pulldown(1);
-    zustand.id = 1;
   }
   for (;;) {
+    // Every call starts with 1, also after a result other than 0 and 1.
+    zustand.id = 1;
     Menue::Pulldownmenue(zustand.id);
     if (zustand.id == 0) break;
     if (zustand.id != 1) continue;
     zustand.param = Menue::Hole_Param(1);
     Verteile(zustand.param);
     Menue::Init_Pulldown(1);
-    zustand.id = 1;
   }
 }
 

@@ -43,6 +43,7 @@ TEST(ParseArgs, AcceptsAndRefuses) {
       {{"--seed"}, false},
       {{"--seed", "-1"}, false},
       {{"--seed", "abc"}, false},
+      {{"--seed", "4294967295"}, true},
       {{"--seed", "4294967296"}, false},
       {{"--start", "4"}, false},
       {{"--start", "16"}, false},
@@ -118,7 +119,9 @@ TEST(Intro, PictureAsDrawn) {
   EXPECT_GT(zaehle(Grafik::SkaliereX(360), Grafik::SkaliereY(410), 640, Grafik::SkaliereY(410) + 8,
                    bgi::Cyan),
             20);
-  // Four credit lines in red, centred.
+  // Four credit lines in red, centred by their character count (an umlaut
+  // is one glyph, though two bytes): the margins differ only by the blank
+  // columns inside the first and last glyph.
   for (int32_t y : {570, 620, 670, 720}) {
     int top = Grafik::SkaliereY(y);
     int links = 640, rechts = -1;
@@ -129,7 +132,7 @@ TEST(Intro, PictureAsDrawn) {
           rechts = std::max(rechts, x);
         }
     ASSERT_LT(links, rechts) << y;
-    EXPECT_NEAR(links, 639 - rechts, 12) << y;
+    EXPECT_NEAR(links, 639 - rechts, 5) << y;
   }
   Grafik::Graf_Zu();
 }
