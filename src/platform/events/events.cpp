@@ -131,10 +131,7 @@ uint8_t ReadKey() {
 }
 
 void Delay(uint16_t ms) {
-  if (ms == 0) {
-    backend->Pump();
-    return;
-  }
+  // Sleep(0) returns at once; the backend still learns that a loop paused.
   backend->Sleep(ms);
 }
 

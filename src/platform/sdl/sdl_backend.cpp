@@ -22,7 +22,13 @@ namespace sdl {
 namespace {
 
 constexpr uint32_t kFrameMs = 16;  // one display frame
-constexpr uint32_t kIdleWaitMs = 10;
+// Input wakes a waiting loop at once, so the wait only bounds how often an
+// idle loop looks round.
+constexpr uint32_t kIdleWaitMs = 20;
+// An animation step polls the input a few times between two pauses; only a
+// longer run of empty polls with nothing drawn and no pause is a loop that
+// waits for input.
+constexpr int kIdleStreak = 4;
 constexpr int kBaseW = 640, kBaseH = 480;
 
 // The largest whole scale whose window fits the usable part of the display.
@@ -389,10 +395,10 @@ void SdlBackend::Idle() {
   HandleAll();
   PresentIfDue(false);
   uint64_t gen = bgi::FrameGeneration();
-  bool ruhig = gen == idleGen_ && !slept_;
+  if (gen != idleGen_ || slept_) idleStreak_ = 0;
   idleGen_ = gen;
   slept_ = false;
-  if (!ruhig) return;
+  if (++idleStreak_ < kIdleStreak) return;
   // Nothing moves: sleep until input comes or a held-back frame is due.
   uint32_t warte = kIdleWaitMs;
   uint32_t frame = PresentPendingIn();

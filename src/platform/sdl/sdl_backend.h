@@ -75,6 +75,7 @@ class SdlBackend : public events::Backend {
   uint64_t presents_ = 0;
   uint64_t idleGen_ = ~uint64_t{0};
   bool slept_ = false;
+  int idleStreak_ = 0;  // empty polls in a row with nothing drawn and no pause
   uint8_t buttons_ = 0;
   int16_t mouseX_ = 0, mouseY_ = 0;
   bool fullscreen_ = false;
