@@ -195,7 +195,7 @@ async function walkPage(page, steps, shots, tolerance = 0) {
 const cases = [];
 const test = (name, fn) => cases.push({ name, fn });
 
-test('intro, menus by keys and a click, one visualisation and its selection menu', async ({ page, url }) => {
+test('intro, menus by keys and a click, a visualisation, its selection menu, the end', async ({ page, url }) => {
   const steps = [
     { still: 'intro' },
     { key: 'Space' }, { still: 'hauptmenue' },
@@ -214,6 +214,11 @@ test('intro, menus by keys and a click, one visualisation and its selection menu
     throw new Error(`the page does not say how to start: "${hinweis}"`);
   }
   await walkPage(page, steps, shots);
+  // Esc on the bar ends the program; the page says so
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => Module.nlEnde, null, { timeout: 5000 });
+  const ende = await page.locator('#meldung').innerText();
+  if (!/beendet/.test(ende)) throw new Error(`after the end the page says "${ende}"`);
 });
 
 test('a sample file saved in the page survives a reload and replays', async ({ page, url }) => {

@@ -2,9 +2,9 @@
 # The browser test: builds the page (./web.sh --build), serves it on
 # 127.0.0.1, drives it in headless Chromium and compares the canvas with the
 # native headless screenshots after the same keys. Installs what is missing.
-#   web/test.sh [NATIVE]   NATIVE: a native netzlabor binary to compare with;
-#                          default build/test/netzlabor, else a headless-only
-#                          build in build/web/native
+#   web/test.sh [NATIVE]   NATIVE: a native netzlabor binary of the same tree
+#                          to compare with (e.g. build/test/netzlabor); by
+#                          default a headless-only build in build/web/native
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -13,14 +13,11 @@ source scripts/common.sh
 
 native=${1:-}
 if [ -z "$native" ]; then
-  if [ -x build/test/netzlabor ]; then
-    native=build/test/netzlabor
-  else
-    nl_install_missing "${NL_PACKAGES[@]}"
-    nl_build build/web/native -DCMAKE_BUILD_TYPE=Release -DNETZLABOR_SDL=OFF \
-      -DNETZLABOR_TESTS=OFF -DNETZLABOR_BENCH=OFF
-    native=build/web/native/netzlabor
-  fi
+  # from the same tree as the page, so that both show the same program
+  nl_install_missing "${NL_PACKAGES[@]}"
+  nl_build build/web/native -DCMAKE_BUILD_TYPE=Release -DNETZLABOR_SDL=OFF \
+    -DNETZLABOR_TESTS=OFF -DNETZLABOR_BENCH=OFF
+  native=build/web/native/netzlabor
 fi
 if [ ! -x "$native" ]; then
   echo "web/test.sh: $native is no native netzlabor" >&2
