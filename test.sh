@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs all tests: once as is, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Installs what is missing first.
+# UndefinedBehaviorSanitizer, and the browser test where its tools are there
+# (always in CI). Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -10,6 +11,13 @@ echo "== build"
 nl_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== tests"
 (cd build/test && ctest --output-on-failure -j "$(nl_jobs)")
+
+# The browser version: always in CI, elsewhere when its tools are installed.
+if [ "${CI:-}" = true ] || { command -v emcc >/dev/null && command -v chromium >/dev/null &&
+  [ -d web/node_modules ]; }; then
+  echo "== browser test"
+  web/test.sh build/test/netzlabor
+fi
 
 echo "== build with sanitizers"
 nl_build build/asan -DCMAKE_BUILD_TYPE=Debug -DNETZLABOR_SANITIZE=ON -DNETZLABOR_BENCH=OFF

@@ -23,6 +23,10 @@ namespace {
 
 constexpr double kFrameMs = 15;     // copy to the canvas at most once a display frame
 constexpr double kIdleWaitMs = 50;  // a poll with nothing moving; input cuts it short
+// An animation step polls the input a few times between two pauses; only a
+// longer run of empty polls with nothing drawn and no pause is a loop that
+// waits for input.
+constexpr int kIdleStreak = 4;
 constexpr double kBreatheMs = 16;   // the longest stretch without a yield
 constexpr double kMaxDebtMs = 100;  // further behind than this, the Delay clock starts anew
 constexpr int kInputMax = 64;       // records taken per call, 4 ints each
@@ -103,7 +107,8 @@ void WebBackend::Pump() {
 void WebBackend::Idle() {
   TakeInput();
   uint64_t gen = bgi::FrameGeneration();
-  bool ruhig = gen == idleGen_ && !slept_;
+  if (gen != idleGen_ || slept_) idleStreak_ = 0;
+  bool ruhig = ++idleStreak_ >= kIdleStreak;
   idleGen_ = gen;
   slept_ = false;
   if (!ruhig) {
