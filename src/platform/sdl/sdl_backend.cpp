@@ -105,6 +105,14 @@ constexpr Erweitert kErweitert[] = {
     {SDLK_END, events::ScanEnd},   {SDLK_PAGEUP, events::ScanPgUp}, {SDLK_PAGEDOWN, events::ScanPgDn},
     {SDLK_INSERT, events::ScanIns}, {SDLK_DELETE, events::ScanDel},
 };
+// The keypad's cursor block, as the PC gives it while Num Lock is off (or on
+// with Shift held); otherwise its digits come as text.
+constexpr Erweitert kZiffernblock[] = {
+    {SDLK_KP_8, events::ScanUp},   {SDLK_KP_2, events::ScanDown}, {SDLK_KP_4, events::ScanLeft},
+    {SDLK_KP_6, events::ScanRight}, {SDLK_KP_7, events::ScanHome}, {SDLK_KP_1, events::ScanEnd},
+    {SDLK_KP_9, events::ScanPgUp}, {SDLK_KP_3, events::ScanPgDn}, {SDLK_KP_0, events::ScanIns},
+    {SDLK_KP_PERIOD, events::ScanDel},
+};
 
 // Unicode code points the PC keyboard delivers as CP437 characters.
 uint8_t Cp437(uint32_t cp) {
@@ -297,6 +305,19 @@ void SdlBackend::KeyDown(const SDL_Event& ev) {
   }
   for (const Erweitert& e : kErweitert) {
     if (e.sym == sym) {
+      events::PushExtendedKey(e.scan);
+      return;
+    }
+  }
+  // A keypad key that typed a digit has its text right behind it in the
+  // queue; the modifier check covers input methods that send text later.
+  if (((mod & KMOD_NUM) != 0) == ((mod & KMOD_SHIFT) != 0)) {
+    for (const Erweitert& e : kZiffernblock) {
+      if (e.sym != sym) continue;
+      SDL_Event next;
+      if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+          next.type == SDL_TEXTINPUT)
+        return;
       events::PushExtendedKey(e.scan);
       return;
     }
