@@ -1,5 +1,7 @@
 #include "platform/events/events.h"
 
+#include <chrono>
+#include <ctime>
 #include <deque>
 
 namespace events {
@@ -37,6 +39,18 @@ Zustand zustand;
 void UpdatePointer() { backend->SetPointerVisible(zustand.tracking && zustand.hideCount <= 0); }
 
 }  // namespace
+
+uint32_t LocalTimeOfDayMs() {
+  using namespace std::chrono;
+  auto jetzt = system_clock::now();
+  std::time_t t = system_clock::to_time_t(jetzt);
+  std::tm lokal{};
+  localtime_r(&t, &lokal);
+  uint32_t ms = static_cast<uint32_t>(
+      duration_cast<milliseconds>(jetzt.time_since_epoch()).count() % 1000);
+  return static_cast<uint32_t>((lokal.tm_hour * 3600 + lokal.tm_min * 60 + lokal.tm_sec) * 1000) +
+         ms;
+}
 
 void SetBackend(Backend* b) {
   backend = b ? b : &nullBackend;

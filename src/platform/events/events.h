@@ -34,6 +34,9 @@ class Backend {
   virtual void Log(const std::string& line) { (void)line; }
 };
 
+// The local time of day in ms since midnight, for the backends with a real clock.
+uint32_t LocalTimeOfDayMs();
+
 void SetBackend(Backend* backend);
 Backend* GetBackend();
 

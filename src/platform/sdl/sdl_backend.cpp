@@ -501,16 +501,6 @@ void SdlBackend::SetPointerVisible(bool visible) {
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-uint32_t SdlBackend::TimeOfDayMs() {
-  using namespace std::chrono;
-  auto jetzt = system_clock::now();
-  std::time_t t = system_clock::to_time_t(jetzt);
-  std::tm lokal{};
-  localtime_r(&t, &lokal);
-  uint32_t ms = static_cast<uint32_t>(
-      duration_cast<milliseconds>(jetzt.time_since_epoch()).count() % 1000);
-  return static_cast<uint32_t>((lokal.tm_hour * 3600 + lokal.tm_min * 60 + lokal.tm_sec) * 1000) +
-         ms;
-}
+uint32_t SdlBackend::TimeOfDayMs() { return events::LocalTimeOfDayMs(); }
 
 }  // namespace sdl

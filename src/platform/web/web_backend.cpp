@@ -151,17 +151,7 @@ void WebBackend::StopTone() { nl_js_tone(0); }
 
 void WebBackend::SetPointerVisible(bool visible) { nl_js_pointer(visible ? 1 : 0); }
 
-uint32_t WebBackend::TimeOfDayMs() {
-  using namespace std::chrono;
-  auto jetzt = system_clock::now();
-  std::time_t t = system_clock::to_time_t(jetzt);
-  std::tm lokal{};
-  localtime_r(&t, &lokal);
-  uint32_t ms = static_cast<uint32_t>(
-      duration_cast<milliseconds>(jetzt.time_since_epoch()).count() % 1000);
-  return static_cast<uint32_t>((lokal.tm_hour * 3600 + lokal.tm_min * 60 + lokal.tm_sec) * 1000) +
-         ms;
-}
+uint32_t WebBackend::TimeOfDayMs() { return events::LocalTimeOfDayMs(); }
 
 void WebBackend::Log(const std::string& line) {
   nl_js_log(line.c_str());
