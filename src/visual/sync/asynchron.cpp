@@ -13,10 +13,6 @@ constexpr int16_t kSenderZellen = 100;
 constexpr int16_t kEmpfaengerZellen = 65;
 constexpr int16_t kGrenze = 100;
 
-struct Leitungswaechter {
-  ~Leitungswaechter() { Freigeben(); }
-};
-
 void Klein(int32_t x, int32_t y, Grafik::Farbtyp farbe, const std::string& text) {
   Grafik::Textaus(x, y, Grafik::default_, Grafik::klein, farbe, text);
 }

@@ -16,10 +16,6 @@ constexpr int16_t kEmpfaengerZellen = 65;
 constexpr int16_t kGrenze = 100;
 constexpr int16_t kBitlaenge = 20;
 
-struct Leitungswaechter {
-  ~Leitungswaechter() { Freigeben(); }
-};
-
 }  // namespace
 
 int16_t Prozent(int16_t k) {

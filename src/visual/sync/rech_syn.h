@@ -130,6 +130,14 @@ extern Zustand zustand;
 // Frees both lines of the module state.
 void Freigeben();
 
+// Frees both lines however a visualisation is left, ProgramClosed included.
+struct Leitungswaechter {
+  Leitungswaechter() = default;
+  Leitungswaechter(const Leitungswaechter&) = delete;
+  Leitungswaechter& operator=(const Leitungswaechter&) = delete;
+  ~Leitungswaechter() { Freigeben(); }
+};
+
 // Set-up and one animation step of each visualisation, for the entry points
 // and for tests. A step returns false once the visualisation has ended (both
 // lines are then freed).

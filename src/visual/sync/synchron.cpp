@@ -15,11 +15,6 @@ constexpr int16_t kSenderPeriode = 11;
 constexpr int16_t kEmpfaengerZellen = 40;
 constexpr int16_t kEmpfaengerPeriode = 12;
 
-// Frees both lines however the visualisation is left.
-struct Leitungswaechter {
-  ~Leitungswaechter() { Freigeben(); }
-};
-
 void Schritt(uint8_t wert, bool datenbit, uint8_t art, bool nachziehen) {
   Zustand& z = zustand;
   SendeSchritt(z.sender, wert, datenbit, kSenderPeriode);
