@@ -47,7 +47,7 @@ BENCHMARK(BM_Modellschritte)->Arg(10000)->Arg(Hoechstschritte)->Unit(benchmark::
 template <typename F>
 void Ganzer_Lauf(benchmark::State& state, F lauf) {
   for (auto _ : state) {
-    headless::Sitzung s("wait 100000000\n", ".");
+    headless::Session s("wait 100000000\n", ".");
     Grafik::Graf_Auf();
     Vgeschw::zustand.stufe = 11;
     lauf();

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "graphics/grafik.h"
@@ -19,12 +18,9 @@
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
-#include "tables/tabellen.h"
+#include "shell/visualisations.h"
 #include "visual/conversion/dauadu.h"
-#include "visual/netarch/busverf.h"
-#include "visual/netarch/multiplexing.h"
-#include "visual/switching/vermitt.h"
-#include "visual/sync/rech_syn.h"
+#include "tables/tabellen.h"
 
 namespace {
 
@@ -50,8 +46,6 @@ void Haken() {
   if (++messung.schritte >= messung.grenze) throw events::ProgramClosed{};
 }
 
-int16_t HP(int16_t k) { return Menue::Hole_Param(k); }
-
 // Selection menu k confirmed with its first offer: the script's Return.
 void Vorgaben(int16_t k) {
   if (k == 0) return;
@@ -60,42 +54,11 @@ void Vorgaben(int16_t k) {
   Menue::Auswahlmenue(id);
 }
 
-struct Visualisierung {
-  int16_t menue;  // selection menu, 0 for none
-  std::function<void()> lauf;
-};
-
-Visualisierung Fuer(int punkt) {
-  switch (punkt) {
-    case 5: return {0, [] { Rech_Syn::Synchron(); }};
-    case 6: return {2, [] { Rech_Syn::Asynchron(HP(1), HP(2), HP(3), HP(4)); }};
-    case 7: return {3, [] { Rech_Syn::Ohnesynchron(HP(1)); }};
-    case 8: return {4, [] { Vermitt::Nach_Vermitt(HP(1)); }};
-    case 9:
-      return {5, [] {
-                int16_t p[6];
-                for (int16_t i = 0; i < 6; ++i) p[i] = HP(static_cast<int16_t>(i + 1));
-                Vermitt::Paket_Vermitt(p[0], p[1], p[2], p[3], p[4], p[5]);
-              }};
-    case 10: return {6, [] { MULTIPLEXING::SteuerMulti(HP(1)); }};
-    case 11: return {0, [] { Grafik::LoescheBildschirm(); Busverf::SteuerTokenBus(); }};
-    case 12: return {0, [] { Grafik::LoescheBildschirm(); Busverf::SteuerCSMA_CD(); }};
-    case 13: return {0, [] { Grafik::LoescheBildschirm(); Busverf::TokenRing(); }};
-    case 14:
-      return {7, [] {
-                Grafik::LoescheBildschirm();
-                dauadu::SteuerADU(static_cast<int16_t>((HP(1) - 1) * 5));
-              }};
-    default:
-      return {0, [] { Grafik::LoescheBildschirm(); dauadu::SteuerDAU(0); }};
-  }
-}
-
 // One run of the visualisation until it has made `grenze` steps or the
 // script (a long wait, no input) is used up.
 void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs) {
-  Visualisierung v = Fuer(punkt);
-  headless::Sitzung s(std::string(v.menue ? "key Return\n" : "") + "wait " +
+  const shell::Visualisation& v = *shell::FindVisualisation(punkt);
+  headless::Session s(std::string(v.menu ? "key Return\n" : "") + "wait " +
                           std::to_string(virtuelleMs) + "\n",
                       ".", 1);
   Grafik::Graf_Auf();
@@ -103,12 +66,13 @@ void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs) {
   Menue::Init_Auswahl(1);
   events::InitEvents();
   for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
-  Vorgaben(v.menue);
+  Vorgaben(v.menu);
   messung.grenze = grenze;
   Vgeschw::zustand.haken = Haken;
   try {
     Dienste::HideMouse();
-    v.lauf();
+    if (v.clearScreen) Grafik::LoescheBildschirm();
+    v.run();
   } catch (const events::ProgramClosed&) {
   }
   Vgeschw::zustand.haken = nullptr;
@@ -124,7 +88,7 @@ void BM_Visualisierung(benchmark::State& state) {
   const int punkt = static_cast<int>(state.range(0));
   // The conversions run to their own end (their fixed pauses are long);
   // the others are closed after a fixed number of steps.
-  const bool wandlung = punkt >= 14;
+  const bool wandlung = punkt >= 14;  // Analog - Digital, Digital - Analog
   uint64_t schritte = 0;
   double cpu = 0, laengster = 0;
   for (auto _ : state) {
@@ -140,19 +104,17 @@ void BM_Visualisierung(benchmark::State& state) {
   state.counters["steps"] = benchmark::Counter(static_cast<double>(schritte));
 }
 
-const char* Name(int punkt) {
-  static const char* namen[] = {"05_Synchron",   "06_Asynchron",  "07_Ohnesynchron",
-                                "08_Nachricht",  "09_Paket",      "10_Multiplexing",
-                                "11_TokenBus",   "12_CSMA_CD",    "13_TokenRing",
-                                "14_AnalogDigital", "15_DigitalAnalog"};
-  return namen[punkt - 5];
+// "09_paket" from demos/09_paket.txt.
+std::string Name(const shell::Visualisation& v) {
+  std::string demo = v.demo;
+  size_t slash = demo.rfind('/'), dot = demo.rfind('.');
+  return demo.substr(slash + 1, dot - slash - 1);
 }
 
 const bool registriert = [] {
-  for (int p = 5; p <= 15; ++p)
-    benchmark::RegisterBenchmark((std::string("BM_Visualisierung/") + Name(p)).c_str(),
-                                 BM_Visualisierung)
-        ->Arg(p)
+  for (const shell::Visualisation& v : shell::Visualisations())
+    benchmark::RegisterBenchmark(("BM_Visualisierung/" + Name(v)).c_str(), BM_Visualisierung)
+        ->Arg(v.item)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
   return true;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_run.h"
 #include "shell/shell.h"
 
 namespace fs = std::filesystem;
@@ -68,9 +69,9 @@ TEST_P(Demo, RunsToTheProgramsEndAndWritesItsShots) {
   fs::path out = fs::path(::testing::TempDir()) / "netzlabor-demos" / GetParam();
   fs::remove_all(out);
   fs::create_directories(out);
-  ASSERT_EQ(shell::RunScript(text, out.string(), 1, {"--data-dir", (out / "rechtdat").string()}),
+  ASSERT_EQ(app::RunScript(text, out.string(), 1, {"--data-dir", (out / "rechtdat").string()}),
             0);
-  EXPECT_EQ(shell::zustand.id, 0) << "the script ran out before the program ended";
+  EXPECT_EQ(shell::state.id, 0) << "the script ran out before the program ended";
   for (const std::string& s : shots) {
     std::error_code ec;
     EXPECT_GT(fs::file_size(out / s, ec), 0u) << s;

@@ -3,6 +3,7 @@
 // visualisation's bar changes and the next menu keeps.
 #include <gtest/gtest.h>
 
+#include "app/headless_run.h"
 #include "shell/shell.h"
 #include "werkzeug.h"
 
@@ -14,7 +15,7 @@ using namespace menutest;
 int Lauf(const std::vector<std::string>& schritte) {
   std::vector<std::string> alle = {"a"};
   alle.insert(alle.end(), schritte.begin(), schritte.end());
-  return shell::RunScript(Skript(alle), ::testing::TempDir(), 7);
+  return app::RunScript(Skript(alle), ::testing::TempDir(), 7);
 }
 
 class Szenario : public ::testing::Test {
@@ -25,7 +26,7 @@ class Szenario : public ::testing::Test {
 TEST_F(Szenario, MainMenuWalkEndsWithEscOnTheHeaderRow) {
   ASSERT_EQ(Lauf({"Right", "Right", "Right", "Right", "Return", "Down", "Esc", "Left", "Esc"}),
             0);
-  EXPECT_EQ(shell::zustand.id, 0);
+  EXPECT_EQ(shell::state.id, 0);
   EXPECT_EQ(Menue::Hole_Param(1), 4);  // the heading it ended on
   // The run stopped in the main menu: its marks as the walk left them.
   EXPECT_EQ(Markierte(), (std::vector<int16_t>{4, 6, 8, 11, 14}));
@@ -33,14 +34,14 @@ TEST_F(Szenario, MainMenuWalkEndsWithEscOnTheHeaderRow) {
 
 TEST_F(Szenario, MainMenuEndsWithAClickOnProgrammende) {
   ASSERT_EQ(Lauf({"Return", "click 350 950", "click 350 950"}), 0);
-  EXPECT_EQ(shell::zustand.id, 0);
+  EXPECT_EQ(shell::state.id, 0);
   EXPECT_EQ(Menue::Hole_Param(1), 1);
 }
 
 TEST_F(Szenario, SelectionMenuLeftWithEscKeepsItsSlotsAndReturnsToTheMainMenu) {
   // Paketvermittlung: menu 5, Left to "# Pakete 2", one down, Esc.
   ASSERT_EQ(Lauf({"Right", "Return", "Down", "Return", "Left", "Down", "Esc", "Esc"}), 0);
-  EXPECT_EQ(shell::zustand.param, 9);
+  EXPECT_EQ(shell::state.param, 9);
   // Slot 1 is the main menu's again: Esc on its first heading.
   EXPECT_EQ(Slots(), (std::vector<int16_t>{1, 12, 18, 23, 29, 32}));
   // The main menu was built anew: all marks back at their start.
@@ -54,7 +55,7 @@ TEST_F(Szenario, SpeedSetInABarCarriesOverAndTheSpeedMenuFollows) {
                   "wait 1000", "key +", "wait 1000", "Esc", "wait 2000", "Esc", "F6", "Down",
                   "Return", "Esc"}),
             0);
-  EXPECT_EQ(shell::zustand.param, 10);
+  EXPECT_EQ(shell::state.param, 10);
   EXPECT_EQ(Vgeschw::zustand.stufe, 9);
   Menue::zustand.aktuell = Menue::Liste::tempo;
   EXPECT_EQ(Markierte(), (std::vector<int16_t>{9}));
@@ -69,15 +70,15 @@ TEST_F(Szenario, AClickOnBeendenIsNotTakenAgainByTheNextMenu) {
   ASSERT_EQ(Lauf({"Right", "Return", "Up", "Return", "Return", "wait 1000", "press 625 875",
                   "wait 600", "release", "wait 500", "Esc", "Esc"}),
             0);
-  EXPECT_EQ(shell::zustand.param, 10);
-  EXPECT_EQ(shell::zustand.id, 0);
+  EXPECT_EQ(shell::state.param, 10);
+  EXPECT_EQ(shell::state.id, 0);
   EXPECT_EQ(Menue::Hole_Param(1), 1);
   // Token-Bus returns to the main menu, where "Beenden" lies over "F1 - Hilfe".
   ASSERT_EQ(Lauf({"Right", "Right", "Return", "Return", "wait 1000", "press 625 925", "wait 600",
                   "release", "wait 500", "Esc"}),
             0);
-  EXPECT_EQ(shell::zustand.param, 11);
-  EXPECT_EQ(shell::zustand.id, 0);
+  EXPECT_EQ(shell::state.param, 11);
+  EXPECT_EQ(shell::state.id, 0);
   EXPECT_EQ(Menue::Hole_Param(1), 1);
 }
 

@@ -93,7 +93,7 @@ class MenueTest : public ::testing::Test {
   // A new script; the module state stays.
   void Starte(const std::string& skript, const std::string& aus = ".") {
     sitzung_.reset();
-    sitzung_ = std::make_unique<headless::Sitzung>(skript, aus);
+    sitzung_ = std::make_unique<headless::Session>(skript, aus);
     events::InitEvents();
   }
   uint64_t Jetzt() { return sitzung_->backend().Now(); }
@@ -112,7 +112,7 @@ class MenueTest : public ::testing::Test {
     return id;
   }
 
-  std::unique_ptr<headless::Sitzung> sitzung_;
+  std::unique_ptr<headless::Session> sitzung_;
 };
 
 inline uint16_t Weiss() { return Grafik::Geraetefarbe(Grafik::weiss); }

@@ -26,7 +26,7 @@ TEST(Vgeschw, LevelsAndPauses) {
 }
 
 TEST(Vgeschw, WarteZeitAdvancesTheVirtualClock) {
-  headless::Sitzung s("wait 10000\n");
+  headless::Session s("wait 10000\n");
   const uint16_t erwartet[] = {450, 400, 350, 300, 250, 200, 150, 100, 50, 0};
   for (int16_t stufe = 2; stufe <= 11; ++stufe) {
     Vgeschw::zustand.stufe = stufe;
@@ -58,7 +58,7 @@ Ereignis Warte(bool maus) {
 }
 
 TEST_F(WartenTest, WaitingModeKeys) {
-  headless::Sitzung s("wait 100\nkey a\nwait 100\nkey F3\nwait 100\nkey Esc\nwait 100\n");
+  headless::Session s("wait 100\nkey a\nwait 100\nkey F3\nwait 100\nkey Esc\nwait 100\n");
   events::InitEvents();
   Ereignis e = Warte(true);
   EXPECT_EQ(e.x, 97);
@@ -75,7 +75,7 @@ TEST_F(WartenTest, WaitingModeKeys) {
 }
 
 TEST_F(WartenTest, WaitingModeClickCountsWhereReleased) {
-  headless::Sitzung s("wait 50\npress 320 240\nwait 20\nmove 8 0\nwait 20\nrelease\nwait 100\n");
+  headless::Session s("wait 50\npress 320 240\nwait 20\nmove 8 0\nwait 20\nrelease\nwait 100\n");
   events::InitEvents();
   Ereignis e = Warte(true);
   EXPECT_TRUE(e.maus);
@@ -84,7 +84,7 @@ TEST_F(WartenTest, WaitingModeClickCountsWhereReleased) {
 }
 
 TEST_F(WartenTest, ClickWinsOverKey) {
-  headless::Sitzung s("wait 50\nkey x\nclick 320 240\nwait 100\n");
+  headless::Session s("wait 50\nkey x\nclick 320 240\nwait 100\n");
   events::InitEvents();
   Ereignis e = Warte(true);
   EXPECT_TRUE(e.maus);
@@ -97,7 +97,7 @@ TEST_F(WartenTest, ClickWinsOverKey) {
 }
 
 TEST_F(WartenTest, PollingMode) {
-  headless::Sitzung s("wait 50\npress 320 240\nwait 50\nrelease\nkey F6\nwait 100\n");
+  headless::Session s("wait 50\npress 320 240\nwait 50\nrelease\nkey F6\nwait 100\n");
   events::InitEvents();
   // Nothing yet: returns at once with nothing.
   Ereignis e = Warte(false);
@@ -119,7 +119,7 @@ TEST_F(WartenTest, PollingMode) {
 }
 
 TEST_F(WartenTest, WithoutMouseOnlyKeys) {
-  headless::Sitzung s("wait 50\nclick 320 240\nwait 50\nkey b\nwait 100\n");
+  headless::Session s("wait 50\nclick 320 240\nwait 50\nkey b\nwait 100\n");
   // No InitEvents: no mouse is tracked, so the click is not seen.
   Ereignis e = Warte(true);
   EXPECT_FALSE(e.maus);

@@ -37,7 +37,7 @@ TEST_F(Events, ReadKeyWithNothingToComeEndsTheRun) {
   // over the null backend no key can ever arrive
   EXPECT_THROW(events::ReadKey(), events::ProgramClosed);
   // a scripted run ends the same way once its script is used up
-  headless::Sitzung s("wait 5\nkey Up\n");
+  headless::Session s("wait 5\nkey Up\n");
   EXPECT_EQ(events::ReadKey(), 0);
   EXPECT_EQ(events::ReadKey(), events::ScanUp);
   EXPECT_THROW(events::ReadKey(), events::ProgramClosed);
@@ -74,7 +74,7 @@ TEST_F(Events, WithoutMouseNothingIsTracked) {
 }
 
 TEST_F(Events, BackendSeesThePointerState) {
-  headless::Sitzung s("wait 100\n");
+  headless::Session s("wait 100\n");
   events::InitEvents();
   EXPECT_TRUE(s.backend().PointerVisible());
   events::HideMouse();
@@ -101,7 +101,7 @@ TEST_F(Events, MouseWhereGivesEightPixelCells) {
 }
 
 TEST_F(Events, DelayZeroReturnsAtOnce) {
-  headless::Sitzung s("wait 100\n");
+  headless::Session s("wait 100\n");
   events::Delay(0);
   EXPECT_EQ(s.backend().Now(), 0u);
   events::Delay(30);

@@ -46,7 +46,7 @@ TEST(HeadlessClock, SleepStopsAtEachEventOnTheWay) {
   Verzeichnis dir;
   std::string log = dir.datei("run.log");
   {
-    headless::Sitzung s("wait 200\nkey a\nwait 100\nkey b\nwait 700\n", dir.str(), 1, log);
+    headless::Session s("wait 200\nkey a\nwait 100\nkey b\nwait 700\n", dir.str(), 1, log);
     events::Delay(500);
     EXPECT_EQ(s.backend().Now(), 500u);
     EXPECT_EQ(events::KeysWaiting(), 2u);
@@ -57,7 +57,7 @@ TEST(HeadlessClock, SleepStopsAtEachEventOnTheWay) {
 }
 
 TEST(HeadlessClock, InputReadsLetOneMillisecondPass) {
-  headless::Sitzung s("wait 50\nkey F3\nwait 10\n");
+  headless::Session s("wait 50\nkey F3\nwait 10\n");
   EXPECT_FALSE(events::KeyPressed());
   EXPECT_EQ(s.backend().Now(), 1u);
   EXPECT_EQ(events::ReadKey(), 0);
@@ -69,7 +69,7 @@ TEST(HeadlessClock, InputReadsLetOneMillisecondPass) {
 }
 
 TEST(HeadlessClock, ClickHoldsTheButtonThirtyMilliseconds) {
-  headless::Sitzung s("wait 10\nclick 320 240\n");
+  headless::Session s("wait 10\nclick 320 240\n");
   events::InitEvents();
   std::vector<std::pair<uint64_t, int>> wechsel;
   int vorher = 0;
@@ -92,7 +92,7 @@ TEST(HeadlessClock, ClickHoldsTheButtonThirtyMilliseconds) {
 }
 
 TEST(HeadlessClock, FinerMouseControl) {
-  headless::Sitzung s("press 100 50\nwait 10\nmove 200 60\nwait 10\nrelease\nwait 10\n");
+  headless::Session s("press 100 50\nwait 10\nmove 200 60\nwait 10\nrelease\nwait 10\n");
   events::InitEvents();
   EXPECT_EQ(events::MouseButtons(), 1);
   events::Delay(10);
@@ -125,7 +125,7 @@ TEST(HeadlessClock, RunEndsWhenTheScriptIsUsedUp) {
   };
   for (const EndFall& f : faelle) {
     SCOPED_TRACE(f.skript);
-    headless::Sitzung s(f.skript);
+    headless::Session s(f.skript);
     int runden = 0;
     EXPECT_THROW(
         for (;;) {
@@ -140,7 +140,7 @@ TEST(HeadlessClock, RunEndsWhenTheScriptIsUsedUp) {
 }
 
 TEST(HeadlessClock, LastKeyIsSeenBeforeTheEnd) {
-  headless::Sitzung s("wait 100\nkey Esc\n");
+  headless::Session s("wait 100\nkey Esc\n");
   EXPECT_EQ(events::ReadKey(), events::KeyEsc);
   EXPECT_EQ(s.backend().Now(), 100u);
   EXPECT_THROW(events::KeyPressed(), events::ProgramClosed);
@@ -152,7 +152,7 @@ TEST(HeadlessClock, ShotComesBeforeTheKeyWrittenAfterIt) {
   int16_t d = bgi::Detect, m = 0;
   bgi::InitGraph(d, m, "");
   {
-    headless::Sitzung s("wait 20\nkey x\nshot a.png\nkey y\nclick 1 2\nshot b.png\nwait 100\n",
+    headless::Session s("wait 20\nkey x\nshot a.png\nkey y\nclick 1 2\nshot b.png\nwait 100\n",
                         dir.str(), 1, log);
     events::InitEvents();
     EXPECT_THROW(for (;;) events::Delay(1000), events::ProgramClosed);
@@ -170,7 +170,7 @@ TEST(HeadlessClock, LogHasOneLinePerPlatformEvent) {
   Verzeichnis dir;
   std::string log = dir.datei("run.log");
   {
-    headless::Sitzung s(
+    headless::Session s(
         "wait 1200\nkey Esc\nwait 300\nclick 320 240\nwait 100\npress 3 4\nwait 5\nmove 6 7\n"
         "wait 5\nrelease\nkey F10\nkey +\nwait 2000\n",
         dir.str(), 1, log);
@@ -191,7 +191,7 @@ TEST(HeadlessClock, ShotIntoMissingDirectoryIsReported) {
   int16_t d = bgi::Detect, m = 0;
   bgi::InitGraph(d, m, "");
   {
-    headless::Sitzung s("shot x.png\nwait 5\n", dir.datei("nicht/da"));
+    headless::Session s("shot x.png\nwait 5\n", dir.datei("nicht/da"));
     events::Delay(1);
     EXPECT_FALSE(s.backend().ShotsOk());
   }
@@ -202,7 +202,7 @@ TEST(HeadlessClock, TimeOfDayAndPointerFollowTheSession) {
   uint32_t t1, t2, t3;
   std::vector<uint16_t> a, b;
   {
-    headless::Sitzung s("wait 10\n", ".", 42);
+    headless::Session s("wait 10\n", ".", 42);
     t1 = s.backend().TimeOfDayMs();
     events::Randomize();
     for (int i = 0; i < 8; ++i) a.push_back(events::Random(1000));
@@ -214,14 +214,14 @@ TEST(HeadlessClock, TimeOfDayAndPointerFollowTheSession) {
     EXPECT_EQ(s.backend().Tone(), 440);
   }
   {
-    headless::Sitzung s("wait 10\n", ".", 42);
+    headless::Session s("wait 10\n", ".", 42);
     t2 = s.backend().TimeOfDayMs();
     events::Randomize();
     for (int i = 0; i < 8; ++i) b.push_back(events::Random(1000));
     EXPECT_FALSE(s.backend().PointerVisible());  // fresh state
   }
   {
-    headless::Sitzung s("wait 10\n", ".", 43);
+    headless::Session s("wait 10\n", ".", 43);
     t3 = s.backend().TimeOfDayMs();
     // The time of day moves with the virtual clock.
     events::Delay(7);
@@ -236,7 +236,7 @@ TEST(HeadlessClock, TimeOfDayAndPointerFollowTheSession) {
 TEST(HeadlessSession, RestoresTheNullBackend) {
   events::Backend* vorher = events::GetBackend();
   {
-    headless::Sitzung s("wait 1\n");
+    headless::Session s("wait 1\n");
     EXPECT_EQ(events::GetBackend(), &s.backend());
   }
   EXPECT_EQ(events::GetBackend(), vorher);

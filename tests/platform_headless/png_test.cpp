@@ -11,6 +11,7 @@
 
 #include "platform/bgi/graph.h"
 #include "platform/headless/headless.h"
+#include "platform/png/png_file.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ class PngTest : public ::testing::Test {
 TEST_F(PngTest, SameFrameSameBytesAndTrueColours) {
   bgi::PutPixel(10, 20, bgi::Red);
   bgi::PutPixel(639, 479, bgi::Yellow);
-  ASSERT_TRUE(headless::SavePng(Datei("a.png")));
-  ASSERT_TRUE(headless::SavePng(Datei("b.png")));
+  ASSERT_TRUE(png::SaveFrame(Datei("a.png")));
+  ASSERT_TRUE(png::SaveFrame(Datei("b.png")));
   std::string a = Lesen(Datei("a.png"));
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, Lesen(Datei("b.png")));
@@ -85,16 +86,16 @@ TEST_F(PngTest, SameFrameSameBytesAndTrueColours) {
 
   // a changed frame gives a different file
   bgi::PutPixel(11, 20, bgi::Red);
-  ASSERT_TRUE(headless::SavePng(Datei("c.png")));
+  ASSERT_TRUE(png::SaveFrame(Datei("c.png")));
   EXPECT_NE(a, Lesen(Datei("c.png")));
 }
 
 TEST_F(PngTest, ReplacesAnOldFileAndFailsCleanly) {
   { std::ofstream(Datei("x.png")) << "old"; }
-  ASSERT_TRUE(headless::SavePng(Datei("x.png")));
+  ASSERT_TRUE(png::SaveFrame(Datei("x.png")));
   Bild bild;
   EXPECT_TRUE(Dekodieren(Datei("x.png"), bild));
-  EXPECT_FALSE(headless::SavePng(Datei("nicht/da/x.png")));
+  EXPECT_FALSE(png::SaveFrame(Datei("nicht/da/x.png")));
 }
 
 TEST_F(PngTest, FollowsTheAdapterSize) {
@@ -103,7 +104,7 @@ TEST_F(PngTest, FollowsTheAdapterSize) {
   int16_t d = bgi::Detect, m = 0;
   bgi::InitGraph(d, m, "");
   bgi::SetAdapter(bgi::Detect, 0);
-  ASSERT_TRUE(headless::SavePng(Datei("ega.png")));
+  ASSERT_TRUE(png::SaveFrame(Datei("ega.png")));
   Bild bild;
   ASSERT_TRUE(Dekodieren(Datei("ega.png"), bild));
   EXPECT_EQ(bild.w, 640);

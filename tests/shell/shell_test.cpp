@@ -1,3 +1,4 @@
+#include "app/headless_run.h"
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,17 @@
 #include "graphics/grafik.h"
 #include "platform/bgi/graph.h"
 #include "platform/headless/headless.h"
+#include "shell/help.h"
+#include "shell/visualisations.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+int Main(const std::vector<std::string>& args) { return app::Main(args, nullptr); }
 
 fs::path TestDir(const std::string& name) {
   fs::path p = fs::path(NL_BINARY_DIR) / "test-output" / "shell" / name;
@@ -53,7 +61,7 @@ TEST(ParseArgs, AcceptsAndRefuses) {
       {{"--data-dir", ""}, false},
   };
   for (const Fall& f : faelle) {
-    shell::Optionen opt;
+    shell::Options opt;
     std::string fehler;
     bool ok = shell::ParseArgs(f.args, opt, fehler);
     std::string text;
@@ -62,7 +70,7 @@ TEST(ParseArgs, AcceptsAndRefuses) {
     EXPECT_EQ(fehler.empty(), f.ok) << text;
     EXPECT_EQ(fehler.find('\n'), std::string::npos);
   }
-  shell::Optionen opt;
+  shell::Options opt;
   std::string fehler;
   ASSERT_TRUE(shell::ParseArgs({"--headless", "--script", "a", "--seed", "42", "--start", "9"}, opt,
                                fehler));
@@ -72,20 +80,20 @@ TEST(ParseArgs, AcceptsAndRefuses) {
 }
 
 TEST(Run, ExitCodes) {
-  EXPECT_EQ(shell::Run({"--bogus"}), 2);
-  EXPECT_EQ(shell::Run({"--help"}), 0);
-  EXPECT_EQ(shell::Run({"--version"}), 0);
-  EXPECT_EQ(shell::Run({"--headless", "--script", "/nonexistent/script.txt"}), 2);
+  EXPECT_EQ(Main({"--bogus"}), 2);
+  EXPECT_EQ(Main({"--help"}), 0);
+  EXPECT_EQ(Main({"--version"}), 0);
+  EXPECT_EQ(Main({"--headless", "--script", "/nonexistent/script.txt"}), 2);
   fs::path d = TestDir("badscript");
-  EXPECT_EQ(shell::RunScript("wait 10\nfly away\n", d.string()), 2);
+  EXPECT_EQ(app::RunScript("wait 10\nfly away\n", d.string()), 2);
 }
 
 TEST(Intro, LayoutAndDeterminism) {
   fs::path a = TestDir("intro-a");
   fs::path b = TestDir("intro-b");
   const std::string skript = "wait 200\nshot intro.png\nkey a\nwait 300\n";
-  ASSERT_EQ(shell::RunScript(skript, a.string(), 5), 0);
-  ASSERT_EQ(shell::RunScript(skript, b.string(), 5), 0);
+  ASSERT_EQ(app::RunScript(skript, a.string(), 5), 0);
+  ASSERT_EQ(app::RunScript(skript, b.string(), 5), 0);
   ASSERT_TRUE(fs::exists(a / "intro.png"));
   std::string pa = Lies(a / "intro.png");
   EXPECT_FALSE(pa.empty());
@@ -94,7 +102,7 @@ TEST(Intro, LayoutAndDeterminism) {
 
 TEST(Intro, PictureAsDrawn) {
   bgi::SetAdapter(bgi::Detect, 0);
-  headless::Sitzung s("wait 100\nkey F1\nwait 100\n");
+  headless::Session s("wait 100\nkey F1\nwait 100\n");
   Grafik::Graf_Auf();
   events::InitEvents();
   shell::Intro();
@@ -145,7 +153,7 @@ namespace {
 // with the program, whatever state it is in when the script is used up.
 TEST(Dispatch, EveryItemRunsFromTheShell) {
   fs::path ref = TestDir("start-none");
-  ASSERT_EQ(shell::RunScript("wait 200\nkey a\nwait 500\nshot menue.png\n", ref.string(), 3), 0);
+  ASSERT_EQ(app::RunScript("wait 200\nkey a\nwait 500\nshot menue.png\n", ref.string(), 3), 0);
   const std::string hauptmenue = Lies(ref / "menue.png");
   ASSERT_FALSE(hauptmenue.empty());
   for (int item = 5; item <= 15; ++item) {
@@ -155,13 +163,113 @@ TEST(Dispatch, EveryItemRunsFromTheShell) {
     std::string skript = "wait 200\nkey a\nwait 200\nkey Return\nwait 4000\nshot lauf.png\n";
     skript += ohneMenue ? "key Esc\nwait 2000\n" : "key Esc\nwait 2000\nkey Esc\nwait 2000\n";
     skript += "shot menue.png\n";
-    ASSERT_EQ(shell::RunScript(skript, d.string(), 3, {"--start", std::to_string(item)}), 0)
+    ASSERT_EQ(app::RunScript(skript, d.string(), 3, {"--start", std::to_string(item)}), 0)
         << item;
     EXPECT_TRUE(fs::exists(d / "lauf.png")) << item;
     ASSERT_TRUE(fs::exists(d / "menue.png")) << item;
     // Back in the main menu, drawn anew.
     EXPECT_TRUE(Lies(d / "menue.png") == hauptmenue) << item;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// --list, --help and --start all follow the one table.
+TEST(Visualisations, ListHelpAndStartFollowTheTable) {
+  std::string list = shell::ListText();
+  std::string help = shell::HelpText();
+  int vorher = shell::FirstItem() - 1;
+  for (const shell::Visualisation& v : shell::Visualisations()) {
+    EXPECT_EQ(v.item, vorher + 1);
+    vorher = v.item;
+    std::string zeile = std::to_string(v.item) + "\t" + v.name + "\t" + v.demo + "\n";
+    EXPECT_NE(list.find(zeile), std::string::npos) << v.item;
+    EXPECT_NE(help.find(" " + std::to_string(v.item) + "  " + v.name + "\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(fs::path(NL_SOURCE_DIR) / v.demo)) << v.demo;
+    shell::Options opt;
+    std::string fehler;
+    EXPECT_TRUE(shell::ParseArgs({"--start", std::to_string(v.item)}, opt, fehler)) << fehler;
+  }
+  EXPECT_EQ(vorher, shell::LastItem());
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'),
+            static_cast<long>(shell::Visualisations().size()));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Main({"--list"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), list);
+}
+
+// Every refusal of a headless run: one line on stderr, exit code 2, and the
+// files named stay as they were.
+TEST(Headless, RefusesBadFilesWithOneLine) {
+  fs::path d = TestDir("refusals");
+  const std::string ok = (d / "ok.txt").string();
+  { std::ofstream(ok) << "wait 10\n"; }
+  const std::string datei = (d / "Datei1").string();
+  { std::ofstream(datei) << "probe"; }
+  { std::ofstream(d / "eine-datei") << "x"; }
+  fs::create_directory_symlink("oloop", d / "oloop");
+  fs::create_directories(d / "verz");
+  { std::ofstream(d / "gross.txt") << std::string(16 * 1024 * 1024 + 1, '#'); }
+  { std::ofstream(d / "token.txt") << "key " << std::string(10 * 1024 * 1024, 'x') << "\n"; }
+  const std::string lang300 = (d / std::string(300, 'n')).string();
+  std::string lang5000;
+  while (lang5000.size() < 5000) lang5000 += "/abcdefghij";
+
+  struct Fall {
+    std::vector<std::string> args;
+    const char* meldung;
+  };
+  const std::string out = (d / "out").string();
+  const std::string D = d.string();
+  const Fall faelle[] = {
+      {{"--script", ok, "--out", D + "/oloop"}, "zu viele symbolische Verweise"},
+      {{"--script", ok, "--out", lang300}, "Name zu lang"},
+      {{"--script", ok, "--out", lang5000}, "Name zu lang"},
+      {{"--script", ok, "--out", D + "/eine-datei"}, "ist kein Verzeichnis"},
+      {{"--script", ok, "--out", D + "/eine-datei/unter"}, "lässt sich nicht anlegen"},
+      {{"--script", D + "/fehlt.txt"}, "ist nicht vorhanden"},
+      {{"--script", D + "/verz"}, "ist ein Verzeichnis, keine Datei"},
+      {{"--script", "/dev/zero"}, "ist keine gewöhnliche Datei"},
+      {{"--script", D + "/gross.txt"}, "ist größer als 16 MB"},
+      {{"--script", D + "/token.txt"}, "unbekannte Taste 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'..."},
+      {{"--script", ok, "--log", ok}, "ist das Skript selbst"},
+      {{"--script", ok, "--log", datei, "--data-dir", D}, "ist eine Abtastdatei"},
+      {{"--script", ok, "--log", D + "/verz"}, "lässt sich nicht schreiben"},
+      {{"--script", ok, "--log", D + "/eine-datei/log"}, "lässt sich nicht schreiben"},
+      {{"--script", ok, "--log", "/dev/full"}, "ließ sich nicht schreiben"},
+  };
+  for (const Fall& f : faelle) {
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), f.args.begin(), f.args.end());
+    if (std::find(args.begin(), args.end(), "--out") == args.end()) {
+      args.push_back("--out");
+      args.push_back(out);
+    }
+    testing::internal::CaptureStderr();
+    int rc = Main(args);
+    std::string err = testing::internal::GetCapturedStderr();
+    SCOPED_TRACE(f.meldung);
+    EXPECT_EQ(rc, 2);
+    EXPECT_EQ(err.rfind("netzlabor: ", 0), 0u) << err;
+    EXPECT_NE(err.find(f.meldung), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_LT(err.size(), 300u);
+  }
+  EXPECT_EQ(Lies(ok), "wait 10\n");
+  EXPECT_EQ(Lies(datei), "probe");
+}
+
+// A blocking read lets the virtual clock jump: a wait of 10^9 ms ends, and
+// the log shows every event at its own time as before.
+TEST(Headless, LongWaitsKeepTheirTimes) {
+  fs::path d = TestDir("longwait");
+  const std::string log = (d / "lauf.log").string();
+  ASSERT_EQ(app::RunScript("wait 1000000000\nkey a\nwait 1000000000\nkey Esc\nwait 100\n",
+                           d.string(), 1, {"--log", log}),
+            0);
+  EXPECT_EQ(Lies(log), "1000000000 key a\n2000000000 key Esc\n2000000001 NoSound\n");
 }
 
 }  // namespace

@@ -30,12 +30,10 @@
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "shell/shell.h"
 #include "tables/tabellen.h"
 #include "visual/conversion/dauadu.h"
-#include "visual/netarch/busverf.h"
-#include "visual/netarch/multiplexing.h"
-#include "visual/switching/vermitt.h"
-#include "visual/sync/rech_syn.h"
+#include "shell/visualisations.h"
 
 namespace fs = std::filesystem;
 
@@ -96,79 +94,22 @@ std::string Sturm(uint32_t seed, bool oben, uint64_t dauerMs) {
   return s.str();
 }
 
-int16_t HP(int16_t k) { return Menue::Hole_Param(k); }
-
-// Runs the selection menu k again and again; a confirmed pass runs the
-// visualisation. Esc in the menu just opens it anew.
-template <typename Aktion>
-[[noreturn]] void Immer(int16_t k, Aktion aktion) {
-  for (;;) {
-    Menue::Init_Auswahl(k);
-    int16_t id = k;
-    Menue::Auswahlmenue(id);
-    if (id == 1) {
-      Dienste::HideMouse();
-      aktion();
-      Dienste::ShowMouse();
-    }
-  }
-}
-
-template <typename Aktion>
-[[noreturn]] void ImmerOhneMenue(bool loeschen, Aktion aktion) {
-  for (;;) {
-    Dienste::HideMouse();
-    if (loeschen) Grafik::LoescheBildschirm();
-    aktion();
-    Dienste::ShowMouse();
-  }
-}
-
-// The shell's dispatch for item 5..15, without a way back to the main menu.
+// The shell's dispatch for one item of its table, without a way back to the
+// main menu: Esc in the selection menu just opens it anew.
 [[noreturn]] void Visualisierung(int16_t punkt) {
-  switch (punkt) {
-    case 5:
-      ImmerOhneMenue(false, [] { Rech_Syn::Synchron(); });
-    case 6:
-      Immer(2, [] { Rech_Syn::Asynchron(HP(1), HP(2), HP(3), HP(4)); });
-    case 7:
-      Immer(3, [] { Rech_Syn::Ohnesynchron(HP(1)); });
-    case 8:
-      Immer(4, [] { Vermitt::Nach_Vermitt(HP(1)); });
-    case 9:
-      Immer(5, [] {
-        int16_t p[6];
-        for (int16_t i = 0; i < 6; ++i) p[i] = HP(static_cast<int16_t>(i + 1));
-        Vermitt::Paket_Vermitt(p[0], p[1], p[2], p[3], p[4], p[5]);
-      });
-    case 10:
-      Immer(6, [] { MULTIPLEXING::SteuerMulti(HP(1)); });
-    case 11:
-      ImmerOhneMenue(true, [] { Busverf::SteuerTokenBus(); });
-    case 12:
-      ImmerOhneMenue(true, [] { Busverf::SteuerCSMA_CD(); });
-    case 13:
-      ImmerOhneMenue(true, [] { Busverf::TokenRing(); });
-    case 14:
-      Immer(7, [] {
-        Grafik::LoescheBildschirm();
-        dauadu::SteuerADU(static_cast<int16_t>((HP(1) - 1) * 5));
-        if (dauadu::adu_ende()) {
-          Dienste::ShowMouse();
-          Menue::Init_Auswahl(8);
-          int16_t id = 8;
-          Menue::Auswahlmenue(id);
-          if (id == 1 && HP(1) == 14) dauadu::SpeichernRechtecke(static_cast<int16_t>(HP(2) - 1));
-          Dienste::HideMouse();
-        }
-        dauadu::CleaningWoman(true);
-      });
-    default:
-      Immer(9, [] {
-        Grafik::LoescheBildschirm();
-        dauadu::SteuerDAU(HP(1) == 14 ? static_cast<int16_t>(HP(2) - 1) : int16_t{0});
-        dauadu::CleaningWoman(true);
-      });
+  const shell::Visualisation* v = shell::FindVisualisation(punkt);
+  for (;;) {
+    if (v->menu != 0) {
+      Menue::Init_Auswahl(v->menu);
+      int16_t id = v->menu;
+      Menue::Auswahlmenue(id);
+      if (id != 1) continue;
+    }
+    Dienste::HideMouse();
+    if (v->clearScreen) Grafik::LoescheBildschirm();
+    v->run();
+    Dienste::ShowMouse();
+    if (v->after != nullptr) v->after();
   }
 }
 
@@ -201,12 +142,12 @@ struct Ergebnis {
 // One run: the same start-up as the shell, the speed level, then the storm.
 Ergebnis Lauf(int16_t punkt, bool oben, const std::string& skript, const fs::path& dir) {
   Ergebnis e;
-  headless::Skript geparst;
-  headless::SkriptFehler fehler;
-  EXPECT_TRUE(headless::ParseScript(skript, geparst, fehler)) << fehler.meldung;
-  e.ende = geparst.ende;
+  headless::Script geparst;
+  headless::ScriptError fehler;
+  EXPECT_TRUE(headless::ParseScript(skript, geparst, fehler)) << fehler.message;
+  e.ende = geparst.end;
 
-  headless::Sitzung s(skript, dir.string(), 1);
+  headless::Session s(skript, dir.string(), 1);
   Beispieldateien(dir / "rechtdat");
   dauadu::SetzeDatenVerzeichnis((dir / "rechtdat").string());
   Grafik::Graf_Auf();
@@ -281,9 +222,9 @@ TEST_P(Soak, StormOfKeysAndClicksRunsToTheScriptsEnd) {
 
 std::vector<Fall> Faelle() {
   std::vector<Fall> v;
-  for (int16_t p = 5; p <= 15; ++p) {
-    v.push_back({p, false});
-    v.push_back({p, true});
+  for (const shell::Visualisation& vis : shell::Visualisations()) {
+    v.push_back({static_cast<int16_t>(vis.item), false});
+    v.push_back({static_cast<int16_t>(vis.item), true});
   }
   return v;
 }

@@ -15,6 +15,7 @@
 #include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "app/headless_run.h"
 #include "shell/shell.h"
 #include "tables/tabellen.h"
 
@@ -86,7 +87,7 @@ class DauaduTest : public ::testing::Test {
   // Runs f in a headless session with the script; true when the script ran
   // out (ProgramClosed) before f returned.
   bool Lauf(const std::string& skript, const std::function<void()>& f) {
-    headless::Sitzung s(skript, verzeichnis.string());
+    headless::Session s(skript, verzeichnis.string());
     Grafik::Graf_Auf();
     Menue::Init_menue();
     Vgeschw::Init_Zeit();
@@ -418,7 +419,7 @@ TEST_F(DauaduTest, StandardValuesDrawSixToThirtyIntervals) {
     events::RandSeed(seed);
     int rot = -1, balken = 0;
     // The seed of the time of day differs per session seed.
-    headless::Sitzung s("wait 60000\nkey Esc\n", verzeichnis.string(), seed);
+    headless::Session s("wait 60000\nkey Esc\n", verzeichnis.string(), seed);
     Grafik::Graf_Auf();
     Menue::Init_menue();
     Vgeschw::Init_Zeit();
@@ -507,7 +508,7 @@ TEST_F(DauaduTest, WholeProgramSaveAndReplay) {
       "shot ad.png\nkey Esc\nwait 500\nshot speichern.png\nkey Return\nwait 500\n"
       "shot zurueck.png\nkey Esc\nwait 500\n";
   const fs::path logAd = verzeichnis / "ad.log";
-  ASSERT_EQ(shell::RunScript(ad, verzeichnis.string(), 3,
+  ASSERT_EQ(app::RunScript(ad, verzeichnis.string(), 3,
                              {"--data-dir", daten, "--start", "14", "--log", logAd.string()}),
             0);
   const fs::path datei = fs::path(daten) / "Datei1";
@@ -520,7 +521,7 @@ TEST_F(DauaduTest, WholeProgramSaveAndReplay) {
       "wait 100\nkey Space\nwait 500\nshot menu9.png\nkey Return\nwait 6000\n"
       "shot da.png\nkey Esc\nwait 500\n";
   const fs::path logDa = verzeichnis / "da.log";
-  ASSERT_EQ(shell::RunScript(da, verzeichnis.string(), 4,
+  ASSERT_EQ(app::RunScript(da, verzeichnis.string(), 4,
                              {"--data-dir", daten, "--start", "15", "--log", logDa.string()}),
             0);
   EXPECT_NE(Lies(logDa).find("read " + datei.generic_string()), std::string::npos);
@@ -541,7 +542,7 @@ TEST_F(DauaduTest, WholeProgramFailedSaveGoesOn) {
       "wait 100\nkey Space\nwait 500\nkey Up\nkey Return\nwait 9000\nkey Esc\nwait 500\n"
       "key Return\nwait 500\nshot meldung.png\nkey Space\nwait 500\nshot menu7.png\n"
       "key Esc\nwait 500\n";
-  ASSERT_EQ(shell::RunScript(ad, verzeichnis.string(), 3,
+  ASSERT_EQ(app::RunScript(ad, verzeichnis.string(), 3,
                              {"--data-dir", daten.string(), "--start", "14"}),
             0);
   EXPECT_EQ(Lies(daten / "Datei1"), "fr\xfchere Werte");

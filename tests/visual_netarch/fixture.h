@@ -58,7 +58,7 @@ class Bildschirm : public ::testing::Test {
   // Runs f inside a headless session; true when the script ran out inside f.
   template <typename F>
   bool Lauf(const std::string& skript, F f, const std::string& log = "") {
-    headless::Sitzung s(skript, Ausgabe(), 1, log);
+    headless::Session s(skript, Ausgabe(), 1, log);
     try {
       f();
     } catch (const events::ProgramClosed&) {

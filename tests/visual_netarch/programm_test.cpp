@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "app/headless_run.h"
 #include "shell/shell.h"
 
 namespace {
@@ -31,7 +32,7 @@ std::vector<std::string> Tonzeilen(const fs::path& log, std::vector<uint64_t>& z
 TEST(Programm, CsmaRunLogsTheJamTones) {
   const fs::path dir = netarch_test::Ausgabe();
   const fs::path log = dir / "programm_csma.log";
-  ASSERT_EQ(shell::RunScript("wait 100\nkey Space\nwait 30000\nshot programm_csma.png\nkey Esc\n"
+  ASSERT_EQ(app::RunScript("wait 100\nkey Space\nwait 30000\nshot programm_csma.png\nkey Esc\n"
                              "wait 500\n",
                              dir.string(), 1, {"--start", "12", "--log", log.string()}),
             0);
@@ -51,7 +52,7 @@ TEST(Programm, NetworkItemsRunAndEndThroughTheShell) {
   const fs::path dir = netarch_test::Ausgabe();
   for (const char* item : {"11", "13"}) {
     const std::string shot = std::string("programm_") + item + ".png";
-    ASSERT_EQ(shell::RunScript("wait 100\nkey Space\nwait 3000\nshot " + shot + "\nkey Esc\n"
+    ASSERT_EQ(app::RunScript("wait 100\nkey Space\nwait 3000\nshot " + shot + "\nkey Esc\n"
                                "wait 500\n",
                                dir.string(), 1, {"--start", item}),
               0)

@@ -10,6 +10,7 @@
 #include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "app/headless_run.h"
 #include "shell/shell.h"
 #include "visual/switching/netz.h"
 #include "visual/switching/vermitt.h"
@@ -52,7 +53,7 @@ class Szenario : public ::testing::Test {
   // inside the run.
   template <typename F>
   bool Lauf(const std::string& skript, F f) {
-    headless::Sitzung s(skript, Ausgabe());
+    headless::Session s(skript, Ausgabe());
     Grafik::Graf_Auf();
     try {
       f();
@@ -145,7 +146,7 @@ TEST(SzenarioProgramm, PacketSwitchingFromTheShell) {
   const std::string skript =
       "wait 1000\nkey Space\nwait 1000\nkey Return\nwait 60000\nshot programm_paket.png\n"
       "key Esc\nwait 1000\nkey Esc\nwait 1000\n";
-  ASSERT_EQ(shell::RunScript(skript, Ausgabe(), 1, {"--start", "9"}), 0);
+  ASSERT_EQ(app::RunScript(skript, Ausgabe(), 1, {"--start", "9"}), 0);
   EXPECT_TRUE(std::filesystem::exists(Ausgabe() + "/programm_paket.png"));
   EXPECT_TRUE(zustand.Paketmodus);
   EXPECT_EQ(zustand.Sender1, 2);

@@ -15,7 +15,7 @@
 class SyncTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sitzung_ = std::make_unique<headless::Sitzung>("wait 100000000\n");
+    sitzung_ = std::make_unique<headless::Session>("wait 100000000\n");
     Grafik::Graf_Auf();
     Vgeschw::zustand.stufe = 11;
     events::RandSeed(7);
@@ -28,5 +28,5 @@ class SyncTest : public ::testing::Test {
   }
 
  private:
-  std::unique_ptr<headless::Sitzung> sitzung_;
+  std::unique_ptr<headless::Session> sitzung_;
 };

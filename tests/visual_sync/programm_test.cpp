@@ -10,6 +10,7 @@
 
 #include "graphics/grafik.h"
 #include "platform/bgi/graph.h"
+#include "app/headless_run.h"
 #include "shell/shell.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST(Programm, AsynchronFromItsSelectionMenuWithTheDefaults) {
   std::string skript = "wait 500\nkey Space\nwait 500\nkey Return\nwait 300\n";
   for (int i = 0; i < 5; ++i) skript += "key +\nwait 300\n";
   skript += "key F2\nwait 2500\nshot programm_asynchron.png\nkey Esc\nwait 500\n";
-  EXPECT_EQ(shell::RunScript(skript, d, 5, {"--start", "6"}), 0);
+  EXPECT_EQ(app::RunScript(skript, d, 5, {"--start", "6"}), 0);
   Bild b;
   ASSERT_TRUE(Lade(d + "/programm_asynchron.png", b));
   ASSERT_EQ(b.w, 640);

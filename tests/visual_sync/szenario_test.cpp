@@ -42,7 +42,7 @@ class Szenario : public ::testing::Test {
  protected:
   // Runs at the top speed unless a level is given.
   void Starte(const std::string& skript, int16_t stufe = 11) {
-    sitzung_ = std::make_unique<headless::Sitzung>(skript, Ablage(), 3);
+    sitzung_ = std::make_unique<headless::Session>(skript, Ablage(), 3);
     Grafik::Graf_Auf();
     Vgeschw::zustand.stufe = stufe;
     events::RandSeed(11);
@@ -70,7 +70,7 @@ class Szenario : public ::testing::Test {
     EXPECT_EQ(Farbe((x1 + x2) / 2, 950), Geraet(Grafik::weiss));
   }
 
-  std::unique_ptr<headless::Sitzung> sitzung_;
+  std::unique_ptr<headless::Session> sitzung_;
 };
 
 

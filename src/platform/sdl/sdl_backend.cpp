@@ -15,7 +15,7 @@
 #endif
 
 #include "platform/bgi/graph.h"
-#include "platform/headless/headless.h"
+#include "platform/png/png_file.h"
 
 namespace sdl {
 
@@ -278,7 +278,7 @@ void SdlBackend::Screenshot() {
   std::string name = std::string("netzlabor-") + stempel + ".png";
   for (int n = 2; std::filesystem::exists(name) && n < 1000; ++n)
     name = std::string("netzlabor-") + stempel + "-" + std::to_string(n) + ".png";
-  if (headless::SavePng(name))
+  if (png::SaveFrame(name))
     std::fprintf(stderr, "netzlabor: Bildschirmfoto %s gespeichert\n", name.c_str());
   else
     std::fprintf(stderr, "netzlabor: Bildschirmfoto %s ließ sich nicht speichern\n", name.c_str());

@@ -3,7 +3,6 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +12,12 @@
 EM_JS(void, nl_js_ended, (int rc), { Module.nlEnded(rc); });
 
 int main(int argc, char** argv) {
-  shell::SetzeFensterFabrik(
-      [](const shell::Optionen&, std::string&) -> std::unique_ptr<events::Backend> {
-        return std::make_unique<web::WebBackend>();
-      });
-  std::vector<std::string> args(argv + 1, argv + argc);
-  int rc = shell::Run(args);
+  shell::Options opt;
+  int rc = 0;
+  if (!shell::Answer(std::vector<std::string>(argv + 1, argv + argc), opt, rc)) {
+    web::WebBackend backend;
+    rc = shell::RunOn(opt, backend);
+  }
   nl_js_ended(rc);
   return rc;
 }

@@ -1,0 +1,64 @@
+# The layers of the program, each its own static library nl_<name>, from the
+# bottom up. This is the one place that names what each layer builds from and
+# what it may use; the native build and the browser build both read it.
+#
+# nl_layer(NAME FOLDER [DEPS layer...] [LIBS target...] [EXCLUDE regex])
+#   builds src/FOLDER/*.cpp. The layer's headers are reachable only as
+#   "FOLDER/x.h" through a folder of links in the build tree, and a layer
+#   sees only its own headers and those of the layers it names (and theirs),
+#   so an include of a layer above or beside it does not compile.
+function(nl_layer name folder)
+  cmake_parse_arguments(L "" "EXCLUDE" "DEPS;LIBS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+  if(L_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${L_EXCLUDE}")
+  endif()
+  set(inc ${CMAKE_BINARY_DIR}/layers/${name})
+  file(REMOVE_RECURSE ${inc})
+  file(MAKE_DIRECTORY ${inc}/${folder})
+  foreach(h ${hdrs})
+    get_filename_component(n ${h} NAME)
+    file(CREATE_LINK ${h} ${inc}/${folder}/${n} SYMBOLIC)
+  endforeach()
+  add_library(nl_${name} STATIC ${srcs} ${L_SOURCES})
+  target_include_directories(nl_${name} PUBLIC ${inc})
+  foreach(d ${L_DEPS})
+    target_link_libraries(nl_${name} PUBLIC nl_${d})
+  endforeach()
+  if(L_LIBS)
+    target_link_libraries(nl_${name} PUBLIC ${L_LIBS})
+  endif()
+endfunction()
+
+# The machine underneath.
+nl_layer(fonts platform/fonts SOURCES ${NL_FONT_SOURCES})
+target_include_directories(nl_fonts PRIVATE ${NL_FONT_INCLUDE_DIR})
+nl_layer(kernel platform/bgi DEPS fonts)
+nl_layer(events platform/events)
+if(NOT EMSCRIPTEN)
+  nl_layer(png platform/png DEPS kernel LIBS PNG::PNG)
+  nl_layer(headless platform/headless DEPS events kernel png)
+  if(NETZLABOR_SDL)
+    nl_layer(sdl platform/sdl DEPS events kernel png LIBS SDL2::SDL2)
+  endif()
+else()
+  nl_layer(web platform/web DEPS events kernel)
+endif()
+
+# The program's modules.
+nl_layer(graphics graphics DEPS kernel)
+nl_layer(pacing pacing DEPS kernel events)
+nl_layer(menus menus DEPS graphics pacing)
+nl_layer(tables tables DEPS graphics)
+nl_layer(visual_sync visual/sync DEPS menus)
+nl_layer(visual_switching visual/switching DEPS menus)
+nl_layer(visual_netarch visual/netarch DEPS menus)
+nl_layer(visual_conversion visual/conversion DEPS menus tables)
+nl_layer(shell shell DEPS visual_sync visual_switching visual_netarch visual_conversion)
+
+# The entry files choose the backend and hand it to the shell; the headless
+# selection is a library of its own so that tests run scripts through it.
+if(NOT EMSCRIPTEN)
+  nl_layer(app app DEPS shell headless EXCLUDE "/main(_web)?\\.cpp$")
+endif()

@@ -1,0 +1,22 @@
+// The native program: a window when there is one, else a headless script.
+#include <string>
+#include <vector>
+
+#include "app/headless_run.h"
+
+#ifdef NETZLABOR_HAVE_SDL
+#include "platform/sdl/sdl_backend.h"
+#endif
+
+int main(int argc, char** argv) {
+  app::WindowOpener openWindow;
+#ifdef NETZLABOR_HAVE_SDL
+  openWindow = [](const shell::Options& opt, std::string& error) -> std::unique_ptr<events::Backend> {
+    sdl::Options o;
+    o.scale = opt.scale;
+    o.fullscreen = opt.fullscreen;
+    return sdl::Open(o, error);
+  };
+#endif
+  return app::Main(std::vector<std::string>(argv + 1, argv + argc), openWindow);
+}

@@ -1,0 +1,345 @@
+#include "platform/headless/script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
+#include "platform/events/events.h"
+
+static_assert(sizeof(headless::Command) == 24, "a command stays small");
+
+namespace headless {
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  bool extended;
+  uint8_t code;
+};
+
+constexpr KeyName kKeys[] = {
+    {"Return", false, events::KeyReturn}, {"Esc", false, events::KeyEsc},
+    {"Tab", false, events::KeyTab},       {"Space", false, events::KeySpace},
+    {"Backspace", false, events::KeyBackspace},
+    {"F1", true, events::ScanF1},         {"F2", true, events::ScanF2},
+    {"F3", true, events::ScanF3},         {"F4", true, events::ScanF4},
+    {"F5", true, events::ScanF5},         {"F6", true, events::ScanF6},
+    {"F7", true, events::ScanF7},         {"F8", true, events::ScanF8},
+    {"F9", true, events::ScanF9},         {"F10", true, events::ScanF10},
+    {"Up", true, events::ScanUp},         {"Down", true, events::ScanDown},
+    {"Left", true, events::ScanLeft},     {"Right", true, events::ScanRight},
+    {"Home", true, events::ScanHome},     {"End", true, events::ScanEnd},
+    {"PgUp", true, events::ScanPgUp},     {"PgDn", true, events::ScanPgDn},
+    {"Ins", true, events::ScanIns},       {"Del", true, events::ScanDel},
+};
+
+// The umlauts a German user types, as the PC keyboard delivers them (CP437).
+struct Umlaut {
+  const char* utf8;
+  uint8_t code;
+};
+constexpr Umlaut kUmlauts[] = {{"ä", 132}, {"ö", 148}, {"ü", 129}, {"Ä", 142},
+                               {"Ö", 153}, {"Ü", 154}, {"ß", 225}};
+
+using Words = std::vector<std::string_view>;
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+// Length of the UTF-8 sequence starting at s[i], 0 when it is broken.
+size_t Utf8Length(std::string_view s, size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+// A key as written in a script; false when it is no known key.
+bool ReadKeyName(std::string_view word, Command& c) {
+  if (word.size() == 1) {
+    unsigned char ch = static_cast<unsigned char>(word[0]);
+    if (ch < 33 || ch > 126) return false;
+    c.kind = Kind::Key;
+    c.code = ch;
+    return true;
+  }
+  for (const Umlaut& u : kUmlauts) {
+    if (word == u.utf8) {
+      c.kind = Kind::Key;
+      c.code = u.code;
+      return true;
+    }
+  }
+  for (const KeyName& k : kKeys) {
+    if (EqualIgnoringCase(word, k.name)) {
+      c.kind = k.extended ? Kind::ExtendedKey : Kind::Key;
+      c.code = k.code;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Plain non-negative decimal numbers only.
+bool ReadNumber(std::string_view word, uint64_t& value, std::string& message) {
+  bool digits = !word.empty() &&
+                std::all_of(word.begin(), word.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  if (!digits) {
+    message = Quote(word) + " ist keine ganze Zahl ab 0";
+    return false;
+  }
+  auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  (void)p;
+  if (ec != std::errc{} || value > 1000000000ULL) {
+    message = "die Zahl " + Quote(word) + " ist zu groß (höchstens 1000000000)";
+    return false;
+  }
+  return true;
+}
+
+// Two coordinates within 0..maxX and 0..maxY; isVirtual only changes the text.
+bool ReadPoint(const Words& w, int16_t maxX, int16_t maxY, bool isVirtual, int16_t& x, int16_t& y,
+               std::string& message) {
+  uint64_t vx = 0, vy = 0;
+  if (!ReadNumber(w[1], vx, message) || !ReadNumber(w[2], vy, message)) return false;
+  if (vx > static_cast<uint64_t>(maxX) || vy > static_cast<uint64_t>(maxY)) {
+    message = std::string(isVirtual ? "der virtuelle Punkt (" : "der Punkt (") + std::string(w[1]) +
+              ", " + std::string(w[2]) + ") liegt außerhalb " +
+              (isVirtual ? "des virtuellen Raums" : "des Bildschirms") + " (x 0.." +
+              std::to_string(maxX) + ", y 0.." + std::to_string(maxY) + ")";
+    return false;
+  }
+  x = static_cast<int16_t>(vx);
+  y = static_cast<int16_t>(vy);
+  return true;
+}
+
+bool ShotNameOk(std::string_view name) {
+  const std::string_view suffix = ".png";
+  if (name.size() <= suffix.size()) return false;
+  if (name.substr(name.size() - suffix.size()) != suffix) return false;
+  if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)
+    return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  return true;
+}
+
+Words SplitWords(std::string_view line) {
+  Words w;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    size_t start = i;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    if (i > start) w.push_back(line.substr(start, i - start));
+  }
+  return w;
+}
+
+// What one command line is parsed with.
+struct Parser {
+  Script& script;
+  int16_t maxX, maxY;
+  uint64_t time = 0;  // moves with "wait"
+  uint32_t line = 0;
+  std::string message;
+
+  Command At() const {
+    Command c;
+    c.time = time;
+    c.line = line;
+    return c;
+  }
+  void Add(Command c, std::string_view name = {}) {
+    c.nameAt = static_cast<uint32_t>(script.names.size());
+    c.nameLength = static_cast<uint8_t>(std::min(name.size(), MaxNameBytes));
+    script.names.append(name.substr(0, c.nameLength));
+    script.commands.push_back(c);
+  }
+};
+
+bool Wait(Parser& p, const Words& w) {
+  uint64_t ms = 0;
+  if (!ReadNumber(w[1], ms, p.message)) return false;
+  p.time += ms;
+  return true;
+}
+
+bool Key(Parser& p, const Words& w) {
+  Command c = p.At();
+  if (!ReadKeyName(w[1], c)) {
+    p.message = "unbekannte Taste " + Quote(w[1]);
+    return false;
+  }
+  p.Add(c, w[1]);
+  return true;
+}
+
+bool Click(Parser& p, const Words& w, bool isVirtual) {
+  int16_t x = 0, y = 0;
+  if (!ReadPoint(w, isVirtual ? 1000 : p.maxX, isVirtual ? 1000 : p.maxY, isVirtual, x, y,
+                 p.message))
+    return false;
+  if (isVirtual) {
+    // the drawing layer's scaling: (v * max) div 1000
+    x = static_cast<int16_t>(x * p.maxX / 1000);
+    y = static_cast<int16_t>(y * p.maxY / 1000);
+  }
+  Command c = p.At();
+  c.kind = Kind::Press;
+  c.x = x;
+  c.y = y;
+  c.click = true;
+  p.Add(c);
+  c.kind = Kind::Release;
+  c.time = p.time + 30;
+  p.Add(c);
+  return true;
+}
+
+bool PressOrMove(Parser& p, const Words& w, Kind kind) {
+  Command c = p.At();
+  if (!ReadPoint(w, p.maxX, p.maxY, false, c.x, c.y, p.message)) return false;
+  c.kind = kind;
+  p.Add(c);
+  return true;
+}
+
+bool Shot(Parser& p, const Words& w) {
+  if (w[1].size() > MaxNameBytes) {
+    p.message = "der Name des Bildschirmfotos " + Quote(w[1]) + " ist länger als " +
+                std::to_string(MaxNameBytes) + " Bytes";
+    return false;
+  }
+  if (!ShotNameOk(w[1])) {
+    p.message = "der Name des Bildschirmfotos " + Quote(w[1]) +
+                " muss ein einfacher Dateiname auf .png sein (ohne '/', '\\' und '..')";
+    return false;
+  }
+  Command c = p.At();
+  c.kind = Kind::Shot;
+  p.Add(c, w[1]);
+  return true;
+}
+
+struct CommandSpec {
+  const char* name;
+  size_t arguments;
+  bool (*parse)(Parser&, const Words&);
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"wait", 1, Wait},
+    {"key", 1, Key},
+    {"click", 2, [](Parser& p, const Words& w) { return Click(p, w, false); }},
+    {"vclick", 2, [](Parser& p, const Words& w) { return Click(p, w, true); }},
+    {"press", 2, [](Parser& p, const Words& w) { return PressOrMove(p, w, Kind::Press); }},
+    {"move", 2, [](Parser& p, const Words& w) { return PressOrMove(p, w, Kind::Move); }},
+    {"release", 0,
+     [](Parser& p, const Words&) {
+       Command c = p.At();
+       c.kind = Kind::Release;
+       p.Add(c);
+       return true;
+     }},
+    {"shot", 1, Shot},
+};
+
+std::string Arguments(size_t n) {
+  if (n == 0) return "keine Argumente";
+  return std::to_string(n) + (n == 1 ? " Argument" : " Argumente");
+}
+
+bool ParseLine(Parser& p, const Words& w) {
+  for (const CommandSpec& spec : kCommands) {
+    if (w[0] != spec.name) continue;
+    if (w.size() - 1 != spec.arguments) {
+      p.message = Quote(w[0]) + " braucht " + Arguments(spec.arguments) + ", nicht " +
+                  std::to_string(w.size() - 1);
+      return false;
+    }
+    return spec.parse(p, w);
+  }
+  p.message = "unbekannter Befehl " + Quote(w[0]);
+  return false;
+}
+
+// The next line of text from pos on, without its end (LF, CRLF or CR).
+std::string_view NextLine(std::string_view text, size_t& pos) {
+  size_t start = pos;
+  while (pos < text.size() && text[pos] != '\n' && text[pos] != '\r') ++pos;
+  std::string_view line = text.substr(start, pos - start);
+  if (pos < text.size()) {
+    if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
+    ++pos;
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string Quote(std::string_view text) {
+  constexpr size_t kMaxCharacters = 40;
+  std::string out = "'";
+  size_t characters = 0, i = 0;
+  for (; i < text.size() && characters < kMaxCharacters; ++characters) {
+    unsigned char ch = static_cast<unsigned char>(text[i]);
+    if (ch >= 0x20 && ch < 0x7F) {
+      out += static_cast<char>(ch);
+      ++i;
+    } else if (size_t n = ch >= 0x80 ? Utf8Length(text, i) : 0; n > 0) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", ch);
+      out += hex;
+      ++i;
+    }
+  }
+  out += "'";
+  if (i < text.size()) out += "...";
+  return out;
+}
+
+bool ParseScript(const std::string& text, Script& script, ScriptError& error, int16_t maxX,
+                 int16_t maxY) {
+  Script parsed;
+  Parser p{parsed, maxX, maxY};
+  std::string_view rest(text);
+  size_t pos = rest.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  while (pos < rest.size()) {
+    std::string_view line = NextLine(rest, pos);
+    ++p.line;
+    Words w = SplitWords(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    if (!ParseLine(p, w)) {
+      error.line = static_cast<int>(p.line);
+      error.message = p.message;
+      return false;
+    }
+  }
+  // A click's release may fall after commands written later; keep script
+  // order among equal times.
+  std::stable_sort(parsed.commands.begin(), parsed.commands.end(),
+                   [](const Command& a, const Command& b) { return a.time < b.time; });
+  parsed.commands.shrink_to_fit();
+  parsed.names.shrink_to_fit();
+  parsed.end = p.time;
+  if (!parsed.commands.empty()) parsed.end = std::max(parsed.end, parsed.commands.back().time);
+  script = std::move(parsed);
+  return true;
+}
+
+}  // namespace headless

@@ -1,0 +1,44 @@
+#include "platform/png/png_file.h"
+
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/bgi/graph.h"
+
+namespace png {
+
+bool SaveFrame(const std::string& path) {
+  int w = bgi::FrameWidth(), h = bgi::FrameHeight();
+  const uint8_t* fb = bgi::FrameBuffer();
+  if (w <= 0 || h <= 0 || fb == nullptr) return false;
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  bgi::Rgb colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = bgi::PaletteColor(static_cast<uint8_t>(i));
+  for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
+    const bgi::Rgb& c = colours[fb[i] & 15];
+    rgb[i * 3] = c.r;
+    rgb[i * 3 + 1] = c.g;
+    rgb[i * 3 + 2] = c.b;
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = PNG_FORMAT_RGB;
+  std::string tmp = path + ".tmp";
+  if (!png_image_write_to_file(&image, tmp.c_str(), 0, rgb.data(), w * 3, nullptr)) {
+    png_image_free(&image);
+    std::remove(tmp.c_str());
+    return false;
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace png

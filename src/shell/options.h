@@ -1,0 +1,30 @@
+// The command line: the options and their parser.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+struct Options {
+  bool headless = false;
+  std::string script;         // headless script file
+  std::string out = ".";      // where shots go
+  uint32_t seed = 0;
+  bool seedGiven = false;
+  std::string log;            // event log file, empty for none
+  std::string dataDir = "rechtdat";
+  int scale = 0;              // window scale, 0 for automatic
+  bool fullscreen = false;
+  int start = 0;              // main-menu item to start at once, 0 for none
+  bool help = false;
+  bool version = false;
+  bool list = false;
+};
+
+// Parses the arguments (without the program name). On an error returns false
+// and sets error to one line for stderr.
+bool ParseArgs(const std::vector<std::string>& args, Options& opt, std::string& error);
+
+}  // namespace shell

@@ -1,0 +1,76 @@
+#include "shell/visualisations.h"
+
+#include "menus/menue.h"
+#include "shell/shell.h"
+#include "visual/conversion/dauadu.h"
+#include "visual/netarch/busverf.h"
+#include "visual/netarch/multiplexing.h"
+#include "visual/switching/vermitt.h"
+#include "visual/sync/rech_syn.h"
+
+namespace shell {
+
+namespace {
+
+int16_t HP(int16_t k) { return Menue::Hole_Param(k); }
+
+void Paket() {
+  int16_t p[6];
+  for (int16_t i = 0; i < 6; ++i) p[i] = HP(static_cast<int16_t>(i + 1));
+  Vermitt::Paket_Vermitt(p[0], p[1], p[2], p[3], p[4], p[5]);
+}
+
+// After a finished A/D run its save menu; the selection menu comes again
+// whatever the save menu answered.
+void NachADU() {
+  if (dauadu::adu_ende()) {
+    state.id = 8;
+    state.hid = 8;
+    Menue::Init_Auswahl(8);
+    Menue::Auswahlmenue(state.id);
+    if (state.id == 1 && HP(1) == 14) dauadu::SpeichernRechtecke(static_cast<int16_t>(HP(2) - 1));
+  }
+  dauadu::CleaningWoman(true);
+  state.id = 1;
+}
+
+constexpr Visualisation kTable[] = {
+    {5, "Synchrone Datenübertragung", 0, false, [] { Rech_Syn::Synchron(); }, nullptr,
+     "demos/05_synchron.txt"},
+    {6, "Asynchrone Datenübertragung", 2, false,
+     [] { Rech_Syn::Asynchron(HP(1), HP(2), HP(3), HP(4)); }, nullptr, "demos/06_asynchron.txt"},
+    {7, "Übertragungsfehler ungleicher Uhren", 3, false, [] { Rech_Syn::Ohnesynchron(HP(1)); },
+     nullptr, "demos/07_ohnesynchron.txt"},
+    {8, "Nachrichtenvermittlung", 4, false, [] { Vermitt::Nach_Vermitt(HP(1)); }, nullptr,
+     "demos/08_nachricht.txt"},
+    {9, "Paketvermittlung", 5, false, Paket, nullptr, "demos/09_paket.txt"},
+    {10, "Multiplexing", 6, false, [] { MULTIPLEXING::SteuerMulti(HP(1)); }, nullptr,
+     "demos/10_multiplexing.txt"},
+    {11, "Token-Bus", 0, true, [] { Busverf::SteuerTokenBus(); }, nullptr,
+     "demos/11_tokenbus.txt"},
+    {12, "CSMA/CD", 0, true, [] { Busverf::SteuerCSMA_CD(); }, nullptr, "demos/12_csma_cd.txt"},
+    {13, "Token-Ring", 0, true, [] { Busverf::TokenRing(); }, nullptr, "demos/13_tokenring.txt"},
+    {14, "Analog - Digital", 7, true,
+     [] { dauadu::SteuerADU(static_cast<int16_t>((HP(1) - 1) * 5)); }, NachADU,
+     "demos/14_analog_digital.txt"},
+    {15, "Digital - Analog", 9, true,
+     [] {
+       dauadu::SteuerDAU(HP(1) == 14 ? static_cast<int16_t>(HP(2) - 1) : int16_t{0});
+       dauadu::CleaningWoman(true);
+     },
+     nullptr, "demos/15_digital_analog.txt"},
+};
+
+static_assert(std::size(kTable) == LastItem() - FirstItem() + 1);
+
+}  // namespace
+
+std::span<const Visualisation> Visualisations() { return kTable; }
+
+const Visualisation* FindVisualisation(int item) {
+  for (const Visualisation& v : kTable)
+    if (v.item == item) return &v;
+  return nullptr;
+}
+
+}  // namespace shell
