@@ -7,8 +7,12 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 nl_install_missing "${NL_PACKAGES[@]}" xvfb xauth
 
+# In CI every warning is an error.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+
 echo "== build"
-nl_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+nl_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNETZLABOR_WERROR=$werror
 echo "== tests"
 (cd build/test && ctest --output-on-failure -j "$(nl_jobs)")
 
@@ -20,7 +24,8 @@ if [ "${CI:-}" = true ] || { command -v emcc >/dev/null && command -v chromium >
 fi
 
 echo "== build with sanitizers"
-nl_build build/asan -DCMAKE_BUILD_TYPE=Debug -DNETZLABOR_SANITIZE=ON -DNETZLABOR_BENCH=OFF
+nl_build build/asan -DCMAKE_BUILD_TYPE=Debug -DNETZLABOR_SANITIZE=ON -DNETZLABOR_BENCH=OFF \
+  -DNETZLABOR_WERROR=$werror
 echo "== tests with sanitizers"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -2,7 +2,8 @@
 # Regenerates the README pictures in docs/ from the demo scripts:
 #   scripts/make_docs.sh
 # Builds the release binary (build/release) and runs every demos/*.txt
-# headless with seed 1; the same scripts give the same pictures, bit for bit.
+# headless with seed 1, each with a fresh data directory (as the demos test
+# does); the same scripts give the same pictures, bit for bit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -14,6 +15,7 @@ trap 'rm -rf "$DATEN"' EXIT
 mkdir -p docs
 rm -f docs/*.png
 for demo in demos/*.txt; do
-  build/release/netzlabor --headless --script "$demo" --out docs --seed 1 --data-dir "$DATEN"
+  rm -rf "$DATEN/rechtdat"
+  build/release/netzlabor --headless --script "$demo" --out docs --seed 1 --data-dir "$DATEN/rechtdat"
 done
 echo "docs: $(ls docs/*.png | wc -l) pictures, $(du -sh docs | cut -f1)"

@@ -1,6 +1,7 @@
 // Every script in demos/ runs headless through the whole program: it must end
 // with exit code 0, through the program's own end (Esc in the main menu)
-// rather than by running out of script, and leave every screenshot it names.
+// rather than by running out of script, and leave every screenshot it names,
+// each one identical to its copy in docs/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "app/headless_run.h"
 #include "shell/shell.h"
+#include "shell/visualisations.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +34,9 @@ std::vector<std::string> Demos() {
 
 std::string Lies(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::vector<std::string> Shots(const std::string& text) {
@@ -47,14 +51,30 @@ std::vector<std::string> Shots(const std::string& text) {
   return shots;
 }
 
-TEST(Demos, OneForEveryMainMenuItemAndTheMenuWalk) {
-  // Items 5..15 of the main menu each have a demo whose name starts with
-  // the item's number; 00 is the walk through the menus.
+fs::path DocsDir() { return fs::path(NL_SOURCE_DIR) / "docs"; }
+
+TEST(Demos, OneForEveryVisualisationAndTheMenuWalk) {
+  // Every visualisation names its demo; 00 is the walk through the menus.
   std::vector<std::string> namen = Demos();
-  for (const char* nr : {"00", "05", "06", "07", "08", "09", "10", "11", "12", "13", "14", "15"}) {
-    bool da = std::any_of(namen.begin(), namen.end(),
-                          [&](const std::string& n) { return n.rfind(nr, 0) == 0; });
-    EXPECT_TRUE(da) << "no demo for item " << nr;
+  EXPECT_TRUE(std::any_of(namen.begin(), namen.end(),
+                          [](const std::string& n) { return n.rfind("00", 0) == 0; }));
+  for (const shell::Visualisation& v : shell::Visualisations())
+    EXPECT_TRUE(fs::is_regular_file(fs::path(NL_SOURCE_DIR) / v.demo)) << v.demo;
+}
+
+// Every picture in docs/ is a shot of some demo (the run below checks that
+// it is still the same picture).
+TEST(Demos, EveryDocsPictureComesFromADemo) {
+  std::vector<std::string> alle;
+  for (const std::string& d : Demos()) {
+    std::vector<std::string> s = Shots(Lies(DemoDir() / (d + ".txt")));
+    alle.insert(alle.end(), s.begin(), s.end());
+  }
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(DocsDir(), ec)) {
+    if (e.path().extension() != ".png") continue;
+    std::string name = e.path().filename().string();
+    EXPECT_NE(std::find(alle.begin(), alle.end(), name), alle.end()) << "docs/" << name;
   }
 }
 
@@ -75,6 +95,11 @@ TEST_P(Demo, RunsToTheProgramsEndAndWritesItsShots) {
   for (const std::string& s : shots) {
     std::error_code ec;
     EXPECT_GT(fs::file_size(out / s, ec), 0u) << s;
+    // The pictures in docs/ are made by scripts/make_docs.sh from these runs.
+    if (fs::exists(DocsDir() / s)) {
+      EXPECT_TRUE(Lies(DocsDir() / s) == Lies(out / s))
+          << "docs/" << s << " differs from what the demo makes: run scripts/make_docs.sh";
+    }
   }
   fs::remove_all(out);
 }

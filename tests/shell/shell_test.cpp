@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "graphics/grafik.h"
 #include "platform/bgi/graph.h"
@@ -31,7 +32,9 @@ fs::path TestDir(const std::string& name) {
 
 std::string Lies(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 TEST(ParseArgs, AcceptsAndRefuses) {

@@ -316,7 +316,7 @@ std::string Quote(std::string_view text) {
 bool ParseScript(const std::string& text, Script& script, ScriptError& error, int16_t maxX,
                  int16_t maxY) {
   Script parsed;
-  Parser p{parsed, maxX, maxY};
+  Parser p{parsed, maxX, maxY, 0, 0, {}};
   std::string_view rest(text);
   size_t pos = rest.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   while (pos < rest.size()) {
