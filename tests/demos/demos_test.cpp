@@ -86,7 +86,8 @@ TEST_P(Demo, RunsToTheProgramsEndAndWritesItsShots) {
   const std::vector<std::string> shots = Shots(text);
   EXPECT_FALSE(shots.empty()) << "a demo shows something";
 
-  fs::path out = fs::path(::testing::TempDir()) / "netzlabor-demos" / GetParam();
+  // Below the build folder: other builds may run the same test at the same time.
+  fs::path out = fs::path(NL_BINARY_DIR) / "test-output" / "demos" / GetParam();
   fs::remove_all(out);
   fs::create_directories(out);
   ASSERT_EQ(app::RunScript(text, out.string(), 1, {"--data-dir", (out / "rechtdat").string()}),

@@ -159,10 +159,11 @@ TEST(Dispatch, EveryItemRunsFromTheShell) {
   ASSERT_EQ(app::RunScript("wait 200\nkey a\nwait 500\nshot menue.png\n", ref.string(), 3), 0);
   const std::string hauptmenue = Lies(ref / "menue.png");
   ASSERT_FALSE(hauptmenue.empty());
-  for (int item = 5; item <= 15; ++item) {
+  for (const shell::Visualisation& v : shell::Visualisations()) {
+    const int item = v.item;
     fs::path d = TestDir("start-" + std::to_string(item));
     // Items without a selection menu return to the main menu after one Esc.
-    const bool ohneMenue = item == 5 || item == 11 || item == 12 || item == 13;
+    const bool ohneMenue = v.menu == 0;
     std::string skript = "wait 200\nkey a\nwait 200\nkey Return\nwait 4000\nshot lauf.png\n";
     skript += ohneMenue ? "key Esc\nwait 2000\n" : "key Esc\nwait 2000\nkey Esc\nwait 2000\n";
     skript += "shot menue.png\n";

@@ -9,7 +9,7 @@
 // Short by default, for CI. NETZLABOR_SOAK_STEPS=N asks for N animation steps
 // in all, spread evenly over the 22 runs (scripts/soak.sh does that);
 // NETZLABOR_SOAK_SEED=S starts the scripts' seeds at S. The script being run
-// is written to soak-<item>-<level>.txt in the test's temp dir first, so a
+// is written to soak-<item>-<level>.txt below test-output/soak first, so a
 // crash leaves its reproducer behind.
 #include <gtest/gtest.h>
 
@@ -191,7 +191,7 @@ TEST_P(Soak, StormOfKeysAndClicksRunsToTheScriptsEnd) {
   const bool lang = EnvZahl("NETZLABOR_SOAK_STEPS", 0) > 0;
   const uint32_t seed0 =
       static_cast<uint32_t>(EnvZahl("NETZLABOR_SOAK_SEED", 1) * 100 + f.punkt * 2 + f.oben);
-  fs::path dir = fs::path(::testing::TempDir()) / "netzlabor-soak" /
+  fs::path dir = fs::path(NL_BINARY_DIR) / "test-output" / "soak" /
                  (std::to_string(f.punkt) + (f.oben ? "-oben" : "-normal"));
   fs::create_directories(dir);
 

@@ -319,6 +319,8 @@ bool ParseScript(const std::string& text, Script& script, ScriptError& error, in
   Parser p{parsed, maxX, maxY, 0, 0, {}};
   std::string_view rest(text);
   size_t pos = rest.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  // About one command a line: grow the list once, not by doubling.
+  parsed.commands.reserve(static_cast<size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
   while (pos < rest.size()) {
     std::string_view line = NextLine(rest, pos);
     ++p.line;
