@@ -52,7 +52,7 @@ std::string HelpText() {
   text += "  --start N             startet gleich nach dem Vorspann den Hauptmenüpunkt N:\n";
   for (const Visualisation& v : Visualisations()) {
     std::string nr = std::to_string(v.item);
-    text += std::string(24 - nr.size(), ' ') + nr + "  " + v.name + "\n";
+    text += std::string(26 - nr.size(), ' ') + nr + "  " + v.name + "\n";
   }
   text += kRest;
   return text;

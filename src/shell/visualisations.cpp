@@ -12,11 +12,11 @@ namespace shell {
 
 namespace {
 
-int16_t HP(int16_t k) { return Menue::Hole_Param(k); }
+int16_t Param(int16_t k) { return Menue::Hole_Param(k); }
 
 void Paket() {
   int16_t p[6];
-  for (int16_t i = 0; i < 6; ++i) p[i] = HP(static_cast<int16_t>(i + 1));
+  for (int16_t i = 0; i < 6; ++i) p[i] = Param(static_cast<int16_t>(i + 1));
   Vermitt::Paket_Vermitt(p[0], p[1], p[2], p[3], p[4], p[5]);
 }
 
@@ -28,7 +28,7 @@ void NachADU() {
     state.hid = 8;
     Menue::Init_Auswahl(8);
     Menue::Auswahlmenue(state.id);
-    if (state.id == 1 && HP(1) == 14) dauadu::SpeichernRechtecke(static_cast<int16_t>(HP(2) - 1));
+    if (state.id == 1 && Param(1) == 14) dauadu::SpeichernRechtecke(static_cast<int16_t>(Param(2) - 1));
   }
   dauadu::CleaningWoman(true);
   state.id = 1;
@@ -38,24 +38,24 @@ constexpr Visualisation kTable[] = {
     {5, "Synchrone Datenübertragung", 0, false, [] { Rech_Syn::Synchron(); }, nullptr,
      "demos/05_synchron.txt"},
     {6, "Asynchrone Datenübertragung", 2, false,
-     [] { Rech_Syn::Asynchron(HP(1), HP(2), HP(3), HP(4)); }, nullptr, "demos/06_asynchron.txt"},
-    {7, "Übertragungsfehler ungleicher Uhren", 3, false, [] { Rech_Syn::Ohnesynchron(HP(1)); },
+     [] { Rech_Syn::Asynchron(Param(1), Param(2), Param(3), Param(4)); }, nullptr, "demos/06_asynchron.txt"},
+    {7, "Übertragungsfehler ungleicher Uhren", 3, false, [] { Rech_Syn::Ohnesynchron(Param(1)); },
      nullptr, "demos/07_ohnesynchron.txt"},
-    {8, "Nachrichtenvermittlung", 4, false, [] { Vermitt::Nach_Vermitt(HP(1)); }, nullptr,
+    {8, "Nachrichtenvermittlung", 4, false, [] { Vermitt::Nach_Vermitt(Param(1)); }, nullptr,
      "demos/08_nachricht.txt"},
     {9, "Paketvermittlung", 5, false, Paket, nullptr, "demos/09_paket.txt"},
-    {10, "Multiplexing", 6, false, [] { MULTIPLEXING::SteuerMulti(HP(1)); }, nullptr,
+    {10, "Multiplexing", 6, false, [] { MULTIPLEXING::SteuerMulti(Param(1)); }, nullptr,
      "demos/10_multiplexing.txt"},
     {11, "Token-Bus", 0, true, [] { Busverf::SteuerTokenBus(); }, nullptr,
      "demos/11_tokenbus.txt"},
     {12, "CSMA/CD", 0, true, [] { Busverf::SteuerCSMA_CD(); }, nullptr, "demos/12_csma_cd.txt"},
     {13, "Token-Ring", 0, true, [] { Busverf::TokenRing(); }, nullptr, "demos/13_tokenring.txt"},
     {14, "Analog - Digital", 7, true,
-     [] { dauadu::SteuerADU(static_cast<int16_t>((HP(1) - 1) * 5)); }, NachADU,
+     [] { dauadu::SteuerADU(static_cast<int16_t>((Param(1) - 1) * 5)); }, NachADU,
      "demos/14_analog_digital.txt"},
     {15, "Digital - Analog", 9, true,
      [] {
-       dauadu::SteuerDAU(HP(1) == 14 ? static_cast<int16_t>(HP(2) - 1) : int16_t{0});
+       dauadu::SteuerDAU(Param(1) == 14 ? static_cast<int16_t>(Param(2) - 1) : int16_t{0});
        dauadu::CleaningWoman(true);
      },
      nullptr, "demos/15_digital_analog.txt"},
