@@ -244,7 +244,14 @@ TEST(Headless, RefusesBadFilesWithOneLine) {
       {{"--script", ok, "--log", D + "/eine-datei/log"}, "lässt sich nicht schreiben"},
       {{"--script", ok, "--log", "/dev/full"}, "ließ sich nicht schreiben"},
   };
-  for (const Fall& f : faelle) {
+  std::vector<Fall> alle(std::begin(faelle), std::end(faelle));
+  // A folder the user may not enter (root may enter every folder).
+  if (::geteuid() != 0) {
+    fs::create_directories(d / "zu");
+    fs::permissions(d / "zu", fs::perms::none);
+    alle.push_back({{"--script", ok, "--out", D + "/zu/unter"}, "keine Berechtigung"});
+  }
+  for (const Fall& f : alle) {
     std::vector<std::string> args = {"--headless"};
     args.insert(args.end(), f.args.begin(), f.args.end());
     if (std::find(args.begin(), args.end(), "--out") == args.end()) {
@@ -263,6 +270,8 @@ TEST(Headless, RefusesBadFilesWithOneLine) {
   }
   EXPECT_EQ(Lies(ok), "wait 10\n");
   EXPECT_EQ(Lies(datei), "probe");
+  std::error_code ec;
+  fs::permissions(d / "zu", fs::perms::owner_all, ec);
 }
 
 // A blocking read lets the virtual clock jump: a wait of 10^9 ms ends, and
