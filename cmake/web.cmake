@@ -29,11 +29,19 @@ target_include_directories(nl_platform PUBLIC ${NL_FONT_INCLUDE_DIR})
 target_compile_options(nl_platform PRIVATE "SHELL:-idirafter ${NL_PNG_INCLUDE}")
 
 file(GLOB_RECURSE NL_PROGRAM_SOURCES CONFIGURE_DEPENDS
-  src/graphics/*.cpp src/pacing/*.cpp src/menus/*.cpp src/tables/*.cpp
+  src/graphics/*.cpp src/pacing/*.cpp src/erklaerung/*.cpp src/menus/*.cpp src/tables/*.cpp
   src/visual/*.cpp src/shell/*.cpp)
 list(FILTER NL_PROGRAM_SOURCES EXCLUDE REGEX ".*/shell/main(_[a-z]+)?\\.cpp$")
 add_library(nl_program STATIC ${NL_PROGRAM_SOURCES})
 target_link_libraries(nl_program PUBLIC nl_platform)
+# The event file's JSON library (header-only, Debian's nlohmann-json3-dev),
+# seen through a folder of its own so that no other host header is found.
+if(NOT EXISTS /usr/include/nlohmann/json.hpp)
+  message(FATAL_ERROR "nlohmann/json.hpp not found: install the Debian package nlohmann-json3-dev.")
+endif()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/nl_json)
+file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/nl_json/nlohmann SYMBOLIC)
+target_include_directories(nl_program SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/nl_json)
 
 file(GLOB NL_WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_executable(netzlabor ${NL_WEB_SOURCES})
