@@ -50,11 +50,11 @@ TEST_F(Dienst, SentenceFillsNamedValuesAndTranslatesFormatAndTexts) {
 
   SetzeUebersetzer([](const char* d) {
     const std::string s = d;
-    if (s == kZugestellt.format) return std::string("{ort} receives packet {nr} from station {quelle}");
+    if (s == kZugestellt.format) return std::string("{ort} receives packet {nr} from {quelle}");
     if (s == "Station 4") return std::string("station 4");
     return s;
   });
-  EXPECT_EQ(Satz(Ereignisse()[0]), "station 4 receives packet 3 from station 1");
+  EXPECT_EQ(Satz(Ereignisse()[0]), "station 4 receives packet 3 from 1");
 }
 
 // Steps count the pauses of the run from 1; a new run clears the events.
@@ -73,7 +73,8 @@ TEST_F(Dienst, StepsCountFromTheRunStartAndANewRunClears) {
 }
 
 TEST_F(Dienst, KeepsTheNewestAndCountsAll) {
-  for (uint32_t i = 0; i < Behalten + 5; ++i) Melden(kZugestellt, {Zahl("nr", static_cast<int32_t>(i))});
+  for (uint32_t i = 0; i < Behalten + 5; ++i)
+    Melden(kZugestellt, {Zahl("nr", static_cast<int32_t>(i))});
   EXPECT_EQ(Ereignisse().size(), Behalten);
   EXPECT_EQ(Anzahl(), Behalten + 5);
   EXPECT_EQ(Finde(Ereignisse().front(), "nr")->zahl, 5);

@@ -103,8 +103,9 @@ void WieDasModell(const Aufnahme& a) {
     EXPECT_TRUE(arten.at(m[i].art).count(a.e[i].art)) << i << " " << a.e[i].art;
     EXPECT_EQ(a.e[i].schritt, static_cast<uint64_t>(m[i].schritt)) << i;
     EXPECT_EQ(a.e[i].z.at("knoten"), m[i].knoten) << i;
-    if (m[i].art == Ereignisart::Gesendet)
+    if (m[i].art == Ereignisart::Gesendet) {
       EXPECT_EQ(a.e[i].art == "erneut", m[i].versuch > 1) << i;
+    }
   }
 }
 
@@ -295,15 +296,23 @@ TEST_F(Modelle, TokenBusPassesTheTokenAroundTheLogicalRingAndTheHolderSends) {
   for (const E& x : a.e) {
     if (x.art == "token") continue;
     EXPECT_EQ(x.fakt / 1000, x.z.at("station")) << x.art << " " << x.schritt;
-    if (x.art == "sendet") EXPECT_EQ(x.fakt % 1000, x.z.at("einheiten"));
+    if (x.art == "sendet") {
+      EXPECT_EQ(x.fakt % 1000, x.z.at("einheiten"));
+    }
   }
   a.Wortlaut({{"sendet", "DEE 1 hat das Token und sendet 20 Einheiten"},
               {"empfangen", "Rahmen von DEE 1 von allen Stationen empfangen"},
               {"token", "Token geht von DEE 1 an DEE 3"}});
-  const auto nichts = a.Von("nichts");
-  if (!nichts.empty())
-    EXPECT_EQ(nichts[0].satz,
-              "DEE " + std::to_string(nichts[0].z.at("station")) + " hat nichts zu senden");
+
+  // A quiet bus: the token reaches station 3, which has nothing to send.
+  a.e.clear();
+  BusBeginnen(false);
+  zustand.gestartet = true;
+  TokenBus_Schritt();
+  ASSERT_EQ(a.e.size(), 2u);
+  EXPECT_EQ(a.e[1].art, "nichts");
+  EXPECT_EQ(a.e[1].satz, "DEE 3 hat nichts zu senden");
+  EXPECT_EQ(Tokenhalter(), 3);
 }
 
 // ---- Asynchron and unequal clocks ----
@@ -335,6 +344,7 @@ uint64_t EinZeichen(const std::function<void()>& nachStart = {}) {
 
 TEST_F(Modelle, AsynchronReportsStartEachDataBitParityAndStop) {
   using namespace Rech_Syn;
+  Freigeben();
   zustand = Zustand{};
   AsynchronAufbau(11, 12, 17, 18);  // 9600 E 8,1
   Erklaerung::LaufBeginnen();
@@ -395,6 +405,7 @@ TEST_F(Modelle, UnequalClocksReportBitsTakenTwiceOrLost) {
                         Fall{10, "doppelt", "doppelt gelesen: der Empfänger taktet zu schnell"}}) {
     SCOPED_TRACE(f.k);
     a.e.clear();
+    Freigeben();
     zustand = Zustand{};
     OhnesynchronAufbau(f.k);
     Erklaerung::LaufBeginnen();

@@ -26,12 +26,15 @@ inline constexpr Art Frei{"frei", "Bus frei: DEE {a} und DEE {b} beginnen zu sen
 inline constexpr Art Belegt{"belegt", "DEE {station} hat Daten, hört den Bus belegt und wartet"};
 inline constexpr Art Kollision{"kollision", "Kollision zwischen DEE {a} und DEE {b}"};
 inline constexpr Art Stoersignal{"stoersignal", "Störsignal: alle Stationen brechen ab"};
-inline constexpr Art Backoff{"backoff", "Backoff: DEE {erster} sendet zuerst, DEE {zweiter} wartet"};
+inline constexpr Art Backoff{"backoff",
+    "Backoff: DEE {erster} sendet zuerst, DEE {zweiter} wartet"};
 inline constexpr Art Wiederholt{"wiederholt", "DEE {station} wiederholt die Sendung"};
-inline constexpr Art Empfangen{"empfangen", "Rahmen von DEE {station} von allen Stationen empfangen"};
+inline constexpr Art Empfangen{"empfangen",
+    "Rahmen von DEE {station} von allen Stationen empfangen"};
 // Token-Bus
 inline constexpr Art Token{"token", "Token geht von DEE {von} an DEE {nach}"};
-inline constexpr Art Sendet{"sendet", "DEE {station} hat das Token und sendet {einheiten} Einheiten"};
+inline constexpr Art Sendet{"sendet",
+    "DEE {station} hat das Token und sendet {einheiten} Einheiten"};
 inline constexpr Art Nichts{"nichts", "DEE {station} hat nichts zu senden"};
 }  // namespace Saetze
 

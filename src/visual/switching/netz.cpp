@@ -22,18 +22,26 @@ int16_t Laenge(int16_t von, int16_t nach) {
 
 // What a teacher says about a unit at a node, one sentence per kind.
 namespace Saetze {
-constexpr Erklaerung::Art Gesendet{"gesendet", "{ort} sendet {einheit} {nr} an {nach}"};
-constexpr Erklaerung::Art Erneut{"erneut", "Zeitablauf: {ort} sendet {einheit} {nr} erneut"};
-constexpr Erklaerung::Art Gespeichert{"gespeichert", "{ort} speichert {einheit} {nr} und quittiert"};
-constexpr Erklaerung::Art Abgewiesen{"abgewiesen", "{ort} weist {einheit} {nr} ab: Speicher voll"};
-constexpr Erklaerung::Art Quittiert{"quittiert", "Quittung an {ort}: {einheit} {nr} dort gelöscht"};
-constexpr Erklaerung::Art Zugestellt{"zugestellt", "{ort} erhält {einheit} {nr} von Station {quelle}"};
-constexpr Erklaerung::Art Ueberholt{"ueberholt",
-                                    "{ort} erhält {einheit} {nr} von Station {quelle} außer der Reihe"};
-constexpr const char* Orte[Knotenzahl + 1] = {
-    "",          "Station 1",          "Station 2",          "Station 3",          "Station 4",
-    "Knoten oben links", "Knoten oben rechts", "Knoten unten links", "Knoten unten rechts",
-    "Knoten in der Mitte"};
+using Erklaerung::Art;
+constexpr Art Gesendet{"gesendet", "{ort} sendet {einheit} {nr} an {nach}"};
+constexpr Art Erneut{"erneut", "Zeitablauf: {ort} sendet {einheit} {nr} erneut"};
+constexpr Art Gespeichert{"gespeichert", "{ort} speichert {einheit} {nr} und quittiert"};
+constexpr Art Abgewiesen{"abgewiesen", "{ort} weist {einheit} {nr} ab: Speicher voll"};
+constexpr Art Quittiert{"quittiert", "Quittung an {ort}: {einheit} {nr} dort gelöscht"};
+constexpr Art Zugestellt{"zugestellt", "{ort} erhält {einheit} {nr} von Station {quelle}"};
+constexpr Art Ueberholt{"ueberholt",
+                        "{ort} erhält {einheit} {nr} von Station {quelle} außer der Reihe"};
+// The switching nodes carry no number on the screen: they are named by place.
+constexpr const char* Orte[Knotenzahl + 1] = {"",
+                                              "Station 1",
+                                              "Station 2",
+                                              "Station 3",
+                                              "Station 4",
+                                              "Knoten oben links",
+                                              "Knoten oben rechts",
+                                              "Knoten unten links",
+                                              "Knoten unten rechts",
+                                              "Knoten in der Mitte"};
 const char* Ort(int16_t n) { return n >= 1 && n <= Knotenzahl ? Orte[n] : ""; }
 }  // namespace Saetze
 

@@ -20,7 +20,8 @@ using Erklaerung::Art;
 constexpr Art Startbit{"startbit", "Sender beginnt ein Zeichen mit dem Startbit 0"};
 constexpr Art Start{"start", "Empfänger erkennt das Startbit und synchronisiert seinen Takt"};
 constexpr Art Datenbit{"datenbit", "Datenbit {k} abgetastet: {wert}"};
-constexpr Art ParitaetOk{"paritaet", "Paritätsbit {wert} abgetastet: passt zu {einsen} Einsen ({art})"};
+constexpr Art ParitaetOk{"paritaet",
+    "Paritätsbit {wert} abgetastet: passt zu {einsen} Einsen ({art})"};
 constexpr Art ParitaetFalsch{"paritaetsfehler",
                              "Paritätsbit {wert} abgetastet: Fehler, {einsen} Einsen ({art})"};
 constexpr Art Stoppbit{"stoppbit", "Stoppbit erkannt: Zeichen vollständig empfangen"};
