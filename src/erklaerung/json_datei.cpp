@@ -27,6 +27,7 @@ class JsonDatei : public Zuhoerer {
     j["text"] = Satz(e);
     for (int i = 0; i < e.anzahl; ++i) {
       const Wert& w = e.werte[i];
+      if (j.contains(w.name)) continue;  // step, kind and sentence stay what they are
       if (w.text != nullptr)
         j[w.name] = w.text;
       else

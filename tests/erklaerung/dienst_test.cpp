@@ -125,7 +125,7 @@ TEST_F(Dienst, EventFileHoldsOneParsableObjectPerLine) {
   ASSERT_TRUE(OeffneJsonDatei(pfad, fehler)) << fehler;
   Vgeschw::zustand.schritte += 139;
   Melden(kZugestellt, {Text("ort", "Station 4"), Zahl("nr", 3), Zahl("quelle", 1)});
-  Melden(kOhne, {});
+  Melden(kOhne, {Zahl("schritt", 7), Text("art", "falsch")});
   {
     std::ifstream in(pfad);  // before closing: flushed per line
     std::string zeile;
@@ -145,7 +145,8 @@ TEST_F(Dienst, EventFileHoldsOneParsableObjectPerLine) {
             nlohmann::json::parse(R"({"schritt":140,"art":"zugestellt",)"
                                   R"("text":"Station 4 erhält Paket 3 von Station 1",)"
                                   R"("ort":"Station 4","nr":3,"quelle":1})"));
-  EXPECT_EQ(zeilen[1]["art"], "jam");
+  EXPECT_EQ(zeilen[1]["art"], "jam");  // a value never hides the fixed keys
+  EXPECT_EQ(zeilen[1]["schritt"], 140);
   EXPECT_EQ(zeilen[1]["text"], "Störsignal {fehlt}");
   std::remove(pfad.c_str());
 }

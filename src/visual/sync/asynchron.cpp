@@ -21,9 +21,9 @@ constexpr Art Startbit{"startbit", "Sender beginnt ein Zeichen mit dem Startbit 
 constexpr Art Start{"start", "Empfänger erkennt das Startbit und synchronisiert seinen Takt"};
 constexpr Art Datenbit{"datenbit", "Datenbit {k} abgetastet: {wert}"};
 constexpr Art ParitaetOk{"paritaet",
-    "Paritätsbit {wert} abgetastet: passt zu {einsen} Einsen ({art})"};
+    "Paritätsbit {wert} abgetastet: passt zu {einsen} Einsen ({paritaet})"};
 constexpr Art ParitaetFalsch{"paritaetsfehler",
-                             "Paritätsbit {wert} abgetastet: Fehler, {einsen} Einsen ({art})"};
+    "Paritätsbit {wert} abgetastet: Fehler, {einsen} Einsen ({paritaet})"};
 constexpr Art Stoppbit{"stoppbit", "Stoppbit erkannt: Zeichen vollständig empfangen"};
 const char* Paritaetsart(char p) { return p == 'E' ? "gerade" : "ungerade"; }
 }  // namespace Saetze
@@ -55,7 +55,7 @@ void Abtastung_Erklaeren() {
     const bool passt = Paritaetsbit(a.einsen, z.paritaet) == wert;
     Erklaerung::Melden(passt ? Saetze::ParitaetOk : Saetze::ParitaetFalsch,
                        {Zahl("wert", wert), Zahl("einsen", a.einsen),
-                        Erklaerung::Text("art", Saetze::Paritaetsart(z.paritaet))});
+                        Erklaerung::Text("paritaet", Saetze::Paritaetsart(z.paritaet))});
     return;
   }
   a.einsen = static_cast<int16_t>(a.einsen + wert);
