@@ -29,7 +29,8 @@ void Bus_Belegt() {
       Station_Zeichnen(i, true);
       zustand.Los = static_cast<int16_t>(zustand.Los % 5 + 1);
       zustand.Stationen[i].wartend = static_cast<int16_t>(zustand.Stationen[i].wartend + 5);
-      Erklaerung::Melden(Saetze::Belegt, {Erklaerung::Zahl("station", i)});
+      if (zustand.Stationen[i].wartend == 5)  // had nothing to send before
+        Erklaerung::Melden(Saetze::Belegt, {Erklaerung::Zahl("station", i)});
       Warteschlange_Zeichnen(i);
     }
     if (zustand.Zaehler == 20) Station_Zeichnen(i, false);
