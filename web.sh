@@ -23,7 +23,7 @@ case "${1:-}" in
     ;;
 esac
 
-nl_install_missing emscripten nodejs cmake make libpng-dev console-setup-linux hershey-fonts-data
+nl_install_missing emscripten nodejs cmake make libpng-dev console-setup-linux hershey-fonts-data nlohmann-json3-dev
 
 # Debian's emscripten: its optimiser finds its node modules here.
 export NODE_PATH=/usr/share/nodejs

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
@@ -36,6 +37,7 @@ struct Messung {
   uint64_t schritte = 0;
   double letzter = 0;   // CPU time at the previous step, 0 before the first
   double laengster = 0;  // longest CPU time between two steps
+  uint64_t ereignisse = 0;  // events reported, nobody listening
 };
 Messung messung;
 
@@ -69,6 +71,7 @@ void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs) {
   Vorgaben(v.menu);
   messung.grenze = grenze;
   Vgeschw::zustand.haken = Haken;
+  Erklaerung::LaufBeginnen();
   try {
     Dienste::HideMouse();
     if (v.clearScreen) Grafik::LoescheBildschirm();
@@ -76,6 +79,7 @@ void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs) {
   } catch (const events::ProgramClosed&) {
   }
   Vgeschw::zustand.haken = nullptr;
+  messung.ereignisse = Erklaerung::Anzahl();
   Dienste::NoSound();
   events::DoneEvents();
   Menue::Ende_menue();
@@ -88,8 +92,8 @@ void BM_Visualisierung(benchmark::State& state) {
   const int punkt = static_cast<int>(state.range(0));
   // The conversions run to their own end (their fixed pauses are long);
   // the others are closed after a fixed number of steps.
-  const bool wandlung = punkt >= 14;  // Analog - Digital, Digital - Analog
-  uint64_t schritte = 0;
+  const bool wandlung = punkt >= 14;
+  uint64_t schritte = 0, ereignisse = 0;
   double cpu = 0, laengster = 0;
   for (auto _ : state) {
     messung = Messung{};
@@ -97,11 +101,14 @@ void BM_Visualisierung(benchmark::State& state) {
     EinLauf(punkt, wandlung ? UINT64_MAX : 5000, wandlung ? 70000 : 3600000);
     cpu += CpuSekunden() - t0;
     schritte += messung.schritte;
+    ereignisse += messung.ereignisse;
     laengster = std::max(laengster, messung.laengster);
   }
   state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(schritte) / cpu);
   state.counters["max_step_ms"] = benchmark::Counter(laengster * 1000.0);
   state.counters["steps"] = benchmark::Counter(static_cast<double>(schritte));
+  state.counters["events_per_step"] =
+      benchmark::Counter(static_cast<double>(ereignisse) / static_cast<double>(schritte));
 }
 
 // "09_paket" from demos/09_paket.txt.

@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 
 NL_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev
-  libbenchmark-dev console-setup-linux hershey-fonts-data)
+  libbenchmark-dev console-setup-linux hershey-fonts-data nlohmann-json3-dev)
 
 nl_install_missing() {
   local missing=()

@@ -312,7 +312,10 @@ void Signal_Entfernen(Signalrec* s) {
   if (s->next != nullptr) s->next->prev = s->prev;
   const int16_t station = s->station;
   delete s;
+  if (zustand.Modus_TokenBus && zustand.Signalliste == nullptr)
+    Erklaerung::Melden(Saetze::Empfangen, {Erklaerung::Zahl("station", station)});
   if (zustand.Modus_CSMA && !andere && station >= 1 && station <= 4) {
+    Erklaerung::Melden(Saetze::Empfangen, {Erklaerung::Zahl("station", station)});
     zustand.Stationen[station].gesendet = 0;
     Station_Zeichnen(station, false);
   }

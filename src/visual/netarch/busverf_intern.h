@@ -1,6 +1,7 @@
 // What the bus and ring files of Busverf share among themselves.
 #pragma once
 
+#include "erklaerung/erklaerung.h"
 #include "visual/netarch/busverf.h"
 
 namespace Busverf {
@@ -17,5 +18,24 @@ struct Signalwaechter {
   Signalwaechter& operator=(const Signalwaechter&) = delete;
   ~Signalwaechter() { Signale_Freigeben(); }
 };
+
+// What a teacher says about the bus, one sentence per kind and access method.
+namespace Saetze {
+using Erklaerung::Art;
+inline constexpr Art Frei{"frei", "Bus frei: DEE {a} und DEE {b} beginnen zu senden"};
+inline constexpr Art Belegt{"belegt", "DEE {station} hat Daten, hört den Bus belegt und wartet"};
+inline constexpr Art Kollision{"kollision", "Kollision zwischen DEE {a} und DEE {b}"};
+inline constexpr Art Stoersignal{"stoersignal", "Störsignal: alle Stationen brechen ab"};
+inline constexpr Art Backoff{"backoff",
+    "Backoff: DEE {erster} sendet zuerst, DEE {zweiter} wartet"};
+inline constexpr Art Wiederholt{"wiederholt", "DEE {station} wiederholt die Sendung"};
+inline constexpr Art Empfangen{"empfangen",
+    "Rahmen von DEE {station} von allen Stationen empfangen"};
+// Token-Bus
+inline constexpr Art Token{"token", "Token geht von DEE {von} an DEE {nach}"};
+inline constexpr Art Sendet{"sendet",
+    "DEE {station} hat das Token und sendet {einheiten} Einheiten"};
+inline constexpr Art Nichts{"nichts", "DEE {station} hat nichts zu senden"};
+}  // namespace Saetze
 
 }  // namespace Busverf

@@ -29,6 +29,8 @@ void Bus_Belegt() {
       Station_Zeichnen(i, true);
       zustand.Los = static_cast<int16_t>(zustand.Los % 5 + 1);
       zustand.Stationen[i].wartend = static_cast<int16_t>(zustand.Stationen[i].wartend + 5);
+      if (zustand.Stationen[i].wartend == 5)  // had nothing to send before
+        Erklaerung::Melden(Saetze::Belegt, {Erklaerung::Zahl("station", i)});
       Warteschlange_Zeichnen(i);
     }
     if (zustand.Zaehler == 20) Station_Zeichnen(i, false);
@@ -40,6 +42,7 @@ void Bus_Belegt() {
 void Wiederholen() {
   const int16_t a = zustand.Kollision_A, b = zustand.Kollision_B;
   if (zustand.Stationen[a].wartend > 0) {
+    Erklaerung::Melden(Saetze::Wiederholt, {Erklaerung::Zahl("station", a)});
     Station_Zeichnen(a, true);
     Sendung_Starten(a);
     return;
@@ -47,6 +50,7 @@ void Wiederholen() {
   zustand.nach_Kollision = false;
   Dienste::Randomize();
   if (Dienste::Random(3) == 1 && zustand.Stationen[b].wartend > 0) {
+    Erklaerung::Melden(Saetze::Wiederholt, {Erklaerung::Zahl("station", b)});
     Station_Zeichnen(b, true);
     Sendung_Starten(b);
   }
@@ -68,6 +72,7 @@ void Paar_Starten() {
       Warteschlange_Zeichnen(i);
     }
   }
+  Erklaerung::Melden(Saetze::Frei, {Erklaerung::Zahl("a", a), Erklaerung::Zahl("b", b)});
   Station_Zeichnen(a, true);
   Station_Zeichnen(b, true);
   Sendung_Starten(a);
@@ -160,6 +165,7 @@ void Kollision_Pruefen() {
 }
 
 void Kollision_Behandeln(int16_t a, int16_t b) {
+  Erklaerung::Melden(Saetze::Kollision, {Erklaerung::Zahl("a", a), Erklaerung::Zahl("b", b)});
   zustand.nach_Kollision = true;
   // The station with more data to send goes first; on a tie, a.
   const Stationsrec& sa = zustand.Stationen[a];
@@ -180,6 +186,7 @@ void Kollision_Behandeln(int16_t a, int16_t b) {
   }
 
   Bus_Zeichnen(weiss);
+  Erklaerung::Melden(Saetze::Stoersignal, {});
   try {
     Ton(200);
     Ton(400);
@@ -198,6 +205,8 @@ void Kollision_Behandeln(int16_t a, int16_t b) {
     Warteschlange_Zeichnen(i);
   }
   Grafik::Textaus(450, 750, Grafik::default_, Grafik::klein, schwarz, "Kollision");
+  Erklaerung::Melden(Saetze::Backoff, {Erklaerung::Zahl("erster", zustand.Kollision_A),
+                                       Erklaerung::Zahl("zweiter", zustand.Kollision_B)});
 }
 
 void CSMA_Schritt() {

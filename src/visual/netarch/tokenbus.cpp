@@ -17,6 +17,8 @@ using Grafik::tuerkis;
 
 void Sendung_Starten(int16_t i) {
   const Stationsrec& st = zustand.Stationen[i];
+  Erklaerung::Melden(Saetze::Sendet,
+                     {Erklaerung::Zahl("station", i), Erklaerung::Zahl("einheiten", st.wartend)});
   Signal_Erzeugen(st.x, st.y, runter, i);
 }
 
@@ -46,10 +48,13 @@ void TokenBus_Schritt() {
   const int16_t i = Tokenhalter();
   if (i == 0) return;
   const int16_t b = zustand.Nachfolger[i];
+  Erklaerung::Melden(Saetze::Token, {Erklaerung::Zahl("von", i), Erklaerung::Zahl("nach", b)});
   Token_Loeschen(i);
   Token_Wandern(i, b);
   Token_Zeigen(b);
   if (zustand.Stationen[b].wartend > 0) Sendung_Starten(b);
+  if (zustand.Stationen[b].wartend <= 0)
+    Erklaerung::Melden(Saetze::Nichts, {Erklaerung::Zahl("station", b)});
 }
 
 void Token_Wandern(int16_t von, int16_t nach) {

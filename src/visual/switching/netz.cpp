@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "erklaerung/erklaerung.h"
 #include "pacing/dienste.h"
 
 namespace Vermitt {
@@ -19,7 +20,69 @@ int16_t Laenge(int16_t von, int16_t nach) {
   return zustand.Knoten[von].laenge[nach];
 }
 
+// What a teacher says about a unit at a node, one sentence per kind.
+namespace Saetze {
+using Erklaerung::Art;
+constexpr Art Gesendet{"gesendet", "{ort} sendet {einheit} {nr} an {nach}"};
+constexpr Art Erneut{"erneut", "Zeitablauf: {ort} sendet {einheit} {nr} erneut"};
+constexpr Art Gespeichert{"gespeichert", "{ort} speichert {einheit} {nr} und quittiert"};
+constexpr Art Abgewiesen{"abgewiesen", "{ort} weist {einheit} {nr} ab: Speicher voll"};
+constexpr Art Quittiert{"quittiert", "Quittung an {ort}: {einheit} {nr} dort gelöscht"};
+constexpr Art Zugestellt{"zugestellt", "{ort} erhält {einheit} {nr} von Station {quelle}"};
+constexpr Art Ueberholt{"ueberholt",
+                        "{ort} erhält {einheit} {nr} von Station {quelle} außer der Reihe"};
+// The switching nodes carry no number on the screen: they are named by place.
+constexpr const char* Orte[Knotenzahl + 1] = {"",
+                                              "Station 1",
+                                              "Station 2",
+                                              "Station 3",
+                                              "Station 4",
+                                              "Knoten oben links",
+                                              "Knoten oben rechts",
+                                              "Knoten unten links",
+                                              "Knoten unten rechts",
+                                              "Knoten in der Mitte"};
+const char* Ort(int16_t n) { return n >= 1 && n <= Knotenzahl ? Orte[n] : ""; }
+}  // namespace Saetze
+
+void Erklaeren(Ereignisart art, int16_t knoten, const Nachrec& u, int16_t versuch) {
+  using Erklaerung::Text;
+  using Erklaerung::Zahl;
+  const char* einheit = zustand.Paketmodus ? "Paket" : "Nachricht";
+  const Nachrec* gemeint = &u;
+  const Erklaerung::Art* a = nullptr;
+  switch (art) {
+    case Ereignisart::Gesendet:
+      a = versuch > 1 ? &Saetze::Erneut : &Saetze::Gesendet;
+      break;
+    case Ereignisart::Angenommen:
+      a = &Saetze::Gespeichert;
+      break;
+    case Ereignisart::Abgewiesen:
+      a = &Saetze::Abgewiesen;
+      break;
+    case Ereignisart::Quittiert:
+      // The acknowledged unit is the first one the node holds.
+      if (zustand.Knoten[knoten].speicher.empty()) return;
+      gemeint = zustand.Knoten[knoten].speicher.front();
+      a = &Saetze::Quittiert;
+      break;
+    case Ereignisart::Abgeliefert: {
+      a = &Saetze::Zugestellt;
+      for (const Ablieferung& d : zustand.geliefert)
+        if (d.station == knoten && d.quelle == u.quelle && d.zeichen > u.zeichen)
+          a = &Saetze::Ueberholt;
+      break;
+    }
+  }
+  Erklaerung::Melden(*a, {Zahl("knoten", knoten), Text("ort", Saetze::Ort(knoten)),
+                          Text("einheit", einheit), Zahl("nr", gemeint->zeichen),
+                          Zahl("quelle", gemeint->quelle), Zahl("ziel", gemeint->ziel),
+                          Zahl("naechster", u.naechster), Text("nach", Saetze::Ort(u.naechster))});
+}
+
 void Protokollieren(Ereignisart art, int16_t knoten, const Nachrec& u, int16_t versuch = 0) {
+  Erklaeren(art, knoten, u, versuch);
   if (!zustand.protokoll) return;
   zustand.ereignisse.push_back(
       {zustand.schritt, art, knoten, u.ort, u.naechster, u.quelle, u.ziel, u.zeichen, versuch});

@@ -1,6 +1,7 @@
 // Asynchron: start-stop transmission of single characters with parity.
 #include <algorithm>
 
+#include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "visual/sync/rech_syn.h"
@@ -12,6 +13,54 @@ namespace {
 constexpr int16_t kSenderZellen = 100;
 constexpr int16_t kEmpfaengerZellen = 65;
 constexpr int16_t kGrenze = 100;
+
+// What a teacher says about one character, one sentence per kind.
+namespace Saetze {
+using Erklaerung::Art;
+constexpr Art Startbit{"startbit", "Sender beginnt ein Zeichen mit dem Startbit 0"};
+constexpr Art Start{"start", "Empfänger erkennt das Startbit und synchronisiert seinen Takt"};
+constexpr Art Datenbit{"datenbit", "Datenbit {k} abgetastet: {wert}"};
+constexpr Art ParitaetOk{"paritaet",
+    "Paritätsbit {wert} abgetastet: passt zu {einsen} Einsen ({paritaet})"};
+constexpr Art ParitaetFalsch{"paritaetsfehler",
+    "Paritätsbit {wert} abgetastet: Fehler, {einsen} Einsen ({paritaet})"};
+constexpr Art Stoppbit{"stoppbit", "Stoppbit erkannt: Zeichen vollständig empfangen"};
+const char* Paritaetsart(char p) { return p == 'E' ? "gerade" : "ungerade"; }
+}  // namespace Saetze
+
+// What the receiver has taken of the character so far, for the sentences.
+struct Abtastung {
+  bool imZeichen = false;
+  int16_t bits = 0;   // entries taken with a data mark: data bits, then parity
+  int16_t einsen = 0;  // ones among the data bits taken
+};
+Abtastung abtastung;
+
+// After a receiver step: the sample it took, if it took one.
+void Abtastung_Erklaeren() {
+  using Erklaerung::Zahl;
+  const Zustand& z = zustand;
+  Abtastung& a = abtastung;
+  if (z.empfaenger->Zaehler != 1 || !a.imZeichen) return;
+  if (!z.kanal.Datenbit) {
+    if (a.bits > 0 && z.kanal.Wert == 1) {
+      Erklaerung::Melden(Saetze::Stoppbit, {});
+      a.imZeichen = false;
+    }
+    return;
+  }
+  ++a.bits;
+  const int16_t wert = z.kanal.Wert;
+  if (a.bits == z.n + 1 && z.paritaet != 'N') {
+    const bool passt = Paritaetsbit(a.einsen, z.paritaet) == wert;
+    Erklaerung::Melden(passt ? Saetze::ParitaetOk : Saetze::ParitaetFalsch,
+                       {Zahl("wert", wert), Zahl("einsen", a.einsen),
+                        Erklaerung::Text("paritaet", Saetze::Paritaetsart(z.paritaet))});
+    return;
+  }
+  a.einsen = static_cast<int16_t>(a.einsen + wert);
+  Erklaerung::Melden(Saetze::Datenbit, {Zahl("k", a.bits), Zahl("wert", wert)});
+}
 
 void Klein(int32_t x, int32_t y, Grafik::Farbtyp farbe, const std::string& text) {
   Grafik::Textaus(x, y, Grafik::default_, Grafik::klein, farbe, text);
@@ -53,6 +102,7 @@ void Rahmenstart() {
   z.eintrag = 1;
   z.phase = Phase::senden;
   Klein(MarkerX(1), 225, Grafik::gelb, "^");
+  Erklaerung::Melden(Saetze::Startbit, {});
 }
 
 }  // namespace
@@ -135,6 +185,7 @@ void AsynchronAufbau(int16_t geschwindigkeit, int16_t paritaet, int16_t datenbit
   z.scharf = true;
   z.eintrag = 1;
   z.phase = Phase::leerlauf;
+  abtastung = Abtastung{};
 }
 
 bool AsynchronTakt() {
@@ -153,9 +204,12 @@ bool AsynchronTakt() {
     // The start bit's leading edge has reached the channel.
     nachziehen = true;
     z.scharf = false;
+    abtastung = Abtastung{true, 0, 0};
+    Erklaerung::Melden(Saetze::Start, {});
   }
   int16_t unbenutzt = 0;
   EmpfangsSchritt(static_cast<int16_t>(z.P + 1), z.empfaenger, z.kanal, 1, nachziehen, unbenutzt);
+  Abtastung_Erklaeren();
   ZeichneLeitung(kGrenze, z.empfaenger, z.kanal, false);
 
   if (abfragen) {

@@ -2,6 +2,7 @@
 // nothing that synchronises them.
 #include <algorithm>
 
+#include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "pacing/vgeschw.h"
@@ -15,6 +16,30 @@ constexpr int16_t kSenderZellen = 100;
 constexpr int16_t kEmpfaengerZellen = 65;
 constexpr int16_t kGrenze = 100;
 constexpr int16_t kBitlaenge = 20;
+
+// What a teacher says about the receiver's samples, one sentence per kind.
+namespace Saetze {
+using Erklaerung::Art;
+constexpr Art Abgetastet{"abgetastet", "Empfänger tastet ab: {wert}"};
+constexpr Art Doppelt{"doppelt", "Bit {wert} doppelt gelesen: der Empfänger taktet zu schnell"};
+constexpr Art Verloren{"verloren", "Ein Bit verloren: der Empfänger taktet zu langsam"};
+}  // namespace Saetze
+
+// The value the receiver took last, -1 for none yet.
+int16_t letzterWert = -1;
+
+// After a receiver step: the sample it took, if it took one. The sender
+// alternates, so two equal samples in a row are one bit taken twice (the
+// receiver's period is shorter) or one bit lost in between (it is longer).
+void Abtastung_Erklaeren() {
+  const Zustand& z = zustand;
+  if (z.empfaenger->Zaehler != 1 || !z.kanal.Datenbit) return;
+  const int16_t wert = z.kanal.Wert;
+  const Erklaerung::Art* art = &Saetze::Abgetastet;
+  if (wert == letzterWert) art = z.periode < kBitlaenge ? &Saetze::Doppelt : &Saetze::Verloren;
+  letzterWert = wert;
+  Erklaerung::Melden(*art, {Erklaerung::Zahl("wert", wert)});
+}
 
 }  // namespace
 
@@ -61,6 +86,7 @@ void OhnesynchronAufbau(int16_t k) {
   z.umschalter = false;
   z.kanal = Kanalwert{};
   z.aktion = 0;
+  letzterWert = -1;
 }
 
 bool OhnesynchronTakt() {
@@ -70,6 +96,7 @@ bool OhnesynchronTakt() {
   ZeichneLeitung(kGrenze, z.sender, z.kanal, true);
   int16_t unbenutzt = 0;
   EmpfangsSchritt(z.periode, z.empfaenger, z.kanal, 0, false, unbenutzt);
+  Abtastung_Erklaeren();
   ZeichneLeitung(kGrenze, z.empfaenger, z.kanal, false);
   int16_t arg = 3;
   Menue::Menuebalken(arg);

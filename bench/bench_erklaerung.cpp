@@ -1,0 +1,49 @@
+// The cost of reporting an event: nobody listening, the strip's sentence,
+// and a line of the event file.
+//   build/.../bench/bench_erklaerung
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "erklaerung/erklaerung.h"
+
+namespace {
+
+constexpr Erklaerung::Art kArt{"zugestellt", "{ort} erhält {einheit} {nr} von Station {quelle}"};
+
+void Melde() {
+  using Erklaerung::Text;
+  using Erklaerung::Zahl;
+  Erklaerung::Melden(kArt, {Zahl("knoten", 4), Text("ort", "Station 4"), Text("einheit", "Paket"),
+                            Zahl("nr", 3), Zahl("quelle", 1), Zahl("ziel", 4)});
+}
+
+void BM_MeldenOhneZuhoerer(benchmark::State& state) {
+  Erklaerung::LaufBeginnen();
+  for (auto _ : state) Melde();
+  Erklaerung::LaufBeginnen();
+}
+BENCHMARK(BM_MeldenOhneZuhoerer);
+
+void Zeile(int, const std::string& text, uint8_t) { benchmark::DoNotOptimize(text.data()); }
+
+void BM_MeldenMitStreifen(benchmark::State& state) {
+  Erklaerung::LaufBeginnen();
+  Erklaerung::StreifenAnmelden(Zeile);
+  for (auto _ : state) Melde();
+  Erklaerung::StreifenAbmelden();
+  Erklaerung::LaufBeginnen();
+}
+BENCHMARK(BM_MeldenMitStreifen);
+
+void BM_MeldenInDieDatei(benchmark::State& state) {
+  Erklaerung::LaufBeginnen();
+  std::string fehler;
+  if (!Erklaerung::OeffneJsonDatei("/dev/null", fehler)) state.SkipWithError(fehler.c_str());
+  for (auto _ : state) Melde();
+  Erklaerung::SchliesseJsonDatei();
+  Erklaerung::LaufBeginnen();
+}
+BENCHMARK(BM_MeldenInDieDatei);
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "erklaerung/erklaerung.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "pacing/vgeschw.h"
+
+namespace Erklaerung {
+
+namespace {
+
+struct Zustand {
+  std::deque<Ereignis> ereignisse;
+  uint64_t anzahl = 0;
+  uint64_t basis = 0;  // pauses made before the run started
+  bool wiederholung = false;
+  std::vector<Zuhoerer*> zuhoerer;
+  Uebersetzer tr = nullptr;
+};
+Zustand zustand;
+
+std::string Uebersetzt(const char* deutsch) {
+  return zustand.tr != nullptr ? zustand.tr(deutsch) : std::string(deutsch);
+}
+
+}  // namespace
+
+const Wert* Finde(const Ereignis& e, const char* name) {
+  for (int i = 0; i < e.anzahl; ++i)
+    if (std::strcmp(e.werte[i].name, name) == 0) return &e.werte[i];
+  return nullptr;
+}
+
+std::string Satz(const Ereignis& e) {
+  if (e.art == nullptr) return {};
+  const std::string format = Uebersetzt(e.art->format);
+  std::string satz;
+  satz.reserve(format.size() + 16);
+  size_t i = 0;
+  while (i < format.size()) {
+    const size_t auf = format.find('{', i);
+    const size_t zu = auf == std::string::npos ? auf : format.find('}', auf);
+    if (zu == std::string::npos) {
+      satz.append(format, i, std::string::npos);
+      break;
+    }
+    satz.append(format, i, auf - i);
+    const std::string name = format.substr(auf + 1, zu - auf - 1);
+    const Wert* w = Finde(e, name.c_str());
+    if (w == nullptr)
+      satz.append(format, auf, zu - auf + 1);
+    else if (w->text != nullptr)
+      satz += Uebersetzt(w->text);
+    else
+      satz += std::to_string(w->zahl);
+    i = zu + 1;
+  }
+  return satz;
+}
+
+void Anmelden(Zuhoerer* z) {
+  if (z != nullptr && std::find(zustand.zuhoerer.begin(), zustand.zuhoerer.end(), z) ==
+                          zustand.zuhoerer.end())
+    zustand.zuhoerer.push_back(z);
+}
+
+void Abmelden(Zuhoerer* z) {
+  auto& l = zustand.zuhoerer;
+  l.erase(std::remove(l.begin(), l.end(), z), l.end());
+}
+
+void Melden(const Art& art, std::initializer_list<Wert> werte) {
+  Zustand& z = zustand;
+  if (z.ereignisse.size() >= Behalten) z.ereignisse.pop_front();
+  Ereignis& e = z.ereignisse.emplace_back();
+  e.schritt = Schritt();
+  e.art = &art;
+  for (const Wert& w : werte) {
+    if (e.anzahl == MaxWerte) break;
+    e.werte[e.anzahl++] = w;
+  }
+  e.wiederholt = z.wiederholung;
+  ++z.anzahl;
+  // By index: a listener may sign off while it is called.
+  for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->Gemeldet(e);
+}
+
+void LaufBeginnen(bool wiederholung) {
+  Zustand& z = zustand;
+  z.ereignisse.clear();
+  z.anzahl = 0;
+  z.basis = Vgeschw::zustand.schritte;
+  z.wiederholung = wiederholung;
+  for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->LaufBeginnt(wiederholung);
+}
+
+uint64_t Schritt() { return Vgeschw::zustand.schritte - zustand.basis + 1; }
+
+const std::deque<Ereignis>& Ereignisse() { return zustand.ereignisse; }
+
+uint64_t Anzahl() { return zustand.anzahl; }
+
+void SetzeUebersetzer(Uebersetzer tr) { zustand.tr = tr; }
+
+}  // namespace Erklaerung

@@ -1,0 +1,92 @@
+// Erklaerung: the events a visualisation reports as they happen in its model,
+// in words. A visualisation reports a kind with the values involved; the
+// sentence is made from the kind's format only when someone asks for it, so a
+// run that nobody reads events from pays for little more than a copy.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <string>
+
+namespace Erklaerung {
+
+// One kind of event: the word written as "art", and the German sentence with
+// {name} where a value goes. A visualisation keeps its kinds in one table, so
+// a translator finds one entry per kind.
+struct Art {
+  const char* name;
+  const char* format;
+};
+
+// A named value: a number, or a fixed text (text != nullptr) that the
+// visualisation keeps in a table of its own, such as a place's name.
+struct Wert {
+  const char* name = "";
+  int32_t zahl = 0;
+  const char* text = nullptr;
+};
+constexpr Wert Zahl(const char* name, int32_t zahl) { return Wert{name, zahl, nullptr}; }
+constexpr Wert Text(const char* name, const char* text) { return Wert{name, 0, text}; }
+
+constexpr int MaxWerte = 8;
+
+struct Ereignis {
+  uint64_t schritt = 0;  // the step whose picture first shows it, from 1
+  const Art* art = nullptr;
+  Wert werte[MaxWerte]{};
+  uint8_t anzahl = 0;
+  bool wiederholt = false;  // reported again while a run is replayed
+};
+
+// The sentence: the kind's format with the values filled in (an unknown name
+// stays as written). Format and fixed texts go through the translator first.
+std::string Satz(const Ereignis& e);
+// The value of that name, or nullptr.
+const Wert* Finde(const Ereignis& e, const char* name);
+
+// Called for every event as it is reported, and when a run starts.
+class Zuhoerer {
+ public:
+  virtual ~Zuhoerer() = default;
+  virtual void Gemeldet(const Ereignis& e) = 0;
+  virtual void LaufBeginnt(bool /*wiederholung*/) {}
+};
+void Anmelden(Zuhoerer* z);
+void Abmelden(Zuhoerer* z);
+
+// A visualisation reports an event (at most MaxWerte values; more are
+// dropped). The art must outlive the run: keep it in a static table.
+void Melden(const Art& art, std::initializer_list<Wert> werte);
+
+// The shell calls this when a visualisation starts: the events of the last
+// run are cleared and the steps count from 1 again. A replay (stepping back
+// re-runs a visualisation) marks its events as wiederholt, so that a file
+// does not get them twice.
+void LaufBeginnen(bool wiederholung = false);
+
+// The step an event reported now belongs to.
+uint64_t Schritt();
+
+// The events of the current run, oldest first; the newest Behalten only.
+constexpr size_t Behalten = 10000;
+const std::deque<Ereignis>& Ereignisse();
+// Events reported in the current run, including those no longer kept.
+uint64_t Anzahl();
+
+// For the language catalogue: turns a German text into the current language.
+using Uebersetzer = std::string (*)(const char* deutsch);
+void SetzeUebersetzer(Uebersetzer tr);  // nullptr: German
+
+// --events FILE: every event of the run, one JSON object a line, flushed per
+// line. False with a German message in error when the file cannot be opened.
+bool OeffneJsonDatei(const std::string& path, std::string& error);
+void SchliesseJsonDatei();
+
+// The strip below the picture: the newest event on line 1, the one before on
+// line 0. setze is the window's events::SetStripLine.
+using Zeilensetzer = void (*)(int line, const std::string& utf8Text, uint8_t colour);
+void StreifenAnmelden(Zeilensetzer setze);
+void StreifenAbmelden();
+
+}  // namespace Erklaerung

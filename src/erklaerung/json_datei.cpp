@@ -1,0 +1,72 @@
+// --events FILE: one JSON object per event and line, flushed per line, so a
+// run can be followed while it goes and analysed or graded afterwards.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "erklaerung/erklaerung.h"
+
+namespace Erklaerung {
+
+namespace {
+
+class JsonDatei : public Zuhoerer {
+ public:
+  std::ofstream aus;
+  std::string pfad;
+
+  void Gemeldet(const Ereignis& e) override {
+    // A replay shows again what the file has already.
+    if (e.wiederholt || !aus.is_open()) return;
+    nlohmann::ordered_json j;
+    j["schritt"] = e.schritt;
+    j["art"] = e.art->name;
+    j["text"] = Satz(e);
+    for (int i = 0; i < e.anzahl; ++i) {
+      const Wert& w = e.werte[i];
+      if (j.contains(w.name)) continue;  // step, kind and sentence stay what they are
+      if (w.text != nullptr)
+        j[w.name] = w.text;
+      else
+        j[w.name] = w.zahl;
+    }
+    aus << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    aus.flush();
+    if (!aus) {
+      // Said once; the run goes on without the file.
+      std::cerr << "netzlabor: Die Ereignisdatei " << pfad
+                << " kann nicht weiter geschrieben werden.\n";
+      aus.close();
+    }
+  }
+};
+JsonDatei datei;
+
+}  // namespace
+
+bool OeffneJsonDatei(const std::string& path, std::string& error) {
+  SchliesseJsonDatei();
+  errno = 0;
+  datei.aus.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!datei.aus.is_open()) {
+    const int grund = errno;
+    error = "Die Ereignisdatei " + path + " kann nicht geöffnet werden" +
+            (grund != 0 ? std::string(": ") + std::strerror(grund) : std::string()) + ".";
+    return false;
+  }
+  datei.pfad = path;
+  Anmelden(&datei);
+  return true;
+}
+
+void SchliesseJsonDatei() {
+  Abmelden(&datei);
+  if (datei.aus.is_open()) datei.aus.close();
+  datei.aus.clear();
+  datei.pfad.clear();
+}
+
+}  // namespace Erklaerung

@@ -1,0 +1,163 @@
+// The event service: sentences, steps, listeners, the strip and the file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "erklaerung/erklaerung.h"
+#include "pacing/vgeschw.h"
+
+namespace {
+
+using namespace Erklaerung;
+
+constexpr Art kZugestellt{"zugestellt", "{ort} erhält Paket {nr} von Station {quelle}"};
+constexpr Art kOhne{"jam", "Störsignal {fehlt}"};
+
+struct Mitschrift : Zuhoerer {
+  std::vector<std::string> saetze;
+  std::vector<bool> wiederholt;
+  int laeufe = 0;
+  void Gemeldet(const Ereignis& e) override {
+    saetze.push_back(Satz(e));
+    wiederholt.push_back(e.wiederholt);
+  }
+  void LaufBeginnt(bool) override { ++laeufe; }
+};
+
+class Dienst : public ::testing::Test {
+ protected:
+  void SetUp() override { LaufBeginnen(); }
+  void TearDown() override {
+    SetzeUebersetzer(nullptr);
+    SchliesseJsonDatei();
+    StreifenAbmelden();
+    LaufBeginnen();
+  }
+};
+
+TEST_F(Dienst, SentenceFillsNamedValuesAndTranslatesFormatAndTexts) {
+  Melden(kZugestellt, {Text("ort", "Station 4"), Zahl("nr", 3), Zahl("quelle", 1)});
+  Melden(kOhne, {});
+  ASSERT_EQ(Ereignisse().size(), 2u);
+  EXPECT_EQ(Satz(Ereignisse()[0]), "Station 4 erhält Paket 3 von Station 1");
+  EXPECT_EQ(Satz(Ereignisse()[1]), "Störsignal {fehlt}");  // an unknown name stays visible
+  EXPECT_EQ(Finde(Ereignisse()[0], "nr")->zahl, 3);
+  EXPECT_EQ(Finde(Ereignisse()[0], "ziel"), nullptr);
+
+  SetzeUebersetzer([](const char* d) {
+    const std::string s = d;
+    if (s == kZugestellt.format) return std::string("{ort} receives packet {nr} from {quelle}");
+    if (s == "Station 4") return std::string("station 4");
+    return s;
+  });
+  EXPECT_EQ(Satz(Ereignisse()[0]), "station 4 receives packet 3 from 1");
+}
+
+// Steps count the pauses of the run from 1; a new run clears the events.
+TEST_F(Dienst, StepsCountFromTheRunStartAndANewRunClears) {
+  Vgeschw::zustand.schritte += 17;  // pauses of an earlier run
+  LaufBeginnen();
+  EXPECT_EQ(Schritt(), 1u);
+  Melden(kOhne, {});
+  Vgeschw::zustand.schritte += 139;
+  Melden(kOhne, {});
+  EXPECT_EQ(Ereignisse()[0].schritt, 1u);
+  EXPECT_EQ(Ereignisse()[1].schritt, 140u);
+  LaufBeginnen();
+  EXPECT_TRUE(Ereignisse().empty());
+  EXPECT_EQ(Anzahl(), 0u);
+}
+
+TEST_F(Dienst, KeepsTheNewestAndCountsAll) {
+  for (uint32_t i = 0; i < Behalten + 5; ++i)
+    Melden(kZugestellt, {Zahl("nr", static_cast<int32_t>(i))});
+  EXPECT_EQ(Ereignisse().size(), Behalten);
+  EXPECT_EQ(Anzahl(), Behalten + 5);
+  EXPECT_EQ(Finde(Ereignisse().front(), "nr")->zahl, 5);
+}
+
+TEST_F(Dienst, ListenersHearEventsRunStartsAndReplays) {
+  Mitschrift m;
+  Anmelden(&m);
+  Anmelden(&m);  // once only
+  Melden(kOhne, {});
+  LaufBeginnen(true);
+  Melden(kOhne, {});
+  Abmelden(&m);
+  Melden(kOhne, {});
+  EXPECT_EQ(m.saetze.size(), 2u);
+  EXPECT_EQ(m.wiederholt, (std::vector<bool>{false, true}));
+  EXPECT_EQ(m.laeufe, 1);
+}
+
+std::vector<std::pair<int, std::string>> streifen;
+void Zeile(int line, const std::string& text, uint8_t) { streifen.emplace_back(line, text); }
+
+// The newest event on the lower line, the one before above it; a run start
+// and signing off empty both.
+TEST_F(Dienst, StripShowsTheNewestBelowTheOneBefore) {
+  StreifenAnmelden(Zeile);
+  streifen.clear();
+  Melden(kZugestellt, {Text("ort", "Station 4"), Zahl("nr", 1), Zahl("quelle", 1)});
+  Melden(kZugestellt, {Text("ort", "Station 2"), Zahl("nr", 2), Zahl("quelle", 3)});
+  ASSERT_EQ(streifen.size(), 4u);
+  EXPECT_EQ(streifen[2], std::make_pair(0, std::string("Station 4 erhält Paket 1 von Station 1")));
+  EXPECT_EQ(streifen[3], std::make_pair(1, std::string("Station 2 erhält Paket 2 von Station 3")));
+  streifen.clear();
+  LaufBeginnen();
+  EXPECT_EQ(streifen, (std::vector<std::pair<int, std::string>>{{0, ""}, {1, ""}}));
+  StreifenAbmelden();
+  streifen.clear();
+  Melden(kOhne, {});
+  EXPECT_TRUE(streifen.empty());
+}
+
+// Every line of the file is one JSON object with step, kind, sentence and
+// values; each line is on disk as soon as the event is reported; replays
+// add nothing.
+TEST_F(Dienst, EventFileHoldsOneParsableObjectPerLine) {
+  const std::string pfad = std::string(NL_BINARY_DIR) + "/erklaerung_ereignisse.jsonl";
+  std::string fehler;
+  ASSERT_TRUE(OeffneJsonDatei(pfad, fehler)) << fehler;
+  Vgeschw::zustand.schritte += 139;
+  Melden(kZugestellt, {Text("ort", "Station 4"), Zahl("nr", 3), Zahl("quelle", 1)});
+  Melden(kOhne, {Zahl("schritt", 7), Text("art", "falsch")});
+  {
+    std::ifstream in(pfad);  // before closing: flushed per line
+    std::string zeile;
+    int n = 0;
+    while (std::getline(in, zeile)) ++n;
+    EXPECT_EQ(n, 2);
+  }
+  LaufBeginnen(true);
+  Melden(kOhne, {});
+  SchliesseJsonDatei();
+
+  std::ifstream in(pfad);
+  std::vector<nlohmann::json> zeilen;
+  for (std::string zeile; std::getline(in, zeile);) zeilen.push_back(nlohmann::json::parse(zeile));
+  ASSERT_EQ(zeilen.size(), 2u);
+  EXPECT_EQ(zeilen[0],
+            nlohmann::json::parse(R"({"schritt":140,"art":"zugestellt",)"
+                                  R"("text":"Station 4 erhält Paket 3 von Station 1",)"
+                                  R"("ort":"Station 4","nr":3,"quelle":1})"));
+  EXPECT_EQ(zeilen[1]["art"], "jam");  // a value never hides the fixed keys
+  EXPECT_EQ(zeilen[1]["schritt"], 140);
+  EXPECT_EQ(zeilen[1]["text"], "Störsignal {fehlt}");
+  std::remove(pfad.c_str());
+}
+
+TEST_F(Dienst, EventFileThatCannotBeOpenedIsAClearError) {
+  std::string fehler;
+  EXPECT_FALSE(OeffneJsonDatei("/nonexistent-dir/x.jsonl", fehler));
+  EXPECT_NE(fehler.find("Die Ereignisdatei /nonexistent-dir/x.jsonl kann nicht geöffnet werden"),
+            std::string::npos)
+      << fehler;
+  Melden(kOhne, {});  // nobody writes
+}
+
+}  // namespace
