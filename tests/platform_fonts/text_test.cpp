@@ -33,6 +33,8 @@ TEST(Utf8, DecodesAndStepsOverBrokenBytes) {
     EXPECT_EQ(ist, f.soll) << f.text;
   }
   EXPECT_EQ(fonts::ToCp437("Grü\xC3"), std::string("Gr\x81?"));
+  // dashes and German quotes in their plain forms
+  EXPECT_EQ(fonts::ToCp437("Pause – weiter „F3“"), "Pause - weiter \"F3\"");
 }
 
 TEST(Utf8, CountsAndCutsAtCharacters) {
@@ -54,7 +56,7 @@ TEST(KeyCode, TypedCharactersGiveTheirCodePage437Index) {
   const Fall faelle[] = {{U'a', 'a'}, {U' ', ' '}, {U'~', '~'}, {U'ä', 132}, {U'Ü', 154},
                          {U'ß', 225}, {U'§', 21},  {U'°', 248}, {U'é', 130},
                          // nothing for control characters and what the page lacks
-                         {U'\t', 0}, {U'\n', 0}, {0x7F, 0}, {U'€', 0}, {0x1F600, 0}};
+                         {U'\t', 0}, {U'\n', 0}, {0x7F, 0}, {U'€', 0}, {0x1F600, 0}, {U'–', 0}};
   for (const Fall& f : faelle) EXPECT_EQ(fonts::KeyCode(f.cp), f.code) << static_cast<uint32_t>(f.cp);
 }
 

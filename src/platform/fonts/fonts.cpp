@@ -68,6 +68,15 @@ struct Reverse {
     map[0x03B2] = 0xE1;  // beta is drawn like sharp s on the PC
     map[0x2126] = 0xEA;  // ohm sign
     map[0x2205] = 0xED;  // empty set
+    // German typography the page lacks, in its nearest plain form
+    map[0x2013] = '-';   // en dash
+    map[0x2014] = '-';   // em dash
+    map[0x201E] = '"';   // low double quote
+    map[0x201C] = '"';
+    map[0x201D] = '"';
+    map[0x201A] = '\'';  // low single quote
+    map[0x2018] = '\'';
+    map[0x2019] = '\'';
   }
 };
 
@@ -371,8 +380,9 @@ std::size_t CharOffset(std::string_view s, std::size_t n) {
 uint8_t KeyCode(char32_t cp) {
   if (cp < 0x20 || cp == 0x7F) return 0;
   if (cp < 0x7F) return static_cast<uint8_t>(cp);
+  // a dash or quote shown in plain form must not type "-" (a pace key)
   uint8_t c = Cp437FromUnicode(cp);
-  return c == '?' ? 0 : c;
+  return c < 0x80 && c >= 0x20 ? 0 : c;
 }
 
 const uint8_t* BitmapGlyph(uint8_t c) { return TheBitmap().glyphs[c].data(); }

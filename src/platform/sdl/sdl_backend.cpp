@@ -14,6 +14,7 @@
 #include "platform/sdl/icon.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/strip.h"
+#include "platform/sdl/wm.h"
 
 namespace sdl {
 
@@ -121,6 +122,8 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
             "); ohne Fenster: --headless --script DATEI";
     return nullptr;  // the destructor closes what was opened
   }
+  // after the renderer: it may have made the window anew
+  WatchWindow(b->window_);
   // The system pointer stays visible: unlike a drawn one, it cannot be
   // overdrawn, and the bar is to be clicked during the animations.
   SDL_ShowCursor(SDL_ENABLE);
@@ -131,6 +134,10 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
 
 SdlBackend::~SdlBackend() {
   CloseAudio();
+  // A window destroyed from outside is not taken down again: every request
+  // about it would fail, and once SDL has let go of the display the error
+  // would end the program. The process ends next, which frees the rest.
+  if (WindowGone(nullptr)) return;
   if (stripTexture_) SDL_DestroyTexture(stripTexture_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -260,8 +267,27 @@ bool SdlBackend::MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy) {
 
 void SdlBackend::ToggleFullscreen() {
   fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   redraw_ = true;
+  if (WindowManagerRuns(window_)) {
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  // Nobody would act on the request, while SDL would take the window for
+  // screen-sized and draw the picture off its place: cover the screen with
+  // a plain window instead, and come back to where it was.
+  if (fullscreen_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+  } else {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
 }
 
 void SdlBackend::ToggleStrip() {
@@ -377,6 +403,12 @@ void SdlBackend::Handle(const SDL_Event& ev) {
           break;
       }
       break;
+    case SDL_SYSWMEVENT:
+      if (WindowGone(&ev)) {
+        closed_ = true;
+        throw events::ProgramClosed{};
+      }
+      break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       redraw_ = true;
@@ -389,7 +421,10 @@ void SdlBackend::Handle(const SDL_Event& ev) {
 
 void SdlBackend::HandleAll() {
   // Once closed, a wait that cleanup may still reach ends at once.
-  if (closed_) throw events::ProgramClosed{};
+  if (closed_ || WindowGone(nullptr)) {
+    closed_ = true;
+    throw events::ProgramClosed{};
+  }
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) Handle(ev);
 }

@@ -94,6 +94,7 @@ class SdlBackend : public events::Backend {
   uint8_t buttons_ = 0;
   int16_t mouseX_ = 0, mouseY_ = 0;
   bool fullscreen_ = false;
+  Rect windowed_;  // where the window was before it covered the screen by itself
   bool smooth_ = false;
   bool strip_ = true;
   bool closed_ = false;  // the window was closed: every further wait ends at once
