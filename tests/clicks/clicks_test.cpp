@@ -90,7 +90,7 @@ TEST_P(WartenKlick, PollingModeReportsAClickBetweenTwoPollsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dauer, WartenKlick, ::testing::ValuesIn(kDauern),
-                         [](const auto& info) { return std::to_string(info.param) + "ms"; });
+                         [](const auto& p) { return std::to_string(p.param) + "ms"; });
 
 TEST(Knopf, AHeldButtonIsReportedOnEveryPollAsBefore) {
   headless::Sitzung s("wait 10\npress 100 100\nwait 2000\nrelease\nwait 500\n");
@@ -176,6 +176,6 @@ TEST_P(ProgrammKlick, Pause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dauer, ProgrammKlick, ::testing::ValuesIn(kDauern),
-                         [](const auto& info) { return std::to_string(info.param) + "ms"; });
+                         [](const auto& p) { return std::to_string(p.param) + "ms"; });
 
 }  // namespace
