@@ -32,11 +32,15 @@ void ZelleNachVirtuell(int16_t spalte, int16_t zeile, int32_t& x, int32_t& y) {
 
 void Warten(int32_t& x, int32_t& y, bool& maus) {
   if (maus) {
-    // The mouse is tested first: a click wins over a key pressed at the same
-    // moment, and the key stays in the buffer.
-    while (!events::KeyPressed() && events::MouseButtons() == 0) {
+    uint8_t knoepfe = 0;
+    while (!events::KeyPressed() && (knoepfe = events::MouseButtons()) == 0) {
     }
-    if (events::MouseEvents() && events::MouseButtons() != 0) {
+    // The mouse is tested first: a click wins over a key pressed at the same
+    // moment, and the key stays in the buffer. A click seen by the loop
+    // counts even when it was let go before this second look; otherwise it
+    // would fall through into a key read that blocks.
+    knoepfe |= events::MouseButtons();
+    if (events::MouseEvents() && knoepfe != 0) {
       while (events::MouseButtons() != 0) {
       }
       MausPosition(x, y);

@@ -135,4 +135,59 @@ TEST_F(Events, RandomStaysInRangeAndRepeatsWithItsSeed) {
   EXPECT_NE(folge(0), folge(1));
 }
 
+TEST_F(Events, StripKeepsTwoLinesCutToTheirWidth) {
+  uint64_t gen = events::StripGeneration();
+  events::SetStripLine(0, "Paket 3 erreicht Knoten B", 14);
+  events::SetStripLine(1, std::string(70, 'x') + "äöüäöüäöüä", 99);  // 80 characters
+  events::SetStripLine(2, "nirgends", 1);
+  events::SetStripLine(-1, "nirgends", 1);
+  EXPECT_EQ(events::StripLine(0), "Paket 3 erreicht Knoten B");
+  EXPECT_EQ(events::StripColour(0), 14);
+  EXPECT_EQ(events::StripLine(1), std::string(70, 'x') + "äöüäöüäö");  // 78, cut at a character
+  EXPECT_EQ(events::StripColour(1), 99 & 15);
+  EXPECT_EQ(events::StripLine(2), "");
+  EXPECT_EQ(events::StripGeneration(), gen + 2);
+  // the same text again is no change; the strip outlives a reset of the input
+  events::SetStripLine(0, "Paket 3 erreicht Knoten B", 14);
+  events::ResetState();
+  EXPECT_EQ(events::StripGeneration(), gen + 2);
+  EXPECT_EQ(events::StripLine(0), "Paket 3 erreicht Knoten B");
+  events::SetStripLine(0, "", 15);
+  events::SetStripLine(1, "", 15);
+}
+
+TEST_F(Events, KeyNamesBothWays) {
+  size_t n = 0;
+  const events::NamedKey* keys = events::NamedKeys(n);
+  ASSERT_GT(n, 0u);
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(events::KeyByName(keys[i].name), &keys[i]);
+    EXPECT_STREQ(events::KeyName(keys[i].extended, keys[i].code), keys[i].name);
+  }
+  const events::NamedKey* f3 = events::KeyByName("f3");
+  ASSERT_NE(f3, nullptr);
+  EXPECT_TRUE(f3->extended);
+  EXPECT_EQ(f3->code, events::ScanF3);
+  EXPECT_EQ(events::KeyByName("ESC")->code, events::KeyEsc);
+  EXPECT_FALSE(events::KeyByName("Esc")->extended);
+  EXPECT_EQ(events::KeyByName("F13"), nullptr);
+  EXPECT_EQ(events::KeyByName(""), nullptr);
+  // 27 is a character, no scan code we name
+  EXPECT_EQ(events::KeyName(true, events::KeyEsc), nullptr);
+  EXPECT_STREQ(events::KeyName(false, events::KeyEsc), "Esc");
+}
+
+TEST_F(Events, IdleStreakNeedsFourEmptyPollsWithNothingDrawnAndNoPause) {
+  events::IdleStreak s;
+  EXPECT_FALSE(s.Poll(7));
+  EXPECT_FALSE(s.Poll(7));
+  EXPECT_FALSE(s.Poll(7));
+  EXPECT_TRUE(s.Poll(7));
+  EXPECT_TRUE(s.Poll(7));
+  EXPECT_FALSE(s.Poll(8));  // something was drawn: a new run
+  for (int i = 0; i < 3; ++i) s.Poll(8);
+  s.Slept();
+  EXPECT_FALSE(s.Poll(8));  // a pause between: an animation step
+}
+
 }  // namespace

@@ -116,6 +116,21 @@ int FrameHeight();
 uint64_t FrameGeneration();
 // RGB of a palette index on the current adapter.
 Rgb PaletteColor(uint8_t index);
+// Where each channel of a packed 32-bit pixel lies, as a shift.
+struct PixelLayout {
+  int red, green, blue, alpha;
+};
+constexpr PixelLayout Argb8888{16, 8, 0, 24};  // SDL's ARGB8888
+constexpr PixelLayout RgbaBytes{0, 8, 16, 24};  // R, G, B, A in memory (little endian)
+// The 16 palette colours of the current adapter as opaque packed pixels,
+// for a backend that turns the frame buffer into a picture.
+inline void PalettePixels(PixelLayout layout, uint32_t out[16]) {
+  for (int i = 0; i < 16; ++i) {
+    Rgb c = PaletteColor(static_cast<uint8_t>(i));
+    out[i] = (uint32_t{c.r} << layout.red) | (uint32_t{c.g} << layout.green) |
+             (uint32_t{c.b} << layout.blue) | (uint32_t{0xFF} << layout.alpha);
+  }
+}
 // Whether graphics mode is open.
 bool GraphOpen();
 

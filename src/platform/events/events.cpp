@@ -1,8 +1,12 @@
 #include "platform/events/events.h"
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <deque>
+#include <iterator>
+
+#include "platform/fonts/fonts.h"
 
 namespace events {
 
@@ -21,22 +25,34 @@ class NullBackend : public Backend {
   uint32_t TimeOfDayMs() override { return 0; }
 };
 
-struct Zustand {
+struct State {
   std::deque<uint8_t> keys;
   int16_t mouseX = 0;  // pixels
   int16_t mouseY = 0;
-  uint8_t buttons = 0;
+  uint8_t buttons = 0;   // held now
+  uint8_t latched = 0;   // pressed since MouseButtons last reported
+  int16_t pressX = 0;    // where the latest latched press happened
+  int16_t pressY = 0;
+  bool atPress = false;  // MouseWhere gives the press position: it was let go already
   bool installed = true;  // a pointing device is there
   bool tracking = false;  // InitEvents ran
   int hideCount = 1;      // the pointer starts hidden; InitEvents shows it
   uint64_t rand = 0x2545F4914F6CDD1DULL;
 };
 
+// Outlives ResetState: what the strip says is not the program's input.
+struct Strip {
+  std::string text[StripLines];
+  uint8_t colour[StripLines] = {15, 15};
+  uint64_t generation = 0;
+};
+
 NullBackend nullBackend;
 Backend* backend = &nullBackend;
-Zustand zustand;
+State state;
+Strip strip;
 
-void UpdatePointer() { backend->SetPointerVisible(zustand.tracking && zustand.hideCount <= 0); }
+void UpdatePointer() { backend->SetPointerVisible(state.tracking && state.hideCount <= 0); }
 
 }  // namespace
 
@@ -59,56 +75,64 @@ void SetBackend(Backend* b) {
 Backend* GetBackend() { return backend; }
 
 void ResetState() {
-  bool installed = zustand.installed;
-  zustand = Zustand{};
-  zustand.installed = installed;
+  bool installed = state.installed;
+  state = State{};
+  state.installed = installed;
   backend->StopTone();
   UpdatePointer();
 }
 
-void PushKey(uint8_t character) { zustand.keys.push_back(character); }
+void PushKey(uint8_t character) { state.keys.push_back(character); }
 void PushExtendedKey(uint8_t scanCode) {
-  zustand.keys.push_back(0);
-  zustand.keys.push_back(scanCode);
+  state.keys.push_back(0);
+  state.keys.push_back(scanCode);
 }
 void SetMouse(int16_t pixelX, int16_t pixelY, uint8_t buttons) {
-  zustand.mouseX = pixelX;
-  zustand.mouseY = pixelY;
-  zustand.buttons = buttons;
+  uint8_t pressed = static_cast<uint8_t>(buttons & ~state.buttons);
+  if (pressed != 0 && state.tracking) {
+    state.latched |= pressed;
+    state.pressX = pixelX;
+    state.pressY = pixelY;
+  }
+  state.mouseX = pixelX;
+  state.mouseY = pixelY;
+  state.buttons = buttons;
 }
-bool MouseInstalled() { return zustand.installed; }
-void SetMouseInstalled(bool installed) { zustand.installed = installed; }
-bool PointerShown() { return zustand.tracking && zustand.hideCount <= 0; }
-size_t KeysWaiting() { return zustand.keys.size(); }
+bool MouseInstalled() { return state.installed; }
+void SetMouseInstalled(bool installed) { state.installed = installed; }
+bool PointerShown() { return state.tracking && state.hideCount <= 0; }
+size_t KeysWaiting() { return state.keys.size(); }
 
 void InitEvents() {
-  if (!zustand.installed) return;
-  zustand.tracking = true;
-  zustand.hideCount = 0;
+  if (!state.installed) return;
+  state.tracking = true;
+  state.hideCount = 0;
   UpdatePointer();
 }
 
 void DoneEvents() {
-  if (!zustand.tracking) return;
-  zustand.hideCount = 1;
+  if (!state.tracking) return;
+  state.hideCount = 1;
   UpdatePointer();
-  zustand.tracking = false;
+  state.tracking = false;
+  state.latched = 0;
+  state.atPress = false;
 }
 
 void ShowMouse() {
-  if (!zustand.tracking) return;
+  if (!state.tracking) return;
   // A show while the pointer is visible changes nothing.
-  if (zustand.hideCount > 0) --zustand.hideCount;
+  if (state.hideCount > 0) --state.hideCount;
   UpdatePointer();
 }
 
 void HideMouse() {
-  if (!zustand.tracking) return;
-  ++zustand.hideCount;
+  if (!state.tracking) return;
+  ++state.hideCount;
   UpdatePointer();
 }
 
-bool MouseEvents() { return zustand.tracking; }
+bool MouseEvents() { return state.tracking; }
 
 uint8_t MouseButtons() {
   backend->Pump();
@@ -116,31 +140,37 @@ uint8_t MouseButtons() {
   // that a held button is released eventually and a loop waiting for the
   // release reaches it.
   backend->Idle();
-  return zustand.tracking ? zustand.buttons : 0;
+  if (!state.tracking) return 0;
+  // A press counts until it was reported once, held or not; one already let
+  // go is placed where it happened.
+  uint8_t seen = state.buttons | state.latched;
+  state.atPress = (state.latched & ~state.buttons) != 0;
+  state.latched = 0;
+  return seen;
 }
 
 void MouseWhere(int16_t& x, int16_t& y) {
   backend->Pump();
-  x = static_cast<int16_t>(zustand.mouseX / 8);
-  y = static_cast<int16_t>(zustand.mouseY / 8);
+  x = static_cast<int16_t>((state.atPress ? state.pressX : state.mouseX) / 8);
+  y = static_cast<int16_t>((state.atPress ? state.pressY : state.mouseY) / 8);
 }
 
 bool KeyPressed() {
   backend->Pump();
-  if (!zustand.keys.empty()) return true;
+  if (!state.keys.empty()) return true;
   backend->Idle();
-  return !zustand.keys.empty();
+  return !state.keys.empty();
 }
 
 uint8_t ReadKey() {
   backend->Pump();
   // Without a backend no key can ever come: end instead of hanging.
-  if (zustand.keys.empty() && backend == &nullBackend) throw ProgramClosed{};
-  while (zustand.keys.empty()) {
+  if (state.keys.empty() && backend == &nullBackend) throw ProgramClosed{};
+  while (state.keys.empty()) {
     backend->Idle();
   }
-  uint8_t c = zustand.keys.front();
-  zustand.keys.pop_front();
+  uint8_t c = state.keys.front();
+  state.keys.pop_front();
   return c;
 }
 
@@ -161,13 +191,81 @@ void NoSound() {
 
 void LogEvent(const std::string& line) { backend->Log(line); }
 
+void SetStripLine(int line, const std::string& utf8Text, uint8_t colour) {
+  if (line < 0 || line >= StripLines) return;
+  std::string text = utf8Text.substr(0, fonts::CharOffset(utf8Text, StripWidth));
+  colour &= 15;
+  if (strip.text[line] == text && strip.colour[line] == colour) return;
+  strip.text[line] = std::move(text);
+  strip.colour[line] = colour;
+  ++strip.generation;
+}
+
+std::string StripLine(int line) {
+  return line >= 0 && line < StripLines ? strip.text[line] : std::string();
+}
+
+uint8_t StripColour(int line) { return line >= 0 && line < StripLines ? strip.colour[line] : 0; }
+
+uint64_t StripGeneration() { return strip.generation; }
+
+namespace {
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Return", false, KeyReturn}, {"Esc", false, KeyEsc},     {"Tab", false, KeyTab},
+    {"Space", false, KeySpace},   {"Backspace", false, KeyBackspace},
+    {"F1", true, ScanF1},         {"F2", true, ScanF2},       {"F3", true, ScanF3},
+    {"F4", true, ScanF4},         {"F5", true, ScanF5},       {"F6", true, ScanF6},
+    {"F7", true, ScanF7},         {"F8", true, ScanF8},       {"F9", true, ScanF9},
+    {"F10", true, ScanF10},       {"Up", true, ScanUp},       {"Down", true, ScanDown},
+    {"Left", true, ScanLeft},     {"Right", true, ScanRight}, {"Home", true, ScanHome},
+    {"End", true, ScanEnd},       {"PgUp", true, ScanPgUp},   {"PgDn", true, ScanPgDn},
+    {"Ins", true, ScanIns},       {"Del", true, ScanDel},
+};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const NamedKey* NamedKeys(size_t& count) {
+  count = std::size(kNamedKeys);
+  return kNamedKeys;
+}
+
+const NamedKey* KeyByName(std::string_view name) {
+  for (const NamedKey& k : kNamedKeys)
+    if (SameIgnoringCase(name, k.name)) return &k;
+  return nullptr;
+}
+
+const char* KeyName(bool extended, uint8_t code) {
+  for (const NamedKey& k : kNamedKeys)
+    if (k.extended == extended && k.code == code) return k.name;
+  return nullptr;
+}
+
+bool IdleStreak::Poll(uint64_t frameGeneration) {
+  if (frameGeneration != generation_ || slept_) polls_ = 0;
+  generation_ = frameGeneration;
+  slept_ = false;
+  return ++polls_ >= Length;
+}
+
 void RandSeed(uint32_t seed) {
   // splitmix64 of the seed, so that neighbouring seeds give unrelated runs
   uint64_t z = seed + 0x9E3779B97F4A7C15ULL;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   z ^= z >> 31;
-  zustand.rand = z ? z : 0x2545F4914F6CDD1DULL;
+  state.rand = z ? z : 0x2545F4914F6CDD1DULL;
 }
 
 void Randomize() { RandSeed(backend->TimeOfDayMs()); }
@@ -175,11 +273,11 @@ void Randomize() { RandSeed(backend->TimeOfDayMs()); }
 namespace {
 uint32_t Next32() {
   // xorshift64*
-  uint64_t x = zustand.rand;
+  uint64_t x = state.rand;
   x ^= x >> 12;
   x ^= x << 25;
   x ^= x >> 27;
-  zustand.rand = x;
+  state.rand = x;
   return static_cast<uint32_t>((x * 0x2545F4914F6CDD1DULL) >> 32);
 }
 }  // namespace

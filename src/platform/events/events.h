@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace events {
 
@@ -48,6 +49,9 @@ void ResetState();
 void PushKey(uint8_t character);         // an ordinary key
 void PushExtendedKey(uint8_t scanCode);  // 0 then the scan code
 // Mouse position in pixels and the buttons held (bit 0 left, bit 1 right).
+// A press is latched with its position until MouseButtons has reported it,
+// as a mouse driver counts presses: a click that ends between two polls is
+// still seen once.
 void SetMouse(int16_t pixelX, int16_t pixelY, uint8_t buttons);
 bool MouseInstalled();
 void SetMouseInstalled(bool installed);
@@ -70,6 +74,48 @@ void Sound(uint16_t hz);
 void NoSound();
 // Logs a sample-file read or write ("read rechtdat/Datei1").
 void LogEvent(const std::string& line);
+
+// ---- The explanation strip: two lines of text below the picture ----
+constexpr int StripLines = 2;
+constexpr size_t StripWidth = 78;  // characters
+// Sets line 0 or 1 (other lines are ignored) to a UTF-8 text of at most
+// StripWidth characters (cut beyond) in a palette colour 0..15.
+void SetStripLine(int line, const std::string& utf8Text, uint8_t colour);
+std::string StripLine(int line);  // empty for other lines
+uint8_t StripColour(int line);
+// Counts every change of the strip, so a backend draws it only when it changed.
+uint64_t StripGeneration();
+
+// ---- Keys by name, for scripts and tools ----
+struct NamedKey {
+  const char* name;  // as scripts write it: "Esc", "F3", "PgUp", ...
+  bool extended;     // comes as 0 then code
+  uint8_t code;      // character, or scan code when extended
+};
+// The named keys, in a fixed order.
+const NamedKey* NamedKeys(size_t& count);
+// The key of a name, ignoring case; null when there is none.
+const NamedKey* KeyByName(std::string_view name);
+// The name of a key; null when it has none.
+const char* KeyName(bool extended, uint8_t code);
+
+// ---- For the backends with a real clock ----
+// Tells a loop that waits for input from an animation step: a step polls the
+// input a few times between two pauses, so only a longer run of empty polls
+// with nothing drawn and no pause is a loop that waits.
+class IdleStreak {
+ public:
+  // An empty poll; true when the backend may wait for input now.
+  bool Poll(uint64_t frameGeneration);
+  // The program paused (Delay); the next poll starts a new run.
+  void Slept() { slept_ = true; }
+
+ private:
+  static constexpr int Length = 4;
+  uint64_t generation_ = ~uint64_t{0};
+  bool slept_ = false;
+  int polls_ = 0;
+};
 
 // Random numbers: a generator of our own, so that a seed gives the same
 // sequence on every platform.

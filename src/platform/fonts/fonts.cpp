@@ -68,6 +68,15 @@ struct Reverse {
     map[0x03B2] = 0xE1;  // beta is drawn like sharp s on the PC
     map[0x2126] = 0xEA;  // ohm sign
     map[0x2205] = 0xED;  // empty set
+    // German typography the page lacks, in its nearest plain form
+    map[0x2013] = '-';   // en dash
+    map[0x2014] = '-';   // em dash
+    map[0x201E] = '"';   // low double quote
+    map[0x201C] = '"';
+    map[0x201D] = '"';
+    map[0x201A] = '\'';  // low single quote
+    map[0x2018] = '\'';
+    map[0x2019] = '\'';
   }
 };
 
@@ -302,44 +311,78 @@ uint8_t Cp437FromUnicode(char32_t cp) {
 
 char32_t UnicodeFromCp437(uint8_t c) { return kCp437[c]; }
 
+char32_t NextCodePoint(std::string_view s, std::size_t& i, bool& ok) {
+  const unsigned char b = static_cast<unsigned char>(s[i]);
+  ok = true;
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
+  int len = 0;
+  char32_t cp = 0;
+  if ((b & 0xE0) == 0xC0) {
+    len = 2;
+    cp = b & 0x1F;
+  } else if ((b & 0xF0) == 0xE0) {
+    len = 3;
+    cp = b & 0x0F;
+  } else if ((b & 0xF8) == 0xF0) {
+    len = 4;
+    cp = b & 0x07;
+  }
+  ok = len > 0 && i + static_cast<std::size_t>(len) <= s.size();
+  for (int k = 1; ok && k < len; ++k) {
+    const unsigned char c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if ((c & 0xC0) != 0x80) ok = false;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  if (!ok) {
+    ++i;
+    return 0;
+  }
+  i += static_cast<std::size_t>(len);
+  return cp;
+}
+
 std::string ToCp437(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++i;
-      continue;
-    }
-    int len = 0;
-    char32_t cp = 0;
-    if ((b & 0xE0) == 0xC0) {
-      len = 2;
-      cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      len = 3;
-      cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      len = 4;
-      cp = b & 0x07;
-    }
-    bool ok = len > 0 && i + static_cast<std::size_t>(len) <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
-      const unsigned char c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    out.push_back(static_cast<char>(Cp437FromUnicode(cp)));
-    i += static_cast<std::size_t>(len);
+    bool ok = true;
+    char32_t cp = NextCodePoint(s, i, ok);
+    out.push_back(ok ? static_cast<char>(Cp437FromUnicode(cp)) : '?');
   }
   return out;
+}
+
+namespace {
+bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+std::size_t CharCount(std::string_view s) {
+  std::size_t n = 0;
+  for (char c : s)
+    if (!Continuation(c)) ++n;
+  return n;
+}
+
+std::size_t CharOffset(std::string_view s, std::size_t n) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (Continuation(s[i])) continue;
+    if (seen == n) return i;
+    ++seen;
+  }
+  return s.size();
+}
+
+uint8_t KeyCode(char32_t cp) {
+  if (cp < 0x20 || cp == 0x7F) return 0;
+  if (cp < 0x7F) return static_cast<uint8_t>(cp);
+  // a dash or quote shown in plain form must not type "-" (a pace key)
+  uint8_t c = Cp437FromUnicode(cp);
+  return c < 0x80 && c >= 0x20 ? 0 : c;
 }
 
 const uint8_t* BitmapGlyph(uint8_t c) { return TheBitmap().glyphs[c].data(); }

@@ -2,6 +2,7 @@
 // console font and the Hershey stroked fonts, all embedded at build time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,17 @@ char32_t UnicodeFromCp437(uint8_t c);
 // Decodes UTF-8 into code page 437 indices, one byte per character.
 // Malformed sequences become '?'.
 std::string ToCp437(std::string_view utf8);
+// The code point that starts at byte pos, moving pos past it. A malformed or
+// cut sequence gives ok false and moves pos by one byte.
+char32_t NextCodePoint(std::string_view utf8, std::size_t& pos, bool& ok);
+// Characters in a UTF-8 text: every byte that is no continuation byte counts.
+std::size_t CharCount(std::string_view utf8);
+// Byte offset where character n starts (counted as CharCount does); the
+// text's size when it has n characters or fewer.
+std::size_t CharOffset(std::string_view utf8, std::size_t n);
+// The code a PC keyboard gives for a typed character: its code page 437
+// index, 0 for control characters and characters the page lacks.
+uint8_t KeyCode(char32_t cp);
 
 // The 8 rows of the 8x8 glyph of a code page 437 index; bit 7 is the left
 // column. Characters the console font lacks show its '?'.

@@ -1,13 +1,15 @@
-// The window backend: shows the frame buffer in an SDL2 window, turns SDL
-// input into PC key codes and mouse state, plays the tone, and waits without
-// spinning.
+// The window backend: shows the frame buffer in an SDL2 window with the
+// explanation strip below it, turns SDL input into PC key codes and mouse
+// state, plays the tone, and waits without spinning.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/events/events.h"
+#include "platform/sdl/layout.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -17,15 +19,17 @@ union SDL_Event;
 namespace sdl {
 
 struct Options {
-  int scale = 0;  // window N*640 x N*480; 0: the largest whole scale that fits
+  int scale = 0;  // picture N*640 x N*480; 0: the largest whole scale that fits
   bool fullscreen = false;
+  bool smooth = false;  // scale to any size with filtering instead of whole steps
+  bool strip = true;    // the explanation strip shown at the start
 };
 
 class SdlBackend;
 
-// Opens the window. Without a display returns null and sets fehler to one
+// Opens the window. Without a display returns null and sets error to one
 // line for the user (German, without the program name).
-std::unique_ptr<SdlBackend> Open(const Options& options, std::string& fehler);
+std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error);
 
 class SdlBackend : public events::Backend {
  public:
@@ -44,6 +48,7 @@ class SdlBackend : public events::Backend {
   // For tests and tools: how often a frame was presented.
   uint64_t Presents() const { return presents_; }
   void ToggleFullscreen();
+  void ToggleStrip();
 
  private:
   friend std::unique_ptr<SdlBackend> Open(const Options&, std::string&);
@@ -51,41 +56,60 @@ class SdlBackend : public events::Backend {
 
   void Handle(const SDL_Event& ev);
   void HandleAll();
+  // Waits up to ms for an event and handles what came.
+  void WaitEvents(uint32_t ms);
   // Presents when the frame changed and a display frame has passed since the
   // last one; force ignores the frame-rate cap.
   void PresentIfDue(bool force);
   // Milliseconds until the next present is allowed, 0 when nothing waits.
   uint32_t PresentPendingIn();
+  // At most ms, shortened so that a due frame or the end of a notice is not missed.
+  uint32_t WaitBound(uint32_t ms);
   bool Dirty() const;
   void Render();
-  void MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy);
+  void RenderStrip(const Layout& layout);
+  Layout CurrentLayout();
+  // Window coordinates to picture pixels; false outside the picture.
+  bool MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy);
   void KeyDown(const SDL_Event& ev);
   void Screenshot();
-  void Text(const char* utf8);
+  // A short message in the title (and the strip) for a few seconds.
+  void Notice(const std::string& text);
+  void EndNoticeIfDue();
   void OpenAudio();
+  void CloseAudio();
   static void AudioCallback(void* self, uint8_t* stream, int len);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
+  SDL_Texture* stripTexture_ = nullptr;
   uint64_t shownGen_ = ~uint64_t{0};
-  bool redraw_ = true;  // window exposed or resized
+  uint64_t shownStripGen_ = ~uint64_t{0};
+  bool redraw_ = true;  // window exposed or resized, strip shown or hidden
   uint64_t lastPresent_ = 0;
   uint64_t presents_ = 0;
-  uint64_t idleGen_ = ~uint64_t{0};
-  bool slept_ = false;
-  int idleStreak_ = 0;  // empty polls in a row with nothing drawn and no pause
+  events::IdleStreak idle_;
   uint8_t buttons_ = 0;
   int16_t mouseX_ = 0, mouseY_ = 0;
   bool fullscreen_ = false;
+  Rect windowed_;  // where the window was before it covered the screen by itself
+  bool smooth_ = false;
+  bool strip_ = true;
+  bool closed_ = false;  // the window was closed: every further wait ends at once
+  std::string notice_;   // shown until noticeEnd_
+  uint64_t noticeEnd_ = 0;
 
   // Tone: the device opens at the first Sound; fails silently.
   uint32_t audioDev_ = 0;
   bool audioTried_ = false;
   int audioRate_ = 0;
-  struct Ton;
-  std::unique_ptr<Ton> ton_;
+  struct Tone {
+    std::atomic<uint32_t> hz{0};
+    double phase = 0;  // audio thread only
+  };
+  std::unique_ptr<Tone> tone_;
 };
 
 }  // namespace sdl

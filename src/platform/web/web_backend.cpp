@@ -23,10 +23,6 @@ namespace {
 
 constexpr double kFrameMs = 15;     // copy to the canvas at most once a display frame
 constexpr double kIdleWaitMs = 50;  // a poll with nothing moving; input cuts it short
-// An animation step polls the input a few times between two pauses; only a
-// longer run of empty polls with nothing drawn and no pause is a loop that
-// waits for input.
-constexpr int kIdleStreak = 4;
 constexpr double kBreatheMs = 16;   // the longest stretch without a yield
 constexpr double kMaxDebtMs = 100;  // further behind than this, the Delay clock starts anew
 constexpr int kInputMax = 64;       // records taken per call, 4 ints each
@@ -76,10 +72,7 @@ void WebBackend::PresentIfChanged() {
   lastPresent_ = Now();
   // RGBA in memory order, as ImageData wants it
   uint32_t farben[16];
-  for (int i = 0; i < 16; ++i) {
-    bgi::Rgb c = bgi::PaletteColor(static_cast<uint8_t>(i));
-    farben[i] = 0xFF000000u | (uint32_t{c.b} << 16) | (uint32_t{c.g} << 8) | c.r;
-  }
+  bgi::PalettePixels(bgi::RgbaBytes, farben);
   size_t n = static_cast<size_t>(w) * h;
   rgba_.resize(n);
   for (size_t i = 0; i < n; ++i) rgba_[i] = farben[fb[i] & 15];
@@ -107,11 +100,7 @@ void WebBackend::Pump() {
 void WebBackend::Idle() {
   TakeInput();
   uint64_t gen = bgi::FrameGeneration();
-  if (gen != idleGen_ || slept_) idleStreak_ = 0;
-  bool ruhig = ++idleStreak_ >= kIdleStreak;
-  idleGen_ = gen;
-  slept_ = false;
-  if (!ruhig) {
+  if (!idle_.Poll(gen)) {
     Breathe();
     return;
   }
@@ -125,7 +114,7 @@ void WebBackend::Idle() {
 }
 
 void WebBackend::Sleep(uint32_t ms) {
-  slept_ = true;
+  idle_.Slept();
   TakeInput();
   if (ms == 0) {
     Breathe();

@@ -40,9 +40,7 @@ class WebBackend : public events::Backend {
 
   std::vector<uint32_t> rgba_;
   uint64_t shownGen_ = ~uint64_t{0};
-  uint64_t idleGen_ = ~uint64_t{0};
-  bool slept_ = false;
-  int idleStreak_ = 0;  // empty polls in a row with nothing drawn and no pause
+  events::IdleStreak idle_;
   double deadline_ = 0;   // where the running Delay clock stands
   double lastYield_ = 0;  // page time of the last yield
   double lastPresent_ = -1e9;

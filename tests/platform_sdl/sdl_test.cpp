@@ -1,0 +1,162 @@
+// The window's pure parts: key translation, where picture and strip go, the
+// start scale, and the strip's pixels. No display needed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fonts/fonts.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/layout.h"
+#include "platform/sdl/strip.h"
+
+namespace {
+
+using sdl::KeyAction;
+using sdl::TranslatedKey;
+
+TEST(Keys, SdlKeysAndModifiersGiveThePcCodes) {
+  struct Fall {
+    SDL_Keycode sym;
+    uint16_t mod;
+    bool textFollows;
+    TranslatedKey soll;
+  };
+  const Fall faelle[] = {
+      {SDLK_RETURN, KMOD_NONE, false, {KeyAction::Char, events::KeyReturn}},
+      {SDLK_KP_ENTER, KMOD_NONE, false, {KeyAction::Char, events::KeyReturn}},
+      {SDLK_ESCAPE, KMOD_NONE, false, {KeyAction::Char, events::KeyEsc}},
+      {SDLK_TAB, KMOD_NONE, false, {KeyAction::Char, events::KeyTab}},
+      {SDLK_BACKSPACE, KMOD_NONE, false, {KeyAction::Char, events::KeyBackspace}},
+      {SDLK_F1, KMOD_NONE, false, {KeyAction::Extended, events::ScanF1}},
+      {SDLK_F3, KMOD_SHIFT, false, {KeyAction::Extended, events::ScanF3}},
+      {SDLK_F10, KMOD_NONE, false, {KeyAction::Extended, events::ScanF10}},
+      {SDLK_UP, KMOD_NONE, false, {KeyAction::Extended, events::ScanUp}},
+      {SDLK_PAGEDOWN, KMOD_NONE, false, {KeyAction::Extended, events::ScanPgDn}},
+      {SDLK_DELETE, KMOD_NONE, false, {KeyAction::Extended, events::ScanDel}},
+      // the window keeps these
+      {SDLK_F9, KMOD_NONE, false, {KeyAction::ToggleStrip, 0}},
+      {SDLK_F11, KMOD_NONE, false, {KeyAction::ToggleFullscreen, 0}},
+      {SDLK_RETURN, KMOD_LALT, false, {KeyAction::ToggleFullscreen, 0}},
+      {SDLK_KP_ENTER, KMOD_RALT, false, {KeyAction::ToggleFullscreen, 0}},
+      {SDLK_F12, KMOD_NONE, false, {KeyAction::Screenshot, 0}},
+      // keypad: the cursor block with Num Lock off, or on with Shift
+      {SDLK_KP_8, KMOD_NONE, false, {KeyAction::Extended, events::ScanUp}},
+      {SDLK_KP_0, KMOD_NUM | KMOD_LSHIFT, false, {KeyAction::Extended, events::ScanIns}},
+      {SDLK_KP_PERIOD, KMOD_NONE, false, {KeyAction::Extended, events::ScanDel}},
+      {SDLK_KP_8, KMOD_NUM, false, {KeyAction::None, 0}},  // its digit comes as text
+      {SDLK_KP_8, KMOD_NONE, true, {KeyAction::None, 0}},  // it typed a digit after all
+      // characters come as text
+      {SDLK_a, KMOD_NONE, false, {KeyAction::None, 0}},
+      {SDLK_PLUS, KMOD_NONE, false, {KeyAction::None, 0}},
+      {SDLK_LSHIFT, KMOD_LSHIFT, false, {KeyAction::None, 0}},
+  };
+  for (const Fall& f : faelle) {
+    EXPECT_EQ(sdl::TranslateKey(f.sym, f.mod, f.textFollows), f.soll)
+        << "key " << f.sym << " mod " << f.mod;
+  }
+}
+
+TEST(Keys, TextGivesCodePage437AndDropsWhatThePcCannotType) {
+  EXPECT_EQ(sdl::TranslateText("a+-"), (std::vector<uint8_t>{'a', '+', '-'}));
+  EXPECT_EQ(sdl::TranslateText("äöüÄÖÜß§°"),
+            (std::vector<uint8_t>{132, 148, 129, 142, 153, 154, 225, 21, 248}));
+  // an emoji, a control character and a broken sequence give nothing
+  EXPECT_EQ(sdl::TranslateText("x\xF0\x9F\x98\x80\ty\xC3"), (std::vector<uint8_t>{'x', 'y'}));
+}
+
+TEST(Layout, WholeScalesStaySharpAndTheRestIsBlack) {
+  struct Fall {
+    int w, h;
+    bool strip, smooth;
+    sdl::Rect picture, strip_;
+    int scale;
+  };
+  const int sh = sdl::StripH;
+  const Fall faelle[] = {
+      {640, 480, false, false, {0, 0, 640, 480}, {}, 1},
+      {640, 480 + sh, true, false, {0, 0, 640, 480}, {0, 480, 640, sh}, 1},
+      {1280, 960 + 2 * sh, true, false, {0, 0, 1280, 960}, {0, 960, 1280, 2 * sh}, 2},
+      // between two scales: the smaller one, centred
+      {1000, 700, false, false, {180, 110, 640, 480}, {}, 1},
+      {1920, 1080, true, false, {320, 38, 1280, 960}, {320, 998, 1280, 2 * sh}, 2},
+      // smooth: the largest fit
+      {1000, 750, false, true, {0, 0, 1000, 750}, {}, 0},
+      {1920, 1080, false, true, {240, 0, 1440, 1080}, {}, 0},
+      // smaller than the base size: fitted even when sharp is asked for
+      {320, 240, false, false, {0, 0, 320, 240}, {}, 0},
+  };
+  for (const Fall& f : faelle) {
+    sdl::Layout l = sdl::Arrange(f.w, f.h, f.strip, f.smooth);
+    EXPECT_EQ(l.picture, f.picture) << f.w << "x" << f.h << " strip " << f.strip;
+    EXPECT_EQ(l.strip, f.strip_) << f.w << "x" << f.h;
+    EXPECT_EQ(l.scale, f.scale) << f.w << "x" << f.h;
+  }
+}
+
+TEST(Layout, TheStripNeverCoversThePicture) {
+  for (int w : {320, 641, 1000, 1366, 1920, 3840})
+    for (int h : {250, 500, 768, 1080, 2160})
+      for (bool smooth : {false, true}) {
+        sdl::Layout l = sdl::Arrange(w, h, true, smooth);
+        EXPECT_EQ(l.strip.y, l.picture.y + l.picture.h) << w << "x" << h;
+        EXPECT_LE(l.strip.y + l.strip.h, h) << w << "x" << h;
+        EXPECT_GE(l.strip.h, 1) << w << "x" << h;
+        // the picture stays 4:3 within a pixel
+        EXPECT_NEAR(l.picture.w * 3, l.picture.h * 4, 4) << w << "x" << h;
+      }
+}
+
+TEST(Layout, StartAndRequestedScalesFitTheScreen) {
+  struct Fall {
+    sdl::Screen screen;
+    int start;
+    int scale8;  // what --scale 8 gets
+  };
+  const Fall faelle[] = {
+      {{1366, 768, 1366, 740}, 1, 1},
+      {{1920, 1080, 1920, 1050}, 2, 2},
+      {{1280, 1024, 1280, 1024}, 1, 1},  // 2 x 480 is more than 90 % of 1024
+      {{2560, 1440, 2560, 1400}, 2, 2},
+      {{3840, 2160, 3840, 2100}, 4, 4},
+      {{800, 600, 800, 600}, 1, 1},
+      {{640, 480, 640, 480}, 1, 1},  // too small even for 1: 1 all the same
+  };
+  for (const Fall& f : faelle) {
+    EXPECT_EQ(sdl::StartScale(f.screen, true), f.start) << f.screen.w << "x" << f.screen.h;
+    EXPECT_EQ(sdl::FitScale(8, f.screen, true), f.scale8) << f.screen.w << "x" << f.screen.h;
+    EXPECT_EQ(sdl::FitScale(1, f.screen, true), 1);
+  }
+}
+
+TEST(Strip, DrawsBothLinesInTheirColoursWithTheConsoleFont) {
+  uint32_t palette[16];
+  for (int i = 0; i < 16; ++i) palette[i] = 0xFF000000u | static_cast<uint32_t>(i);
+  sdl::StripText t;
+  t.text[0] = "Aü";
+  t.colour[0] = 14;
+  t.text[1] = std::string(100, 'W');  // beyond the width: cut
+  t.colour[1] = 12;
+  std::vector<uint32_t> px(sdl::StripW * sdl::StripH, 0x12345678u);
+  sdl::DrawStrip(t, palette, px.data(), sdl::StripW);
+  auto at = [&](int x, int y) { return px[static_cast<size_t>(y * sdl::StripW + x)] & 0xFF; };
+  for (int x = 0; x < sdl::StripW; ++x) EXPECT_EQ(at(x, 0), sdl::StripRuleColour);
+  // every glyph pixel in its colour, all else black
+  auto pruefe = [&](int line, uint8_t c437, int col, uint32_t colour) {
+    const uint8_t* g = fonts::BitmapGlyph(c437);
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c) {
+        int x = sdl::StripTextX + col * 8 + c, y = sdl::StripLineY[line] + r;
+        ASSERT_EQ(at(x, y), (g[r] & (0x80 >> c)) ? colour : 0u) << line << " " << col;
+      }
+  };
+  pruefe(0, 'A', 0, 14);
+  pruefe(0, 129, 1, 14);  // ü
+  pruefe(0, ' ', 2, 0);
+  pruefe(1, 'W', 0, 12);
+  pruefe(1, 'W', 77, 12);
+  for (int y = 1; y < sdl::StripH; ++y)
+    for (int x = sdl::StripTextX + 78 * 8; x < sdl::StripW; ++x) ASSERT_EQ(at(x, y), 0u);
+}
+
+}  // namespace
