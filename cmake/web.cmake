@@ -21,7 +21,7 @@ endif()
 
 file(GLOB NL_PLATFORM_SOURCES CONFIGURE_DEPENDS
   src/platform/bgi/*.cpp src/platform/fonts/*.cpp src/platform/events/*.cpp
-  src/platform/headless/*.cpp)
+  src/platform/headless/*.cpp src/platform/files/*.cpp)
 add_library(nl_platform STATIC ${NL_PLATFORM_SOURCES} ${NL_FONT_SOURCES})
 target_include_directories(nl_platform PUBLIC ${NL_FONT_INCLUDE_DIR})
 # -idirafter: only png.h and its two companions are looked up there, never
