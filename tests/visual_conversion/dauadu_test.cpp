@@ -16,28 +16,15 @@
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
+#include "support/support.h"
 #include "tables/tabellen.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TestDir(const std::string& name) {
-  fs::path p = fs::path(NL_BINARY_DIR) / "test-output" / "visual_conversion" / name;
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-std::string Lies(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Schreib(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+std::string Lies(const fs::path& p) { return testsupport::ReadFile(p); }
+void Schreib(const fs::path& p, const std::string& bytes) { testsupport::WriteFile(p, bytes); }
 
 // The bytes of a sample file: 16-bit little-endian values.
 std::string Bytes(const std::vector<int16_t>& werte) {
@@ -72,16 +59,11 @@ class DauaduTest : public ::testing::Test {
  protected:
   void SetUp() override {
     bgi::SetAdapter(bgi::Detect, 0);
-    dauadu::zustand = dauadu::Zustand{};
-    Tabellen::zustand = Tabellen::Zustand{};
-    verzeichnis = TestDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testsupport::ResetModules();
+    verzeichnis = testsupport::FreshDirForTest("visual_conversion");
     dauadu::SetzeDatenVerzeichnis((verzeichnis / "rechtdat").string());
   }
-  void TearDown() override {
-    dauadu::CleaningWoman(true);
-    dauadu::zustand = dauadu::Zustand{};
-    Tabellen::zustand = Tabellen::Zustand{};
-  }
+  void TearDown() override { testsupport::ResetModules(); }
 
   // Runs f in a headless session with the script; true when the script ran
   // out (ProgramClosed) before f returned.
