@@ -166,7 +166,7 @@ bool AsynchronTakt() {
   }
   if (z.aktion == 2) {
     Maustast::Warte_Auf_F3();
-    z.aktion = 61;
+    z.aktion = AktionNachPause;
   }
   if (z.aktion == 3) {
     Freigeben();

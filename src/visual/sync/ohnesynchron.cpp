@@ -77,7 +77,7 @@ bool OhnesynchronTakt() {
   if (arg != 0) z.aktion = Menue::Hole_Param(1);
   if (z.aktion == 1) {
     Maustast::Warte_Auf_F3();
-    z.aktion = 61;
+    z.aktion = AktionNachPause;
   }
   if (z.aktion == 2) {
     Freigeben();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/events/events.h"
 #include "visual/waechter.h"
 
 namespace Rech_Syn {
@@ -94,6 +95,10 @@ std::string Differenztext(int16_t prozent);
 void WechselSchritt(Zelle*& leitung, bool& umschalter);
 
 // ---- Module state ----
+
+// The action left after a pause: the pause key's scan code, which no bar
+// action uses, so that the pause is not taken again.
+constexpr int16_t AktionNachPause = events::ScanF3;
 
 enum class Phase : uint8_t { leerlauf, startflagge, daten, stoppflagge, senden, auslauf, ende };
 

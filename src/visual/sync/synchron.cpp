@@ -30,7 +30,7 @@ void WarteAufEsc() {
     int32_t x = 0, y = 0;
     bool maus = true;
     Maustast::Warten(x, y, maus);
-    if (!maus && x == 27) return;
+    if (!maus && x == events::KeyEsc) return;
   }
 }
 
@@ -100,7 +100,7 @@ bool Takt_Ausfuehren(const Takt& t) {
   }
   if (z.aktion == 2) {
     Maustast::Warte_Auf_F3();
-    z.aktion = 61;
+    z.aktion = AktionNachPause;
   }
   if (z.aktion == 4) {
     Freigeben();
