@@ -1,6 +1,8 @@
 #include "visual/conversion/dauadu.h"
+#include "visual/conversion/dauadu_intern.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -347,6 +349,73 @@ TEST_F(DauaduTest, FailedSaveKeepsTheEarlierFileAndGoesOn) {
   dauadu::SetzeDatenVerzeichnis((verzeichnis / "kein_ordner" / "rechtdat").string());
   geschlossen = Lauf("wait 300\nkey Esc\nwait 100\n", [] { dauadu::SpeichernRechtecke(1); });
   EXPECT_FALSE(geschlossen);
+  EXPECT_EQ(Lies(verzeichnis / "kein_ordner"), "x");
+}
+
+// What the message box says for each kind of trouble; the files involved
+// are unchanged afterwards.
+TEST_F(DauaduTest, MessagesSayWhatIsWrong) {
+  const fs::path daten = verzeichnis / "rechtdat";
+  fs::create_directories(daten);
+  const std::string name = dauadu::Dateiname(1);
+  const std::string zeileDatei = "Datei: " + dauadu::Kuerzen(name, 54);
+  const std::string frueher = "Eine frühere Datei bleibt unverändert.";
+  const std::string nichtGespeichert = "Die Werte konnten nicht gespeichert werden.";
+  const std::string nichtBenutzt = "Die gespeicherten Werte können nicht benutzt werden:";
+  const struct {
+    const char* was;
+    std::function<void()> anlegen;
+    bool speichern;  // else replay
+    std::vector<std::string> meldung;
+  } faelle[] = {
+      {"replay of a missing file", [] {}, false,
+       {nichtBenutzt, "Die Datei ist nicht vorhanden.", zeileDatei}},
+      {"replay of a FIFO", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }, false,
+       {nichtBenutzt, "Unter dem Namen liegt keine gewöhnliche Datei.", zeileDatei}},
+      {"replay of a directory", [&] { fs::create_directory(name); }, false,
+       {nichtBenutzt, "Unter dem Namen liegt keine gewöhnliche Datei.", zeileDatei}},
+      {"save over a write-protected file",
+       [&] {
+         Schreib(name, "alt");
+         fs::permissions(name, fs::perms::owner_read);
+       },
+       true,
+       {nichtGespeichert, "Die Datei ist schreibgeschützt und wurde nicht ersetzt.", zeileDatei,
+        frueher}},
+      {"save over a directory", [&] { fs::create_directory(name); }, true,
+       {nichtGespeichert, "Unter dem Namen liegt keine gewöhnliche Datei.", zeileDatei}},
+  };
+  for (const auto& f : faelle) {
+    for (const auto& e : fs::directory_iterator(daten)) fs::remove_all(e.path());
+    f.anlegen();
+    const bool regulaer = fs::is_regular_file(fs::symlink_status(name));
+    const std::string vorher = regulaer ? Lies(name) : "";
+    dauadu::zustand.Signal = Basis();
+    dauadu::zustand.Werte = {1, 2, 3};
+    const bool geschlossen = Lauf("wait 100\nkey Space\nwait 100\n", [&] {
+      if (f.speichern)
+        dauadu::SpeichernRechtecke(1);
+      else
+        dauadu::SteuerDAU(1);
+    });
+    EXPECT_FALSE(geschlossen) << f.was;
+    EXPECT_EQ(dauadu::zustand.meldung, f.meldung) << f.was;
+    EXPECT_EQ(fs::is_regular_file(fs::symlink_status(name)), regulaer) << f.was;
+    if (regulaer) {
+      EXPECT_EQ(Lies(name), vorher) << f.was;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(daten), fs::directory_iterator{}),
+              fs::exists(fs::symlink_status(name)) ? 1 : 0)
+        << f.was << ": nothing else is left behind";
+    dauadu::zustand.meldung.clear();
+  }
+  // Below a plain file nothing can be written, and there was no earlier file.
+  Schreib(verzeichnis / "kein_ordner", "x");
+  dauadu::SetzeDatenVerzeichnis((verzeichnis / "kein_ordner").string());
+  EXPECT_FALSE(Lauf("wait 100\nkey Space\nwait 100\n", [] { dauadu::SpeichernRechtecke(2); }));
+  EXPECT_EQ(dauadu::zustand.meldung,
+            (std::vector<std::string>{nichtGespeichert, "Das Verzeichnis ist nicht beschreibbar.",
+                                      "Datei: " + dauadu::Kuerzen(dauadu::Dateiname(2), 54)}));
   EXPECT_EQ(Lies(verzeichnis / "kein_ordner"), "x");
 }
 

@@ -16,6 +16,19 @@ std::string Rechtsbuendig3(int32_t q) {
   return text;
 }
 
+// One sample at the current time: its bar under the curve and its row.
+void Abtasten() {
+  Zustand& z = zustand;
+  const int32_t y = Polynom(z.Aktuell);
+  Grafik::Rechteck(52 + z.Aktuell, 540 - y, 52 + z.Aktuell + z.Breite, 540, Grafik::tuerkis,
+                   Grafik::leer, false);
+  const int32_t q = AduCode(y);
+  z.Werte.push_back(static_cast<int16_t>(y));
+  z.Zeile->dez.wrd = Rechtsbuendig3(q);
+  z.Zeile->bin.wrd = Binaer(q);
+  Tabellen::ZeilenAusgabe(&z.Zeile->dez);
+}
+
 }  // namespace
 
 void SteuerADU(int16_t n) {
@@ -41,18 +54,8 @@ void SteuerADU(int16_t n) {
   bool fertig = false;
   bool beendet = false;
   do {
-    if (z.Aktuell + z.Breite > z.Laenge) {
-      fertig = true;
-    } else {
-      int32_t y = Polynom(z.Aktuell);
-      Grafik::Rechteck(52 + z.Aktuell, 540 - y, 52 + z.Aktuell + z.Breite, 540, Grafik::tuerkis,
-                       Grafik::leer, false);
-      int32_t q = AduCode(y);
-      z.Werte.push_back(static_cast<int16_t>(y));
-      z.Zeile->dez.wrd = Rechtsbuendig3(q);
-      z.Zeile->bin.wrd = Binaer(q);
-      Tabellen::ZeilenAusgabe(&z.Zeile->dez);
-    }
+    fertig = z.Aktuell + z.Breite > z.Laenge;
+    if (!fertig) Abtasten();
     z.Aktuell += z.Breite;
     z.adu_ende = fertig;
     Dienste::Delay(1000);

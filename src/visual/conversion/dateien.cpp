@@ -74,7 +74,7 @@ void SpeichernRechtecke(int16_t nr) {
   if (fehler != files::Error::None) {
     std::vector<std::string> zeilen = {"Die Werte konnten nicht gespeichert werden.",
                                        Schreibfehlertext(fehler), "Datei: " + Kuerzen(name, 54)};
-    if (frueher) zeilen.push_back("Eine frühere Datei bleibt unverändert.");
+    if (frueher && fehler != files::Error::NotRegular) zeilen.push_back("Eine frühere Datei bleibt unverändert.");
     Meldung(zeilen);
     return;
   }

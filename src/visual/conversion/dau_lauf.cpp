@@ -95,28 +95,29 @@ void Ausgangssignal_Zeichnen() {
   z.Aktuell = 0;
 }
 
-void SteuerDAU(int16_t k) {
-  Zustand& z = zustand;
-  z.intervalle = 0;
-  if (k < 0 || k > 12) return;
-  if (k == 0) {
-    Menue::Init_Menbalken(3);
-    int32_t n = Standard_Anzahl();
-    DAU_Vorbereiten(false, " ", n);
-    bool beendet = false;
-    for (int32_t i = 0;; ++i) {
-      bool weiter = DAU_Schritt(i, n, false);
-      Vgeschw::Warte_Zeit();
-      Dienste::Delay(1000);
-      beendet = Menue::Balken_Beenden();
-      if (!weiter || beendet) break;
-    }
-    if (!beendet) Menue::Warte_Auf_Beenden();
-    return;
-  }
+namespace {
 
+// A random signal of 6 .. 30 samples drawn back.
+void Zufallslauf() {
+  Menue::Init_Menbalken(3);
+  const int32_t n = Standard_Anzahl();
+  DAU_Vorbereiten(false, " ", n);
+  bool beendet = false;
+  for (int32_t i = 0;; ++i) {
+    const bool weiter = DAU_Schritt(i, n, false);
+    Vgeschw::Warte_Zeit();
+    Dienste::Delay(1000);
+    beendet = Menue::Balken_Beenden();
+    if (!weiter || beendet) break;
+  }
+  if (!beendet) Menue::Warte_Auf_Beenden();
+}
+
+// Sample file k drawn back, then the original signal in red over it.
+void Dateilauf(int16_t k) {
+  Zustand& z = zustand;
   const std::string name = Dateiname(k);
-  int16_t m = Datei_Lesen(name);
+  const int16_t m = Datei_Lesen(name);
   if (m == 0) {
     Meldung({"Die gespeicherten Werte können nicht benutzt werden:",
              Lesefehlertext(z.lesefehler), "Datei: " + Kuerzen(name, 54)});
@@ -126,7 +127,7 @@ void SteuerDAU(int16_t k) {
   DAU_Vorbereiten(true, name, m);
   bool beendet = false;
   for (int32_t i = 0;; ++i) {
-    bool weiter = DAU_Schritt(i, 0, true);
+    const bool weiter = DAU_Schritt(i, 0, true);
     z.Aktuell += z.Breite;
     if (!weiter) Ausgangssignal_Zeichnen();
     Vgeschw::Warte_Zeit();
@@ -135,6 +136,17 @@ void SteuerDAU(int16_t k) {
     if (!weiter || beendet) break;
   }
   if (!beendet) Menue::Warte_Auf_Beenden();
+}
+
+}  // namespace
+
+void SteuerDAU(int16_t k) {
+  zustand.intervalle = 0;
+  if (k < 0 || k > 12) return;
+  if (k == 0)
+    Zufallslauf();
+  else
+    Dateilauf(k);
 }
 
 }  // namespace dauadu
