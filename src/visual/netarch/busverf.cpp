@@ -25,9 +25,9 @@ using Grafik::weiss;
 struct Lage {
   int16_t x, y;
 };
-constexpr Lage kBus[5] = {{0, 0}, {200, 400}, {400, 400}, {600, 400}, {800, 400}};
-constexpr Lage kRing[5] = {{0, 0}, {500, 240}, {710, 490}, {500, 740}, {290, 490}};
-constexpr Kasten kAnschluss[9] = {{0, 0, 0, 0},         {490, 241, 510, 263},
+constexpr Lage BusLagen[5] = {{0, 0}, {200, 400}, {400, 400}, {600, 400}, {800, 400}};
+constexpr Lage RingLagen[5] = {{0, 0}, {500, 240}, {710, 490}, {500, 740}, {290, 490}};
+constexpr Kasten Anschluesse[9] = {{0, 0, 0, 0},         {490, 241, 510, 263},
                                   {650, 440, 669, 460}, {490, 640, 510, 658},
                                   {332, 440, 350, 460}, {490, 325, 510, 342},
                                   {609, 440, 625, 460}, {490, 560, 510, 580},
@@ -151,7 +151,7 @@ void Stationen_Initialisieren() {
   zustand.Ring_Ende = false;
   for (int16_t i = 1; i <= 4; ++i) {
     Stationsrec& st = zustand.Stationen[i];
-    const Lage& l = zustand.Modus_Ring ? kRing[i] : kBus[i];
+    const Lage& l = zustand.Modus_Ring ? RingLagen[i] : BusLagen[i];
     st.nr = i;
     st.x = l.x;
     st.y = l.y;
@@ -161,7 +161,7 @@ void Stationen_Initialisieren() {
     st.token = i == 1 && !zustand.Modus_Ring;
   }
   if (zustand.Modus_Ring)
-    for (int k = 1; k <= 8; ++k) zustand.Anschluss[k] = kAnschluss[k];
+    for (int k = 1; k <= 8; ++k) zustand.Anschluss[k] = Anschluesse[k];
 }
 
 void Netzbild_Zeichnen() {

@@ -10,9 +10,9 @@ namespace Rech_Syn {
 
 namespace {
 
-constexpr int16_t kSenderZellen = 100;
-constexpr int16_t kEmpfaengerZellen = 65;
-constexpr int16_t kGrenze = 100;
+constexpr int16_t SenderZellen = 100;
+constexpr int16_t EmpfaengerZellen = 65;
+constexpr int16_t Grenze = 100;
 
 void Klein(int32_t x, int32_t y, Grafik::Farbtyp farbe, const std::string& text) {
   Grafik::Textaus(x, y, Grafik::default_, Grafik::klein, farbe, text);
@@ -128,8 +128,8 @@ void AsynchronAufbau(int16_t geschwindigkeit, int16_t paritaet, int16_t datenbit
   z.P = Bitperiode(z.baud);
   z.rahmen = Rahmen{};
   Freigeben();
-  ErzeugeLeitung(kSenderZellen, z.P, z.sender);
-  ErzeugeLeitung(kEmpfaengerZellen, static_cast<int16_t>(z.P + 1), z.empfaenger);
+  ErzeugeLeitung(SenderZellen, z.P, z.sender);
+  ErzeugeLeitung(EmpfaengerZellen, static_cast<int16_t>(z.P + 1), z.empfaenger);
   z.kanal = Kanalwert{};
   z.aktion = 0;
   z.Ausgabespalte = 1;
@@ -148,7 +148,7 @@ bool AsynchronTakt() {
     senden = z.rahmen[z.eintrag - 1];
 
   SendeSchritt(z.sender, senden.Wert, senden.Datenbit, z.P);
-  ZeichneLeitung(kGrenze, z.sender, z.kanal, true);
+  ZeichneLeitung(Grenze, z.sender, z.kanal, true);
   bool nachziehen = false;
   if (z.phase == Phase::senden && z.scharf && z.kanal == Kanalwert{0, false}) {
     // The start bit's leading edge has reached the channel.
@@ -157,7 +157,7 @@ bool AsynchronTakt() {
   }
   int16_t unbenutzt = 0;
   EmpfangsSchritt(static_cast<int16_t>(z.P + 1), z.empfaenger, z.kanal, 1, nachziehen, unbenutzt);
-  ZeichneLeitung(kGrenze, z.empfaenger, z.kanal, false);
+  ZeichneLeitung(Grenze, z.empfaenger, z.kanal, false);
 
   if (abfragen) {
     int16_t arg = 2;

@@ -12,10 +12,10 @@ namespace Rech_Syn {
 
 namespace {
 
-constexpr int16_t kSenderZellen = 100;
-constexpr int16_t kEmpfaengerZellen = 65;
-constexpr int16_t kGrenze = 100;
-constexpr int16_t kBitlaenge = 20;
+constexpr int16_t SenderZellen = 100;
+constexpr int16_t EmpfaengerZellen = 65;
+constexpr int16_t Grenze = 100;
+constexpr int16_t Bitlaenge = 20;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void WechselSchritt(Zelle*& leitung, bool& umschalter) {
   leitung = leitung->neuer;
   leitung->Zaehler = static_cast<int16_t>(leitung->aelter->Zaehler + 1);
   leitung->Datenbit = true;
-  if (leitung->Zaehler == kBitlaenge + 1) {
+  if (leitung->Zaehler == Bitlaenge + 1) {
     leitung->Wert = umschalter ? 0 : 1;
     leitung->Zaehler = 1;
     umschalter = !umschalter;
@@ -55,10 +55,10 @@ void OhnesynchronAufbau(int16_t k) {
   z.prozent = Prozent(k);
   Grafik::Textaus(40, 700, Grafik::default_, Grafik::klein, Grafik::tuerkis,
                   Differenztext(z.prozent));
-  z.periode = static_cast<int16_t>(kBitlaenge + z.prozent / 5);
+  z.periode = static_cast<int16_t>(Bitlaenge + z.prozent / 5);
   Freigeben();
-  ErzeugeLeitung(kSenderZellen, kBitlaenge, z.sender);
-  ErzeugeLeitung(kEmpfaengerZellen, z.periode, z.empfaenger);
+  ErzeugeLeitung(SenderZellen, Bitlaenge, z.sender);
+  ErzeugeLeitung(EmpfaengerZellen, z.periode, z.empfaenger);
   z.umschalter = false;
   z.kanal = Kanalwert{};
   z.aktion = 0;
@@ -68,10 +68,10 @@ bool OhnesynchronTakt() {
   Zustand& z = zustand;
   Vgeschw::Warte_Zeit();
   WechselSchritt(z.sender, z.umschalter);
-  ZeichneLeitung(kGrenze, z.sender, z.kanal, true);
+  ZeichneLeitung(Grenze, z.sender, z.kanal, true);
   int16_t unbenutzt = 0;
   EmpfangsSchritt(z.periode, z.empfaenger, z.kanal, 0, false, unbenutzt);
-  ZeichneLeitung(kGrenze, z.empfaenger, z.kanal, false);
+  ZeichneLeitung(Grenze, z.empfaenger, z.kanal, false);
   int16_t arg = 3;
   Menue::Menuebalken(arg);
   if (arg != 0) z.aktion = Menue::Hole_Param(1);

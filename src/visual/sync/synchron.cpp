@@ -10,19 +10,19 @@ namespace Rech_Syn {
 
 namespace {
 
-constexpr int16_t kSenderZellen = 75;
-constexpr int16_t kSenderPeriode = 11;
-constexpr int16_t kEmpfaengerZellen = 40;
-constexpr int16_t kEmpfaengerPeriode = 12;
+constexpr int16_t SenderZellen = 75;
+constexpr int16_t SenderPeriode = 11;
+constexpr int16_t EmpfaengerZellen = 40;
+constexpr int16_t EmpfaengerPeriode = 12;
 
 void Schritt(uint8_t wert, bool datenbit, uint8_t art, bool nachziehen) {
   Zustand& z = zustand;
-  SendeSchritt(z.sender, wert, datenbit, kSenderPeriode);
+  SendeSchritt(z.sender, wert, datenbit, SenderPeriode);
   Kanalwert vorher = z.kanal;
-  ZeichneLeitung(kSenderZellen, z.sender, z.kanal, true);
-  EmpfangsSchritt(kEmpfaengerPeriode, z.empfaenger, z.kanal, art, nachziehen && z.kanal != vorher,
+  ZeichneLeitung(SenderZellen, z.sender, z.kanal, true);
+  EmpfangsSchritt(EmpfaengerPeriode, z.empfaenger, z.kanal, art, nachziehen && z.kanal != vorher,
                   z.laufzahl);
-  ZeichneLeitung(kSenderZellen, z.empfaenger, z.kanal, false);
+  ZeichneLeitung(SenderZellen, z.empfaenger, z.kanal, false);
 }
 
 void WarteAufEsc() {
@@ -64,8 +64,8 @@ void SynchronAufbau() {
                   "Synchrone Datenübertragung");
   Menue::Init_Menbalken(1);
   Freigeben();
-  ErzeugeLeitung(kSenderZellen, kSenderPeriode, zustand.sender);
-  ErzeugeLeitung(kEmpfaengerZellen, kEmpfaengerPeriode, zustand.empfaenger);
+  ErzeugeLeitung(SenderZellen, SenderPeriode, zustand.sender);
+  ErzeugeLeitung(EmpfaengerZellen, EmpfaengerPeriode, zustand.empfaenger);
   Zustand& z = zustand;
   z.aktion = 0;
   z.laufzahl = 0;
@@ -110,7 +110,7 @@ bool Takt_Ausfuehren(const Takt& t) {
 }
 
 // The sender has sent its current bit in full.
-bool BitEnde() { return zustand.sender->Zaehler == kSenderPeriode; }
+bool BitEnde() { return zustand.sender->Zaehler == SenderPeriode; }
 
 // Idle until F2; the start flag begins with the next whole bit.
 bool Leerlauf_Takt() {
