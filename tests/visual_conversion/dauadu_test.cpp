@@ -225,6 +225,9 @@ TEST_F(DauaduTest, FileFormatByteForByte) {
   // No temporary file is left beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(Pfad(1).parent_path()), fs::directory_iterator{}), 1);
 
+  EXPECT_TRUE(dauadu::Datei_Vorhanden(1));
+  EXPECT_FALSE(dauadu::Datei_Vorhanden(2));
+
   // Saving again to the same number keeps only the second values.
   dauadu::zustand.Werte = {7};
   dauadu::SpeichernRechtecke(1);

@@ -58,6 +58,8 @@ std::string Dateiname(int16_t k) {
   return verzeichnis + (verzeichnis.back() == '/' ? "" : "/") + Dateititel(k);
 }
 
+bool Datei_Vorhanden(int16_t k) { return files::Exists(Dateiname(k)); }
+
 void SpeichernRechtecke(int16_t nr) {
   const Zustand& z = zustand;
   if (nr < 1 || nr > 12) return;

@@ -91,6 +91,8 @@ void Ausgangssignal_Zeichnen();
 
 // Sample file k (1..12) in the data directory.
 std::string Dateiname(int16_t k);
+// Whether sample file k exists already, so that a save would replace it.
+bool Datei_Vorhanden(int16_t k);
 // Reads a sample file into fresh Signal and Werte lists and sets Breite;
 // returns the number of samples, or 0 when the file was refused (the reason
 // is in zustand.lesefehler, the lists stay empty).
