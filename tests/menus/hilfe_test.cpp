@@ -18,11 +18,10 @@ class Hilfe : public MenueTest {
  public:
   // Shows page n; the shot is taken while the page waits.
   Png Zeige(int16_t n, const std::string& ende = "key a") {
-    std::string dir = ::testing::TempDir();
-    // Test cases may run side by side in separate processes.
-    std::string name = std::string("menus_hilfe_") +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                       std::to_string(n) + ".png";
+    // In the build tree, one directory per test case: cases and other builds
+    // may run side by side.
+    const std::string dir = testsupport::FreshDirForTest("menus_hilfe").string();
+    const std::string name = "seite_" + std::to_string(n) + ".png";
     Starte("wait 20\nshot " + name + "\nwait 20\n" + ende + "\nwait 50\n", dir);
     Menue::Zeige_Hilfe(n);
     Png bild;
