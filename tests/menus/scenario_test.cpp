@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/shell.h"
+#include "support/support.h"
 #include "werkzeug.h"
 
 namespace {
@@ -14,7 +15,7 @@ using namespace menutest;
 int Lauf(const std::vector<std::string>& schritte) {
   std::vector<std::string> alle = {"a"};
   alle.insert(alle.end(), schritte.begin(), schritte.end());
-  return shell::RunScript(Skript(alle), ::testing::TempDir(), 7);
+  return shell::RunScript(Skript(alle), testsupport::FreshDirForTest("menus_szenario").string(), 7);
 }
 
 class Szenario : public ::testing::Test {
