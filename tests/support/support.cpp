@@ -9,6 +9,7 @@
 #include "menus/menue.h"
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
+#include "platform/headless/headless.h"
 #include "tables/tabellen.h"
 #include "visual/conversion/dauadu.h"
 
@@ -52,6 +53,17 @@ std::string ReadFile(const std::filesystem::path& path) {
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+bool ScriptRunsOut(const std::string& script, const std::string& outDir,
+                   const std::function<void()>& f, const std::string& log) {
+  headless::Sitzung session(script, outDir, 1, log);
+  try {
+    f();
+  } catch (const events::ProgramClosed&) {
+    return true;
+  }
+  return false;
 }
 
 void ResetModules() {

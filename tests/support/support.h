@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ std::filesystem::path FreshDirForTest(const std::string& group);
 // The whole file as bytes ("" when it cannot be read).
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// Runs f in a headless session over the script, shots into outDir, events
+// logged to log when given; true when the script ran out (ProgramClosed)
+// before f returned.
+bool ScriptRunsOut(const std::string& script, const std::string& outDir,
+                   const std::function<void()>& f, const std::string& log = "");
 
 // The state of the conversion, the tables, the menus and the pace as at
 // program start; the event services keep their backend.
