@@ -78,7 +78,7 @@ for ((round = 1; round <= COUNT; ++round)); do
   b=$!
   # A moment between half the run and a little past its end.
   delay_us=$(( RUN_US / 2 + (RANDOM * 32768 + RANDOM) % (RUN_US * 7 / 10 + 1) ))
-  sleep "$(printf '0.%06d' "$delay_us")"
+  sleep "$(printf '%d.%06d' $((delay_us / 1000000)) $((delay_us % 1000000)))"
   case $((RANDOM % 3)) in
     0) kill -KILL "$a" 2>/dev/null || true ;;
     1) kill -KILL "$b" 2>/dev/null || true ;;
