@@ -176,7 +176,9 @@ TEST(Files, AStaleTemporaryFileOfAKilledRunGoesAtTheNextSave) {
   ::waitpid(kind, nullptr, 0);
   const std::string alt = "Datei3.tmp-" + std::to_string(kind) + "-0";
   const std::string lebend = "Datei3.tmp-" + std::to_string(::getppid()) + "-0";
+  const std::string eigen = "Datei2.tmp-" + std::to_string(::getpid()) + "-7";
   WriteFile(d / alt, "halb");
+  WriteFile(d / eigen, "aus einem frueheren Lauf mit derselben pid");
   WriteFile(d / lebend, "laeuft");  // a run still going: left alone
   WriteFile(d / "Notizen.tmp-abc", "fremd");
   ASSERT_EQ(files::WriteAtomic(d.string(), "Datei1", B("neu")), Error::None);

@@ -91,14 +91,17 @@ pid_t TempOwner(const std::string& entry) {
   return pid > 0 ? static_cast<pid_t>(pid) : 0;
 }
 
-// Removes the temporary files whose run no longer exists.
+// Removes the temporary files whose run no longer exists. One with our own
+// pid is stale too: a save removes its own before it returns, so it comes
+// from an earlier run that had the same pid (the page always has one pid).
 void RemoveStaleTemps(const std::string& dir, int dirFd) {
   DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
   if (listing == nullptr) return;
   while (const dirent* entry = ::readdir(listing)) {
     const pid_t owner = TempOwner(entry->d_name);
-    if (owner == 0 || owner == ::getpid()) continue;
-    if (::kill(owner, 0) != 0 && errno == ESRCH) ::unlinkat(dirFd, entry->d_name, 0);
+    if (owner == 0) continue;
+    if (owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH))
+      ::unlinkat(dirFd, entry->d_name, 0);
   }
   ::closedir(listing);
 }
