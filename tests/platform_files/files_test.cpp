@@ -77,19 +77,72 @@ TEST(Files, ReadRefusesWhatIsNotARegularFileOfTheLimit) {
   }
 }
 
-TEST(Files, ReadOfAFileOrDirectoryThatMayNotBeRead) {
-  if (Root()) GTEST_SKIP() << "root reads everything";
+// Runs f as an ordinary user: root may read and write anything, so as root
+// f runs in a child that has become "nobody".
+std::vector<Error> AlsNutzer(const std::function<std::vector<Error>()>& f) {
+  if (!Root()) return f();
+  int rohr[2];
+  if (::pipe(rohr) != 0) return {};
+  const pid_t kind = ::fork();
+  if (kind == 0) {
+    ::close(rohr[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+    for (Error e : f()) {
+      const uint8_t b = static_cast<uint8_t>(e);
+      if (::write(rohr[1], &b, 1) != 1) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  ::close(rohr[1]);
+  std::vector<Error> ergebnis;
+  uint8_t b = 0;
+  while (::read(rohr[0], &b, 1) == 1) ergebnis.push_back(static_cast<Error>(b));
+  ::close(rohr[0]);
+  int status = 0;
+  ::waitpid(kind, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return ergebnis;
+}
+
+TEST(Files, WhatTheUserMayNotReadOrWrite) {
   const fs::path d = testsupport::FreshDirForTest("platform_files");
   WriteFile(d / "Datei1", "geheim");
   fs::permissions(d / "Datei1", fs::perms::none);
-  EXPECT_EQ(files::ReadBounded((d / "Datei1").string(), 100).error, Error::NotReadable);
-  fs::permissions(d / "Datei1", fs::perms::owner_read);
   fs::create_directory(d / "zu");
   WriteFile(d / "zu" / "Datei1", "x");
   fs::permissions(d / "zu", fs::perms::none);
-  EXPECT_EQ(files::ReadBounded((d / "zu" / "Datei1").string(), 100).error, Error::NotReadable);
+  fs::create_directory(d / "nurlesen");
+  fs::permissions(d / "nurlesen", fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  const std::vector<Error> ergebnis = AlsNutzer([&] {
+    return std::vector<Error>{
+        files::ReadBounded((d / "Datei1").string(), 100).error,
+        files::ReadBounded((d / "zu" / "Datei1").string(), 100).error,
+        files::WriteAtomic((d / "nurlesen").string(), "Datei1", B("neu")),
+        files::WriteAtomic((d / "zu").string(), "Datei1", B("neu")),
+    };
+  });
+  EXPECT_EQ(ergebnis, (std::vector<Error>{Error::NotReadable, Error::NotReadable,
+                                          Error::NotWritable, Error::NotWritable}));
   fs::permissions(d / "zu", fs::perms::owner_all);
+  fs::permissions(d / "Datei1", fs::perms::owner_read);
   EXPECT_EQ(ReadFile(d / "Datei1"), "geheim");
+  EXPECT_EQ(ReadFile(d / "zu" / "Datei1"), "x");
+  EXPECT_TRUE(fs::is_empty(d / "nurlesen"));
+}
+
+// Another user's file in a directory everybody may write to: a rename would
+// replace it, so it is refused like a write-protected one.
+TEST(Files, AnotherUsersFileIsNotReplaced) {
+  if (!Root()) GTEST_SKIP() << "needs a file of another user";
+  const fs::path d = testsupport::FreshDirForTest("platform_files");
+  fs::permissions(d, fs::perms::all);
+  WriteFile(d / "Datei1", "von root");
+  const std::vector<Error> ergebnis =
+      AlsNutzer([&] { return std::vector<Error>{files::WriteAtomic(d.string(), "Datei1", B("neu"))}; });
+  EXPECT_EQ(ergebnis, std::vector<Error>{Error::WriteProtected});
+  EXPECT_EQ(ReadFile(d / "Datei1"), "von root");
+  EXPECT_EQ(Eintraege(d), std::set<std::string>{"Datei1"});
 }
 
 TEST(Files, WriteReplacesAtomicallyAndLeavesOnlyTheTarget) {
@@ -159,12 +212,6 @@ TEST(Files, WriteWhereNothingCanBeCreated) {
             Error::NotWritable);
   EXPECT_EQ(ReadFile(d / "datei"), "x");
   EXPECT_EQ(Eintraege(d), std::set<std::string>{"datei"});
-  if (Root()) return;  // root writes into any directory
-  fs::create_directory(d / "zu");
-  fs::permissions(d / "zu", fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(files::WriteAtomic((d / "zu").string(), "Datei1", B("neu")), Error::NotWritable);
-  fs::permissions(d / "zu", fs::perms::owner_all);
-  EXPECT_TRUE(fs::is_empty(d / "zu"));
 }
 
 TEST(Files, AStaleTemporaryFileOfAKilledRunGoesAtTheNextSave) {
