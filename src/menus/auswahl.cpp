@@ -66,12 +66,55 @@ void Tempo_Auf(int16_t h) {
   }
 }
 
+// How an input leaves the menu: not at all, cancelled, or confirmed.
+enum class Ausgang { weiter, abbrechen, bestaetigen };
+
 // The state of one Auswahlmenue call.
 struct Lauf {
   int16_t k;
   const Spalten* sp = nullptr;  // column menus only
   Menuepunkt* akt = nullptr;    // the item the cursor keys move
   int16_t c = 1;                // active column
+  int16_t n = 0;                // the first hint line; the values lie below it
+  int16_t zeileReturn = 0, zeileEsc = 0, zeileF1 = 0;
+
+  explicit Lauf(int16_t menue) : k(menue), n(hinweisNr[menue]) {
+    const bool datei = k == 8 || k == 9;
+    zeileReturn = static_cast<int16_t>(datei ? n + 2 : n + 1);
+    zeileEsc = static_cast<int16_t>(datei ? n + 1 : n + 2);
+    zeileF1 = static_cast<int16_t>(n + 3);
+    sp = k == 2 ? &spalten2 : k == 5 ? &spalten5 : nullptr;
+  }
+
+  void Hilfe() {
+    Zeige_Hilfe(k);
+    Zeichne_Punkte(1, zeileF1);
+  }
+
+  Ausgang Klick(int16_t h) {
+    if (h == zeileReturn || h == zeileEsc || h == zeileF1) intern::Warte_Loslassen();
+    if (h == zeileReturn) return Ausgang::bestaetigen;
+    if (h == zeileEsc) return Ausgang::abbrechen;
+    if (h == zeileF1)
+      Hilfe();
+    else if (h >= 2 && h < n && h != akt->nr)
+      Wert(h);
+    return Ausgang::weiter;
+  }
+
+  Ausgang Eingabe_Taste(int32_t zeichen, int32_t scan) {
+    if (zeichen == events::KeyReturn) return Ausgang::bestaetigen;
+    if (zeichen == events::KeyEsc) return Ausgang::abbrechen;
+    if (zeichen == 0 && scan == events::ScanF1) {
+      Hilfe();
+    } else if (zeichen == 0 && scan == events::ScanF6 && k >= 2) {
+      intern::Tempomenue();
+      Zeichne_Punkte(1, zeileF1);
+    } else if (zeichen != 0 || scan != 0) {
+      Taste(zeichen, scan);
+    }
+    return Ausgang::weiter;
+  }
 
   void Kopf_Auf(int16_t kopf) {
     Menuepunkt* p = nullptr;
@@ -198,59 +241,24 @@ void Auswahlmenue(int16_t& id) {
     if (k != 1) id = 0;
     return;
   }
-  const int16_t n = hinweisNr[k];
+  Lauf l(k);
   const bool datei = k == 8 || k == 9;
-  const int16_t zeileReturn = static_cast<int16_t>(datei ? n + 2 : n + 1);
-  const int16_t zeileEsc = static_cast<int16_t>(datei ? n + 1 : n + 2);
-  const int16_t zeileF1 = static_cast<int16_t>(n + 3);
-
-  Lauf l{k};
-  l.sp = k == 2 ? &spalten2 : k == 5 ? &spalten5 : nullptr;
-  if (k >= 2) Zeichne_Punkte(1, zeileF1);
+  if (k >= 2) Zeichne_Punkte(1, l.zeileF1);
   Finde_Markiert(l.akt, datei ? 14 : l.sp ? l.sp->von[0] : 2);
   const int16_t eintritt = l.akt->nr;
   // A button still held from the screen before (a click on a bar's
   // "Beenden") must not land on this menu's boxes or hint lines.
   intern::Warte_Loslassen();
 
-  bool bestaetigt = false;
-  for (;;) {
+  Ausgang ausgang = Ausgang::weiter;
+  while (ausgang == Ausgang::weiter) {
     int32_t x = 0, y = 0;
     bool click = false;
     Abfrage(x, y, click);
-    bool hilfe = false;
-    if (click) {
-      Menuepunkt* p = nullptr;
-      int16_t h = Punkt_An(x, y, p);
-      if (h == zeileReturn || h == zeileEsc || h == zeileF1) intern::Warte_Loslassen();
-      if (h == zeileReturn) {
-        bestaetigt = true;
-        break;
-      }
-      if (h == zeileEsc) break;
-      if (h == zeileF1) {
-        hilfe = true;
-      } else if (h >= 2 && h < n && h != l.akt->nr) {
-        l.Wert(h);
-      }
-    } else if (x == events::KeyReturn) {
-      bestaetigt = true;
-      break;
-    } else if (x == events::KeyEsc) {
-      break;
-    } else if (x == 0 && y == events::ScanF1) {
-      hilfe = true;
-    } else if (x == 0 && y == events::ScanF6 && k >= 2) {
-      intern::Tempomenue();
-      Zeichne_Punkte(1, zeileF1);
-    } else if (x != 0 || y != 0) {
-      l.Taste(x, y);
-    }
-    if (hilfe) {
-      Zeige_Hilfe(k);
-      Zeichne_Punkte(1, zeileF1);
-    }
+    Menuepunkt* p = nullptr;
+    ausgang = click ? l.Klick(Punkt_An(x, y, p)) : l.Eingabe_Taste(x, y);
   }
+  const bool bestaetigt = ausgang == Ausgang::bestaetigen;
 
   if (k == 1) {
     if (!bestaetigt) {

@@ -54,6 +54,10 @@ const int16_t gruppeBis[5] = {0, 7, 10, 13, 15};
 constexpr int16_t hinweisEsc = 16;
 constexpr int16_t hinweisF1 = 17;
 
+// How an input leaves the menu: not at all, back to the caller, or starting
+// the marked visualisation.
+enum class Ausgang { weiter, verlassen, starten };
+
 // The state of one Pulldownmenue call.
 struct Lauf {
   Menuepunkt* akt = nullptr;  // current item
@@ -83,7 +87,88 @@ struct Lauf {
     Oeffnen();
   }
   bool InGruppe(int16_t h) const { return h >= gruppeVon[g] && h <= gruppeBis[g]; }
+  void Hilfe() {
+    Zeige_Hilfe(10);
+    Neu_Zeichnen();
+  }
+
+  Ausgang Klick(int16_t h);
+  Ausgang Taste(int32_t zeichen, int32_t scan);
 };
+
+// A click on item h: a heading opens (or moves) its list, a second click on
+// the marked visualisation starts it.
+Ausgang Lauf::Klick(int16_t h) {
+  if (h >= 1 && h <= 4) {
+    if (!offen) {
+      if (h == g) {
+        Oeffnen();
+      } else {
+        Markiere(akt, h);
+        g = h;
+      }
+    } else if (h != g) {
+      Schliessen();
+      Markiere(akt, h);
+      g = h;
+      Oeffnen();
+    }
+  } else if (h >= 5 && h <= 15) {
+    if (offen && InGruppe(h)) {
+      if (h == akt->nr) return Ausgang::starten;
+      Markiere(akt, h);
+    }
+  } else if (h == hinweisEsc) {
+    if (!offen) return Ausgang::verlassen;
+    Schliessen();
+  } else if (h == hinweisF1) {
+    Hilfe();
+  }
+  return Ausgang::weiter;
+}
+
+Ausgang Lauf::Taste(int32_t zeichen, int32_t scan) {
+  if (zeichen == events::KeyEsc) {
+    if (!offen) return Ausgang::verlassen;
+    Schliessen();
+    return Ausgang::weiter;
+  }
+  if (zeichen == events::KeyReturn) {
+    if (offen) return Ausgang::starten;
+    Oeffnen();
+    return Ausgang::weiter;
+  }
+  if (zeichen != 0) return Ausgang::weiter;
+  switch (scan) {
+    case events::ScanRight:
+    case events::ScanLeft: {
+      const bool nachRechts = scan == events::ScanRight;
+      if (offen) {
+        Wechseln(nachRechts);
+      } else {
+        Markiere(akt, nachRechts ? akt->rechts : akt->links);
+        g = akt->nr;
+      }
+      break;
+    }
+    case events::ScanDown:
+      if (offen) Markiere(akt, akt->runter);
+      break;
+    case events::ScanUp:
+      if (offen) Markiere(akt, akt->hoch);
+      break;
+    case events::ScanF1:
+      Hilfe();
+      break;
+    case events::ScanF6:
+      intern::Tempomenue();
+      Neu_Zeichnen();
+      break;
+    default:
+      break;
+  }
+  return Ausgang::weiter;
+}
 
 }  // namespace
 
@@ -120,102 +205,24 @@ void Pulldownmenue(int16_t& id) {
     zustand.parameter[0] = 0;
     return;
   }
-  bool gueltig = id == 1;
-  bool start = false;
+  const bool gueltig = id == 1;
   // A button still held from the screen before is not a click on this menu.
   intern::Warte_Loslassen();
-  for (;;) {
+  Ausgang ausgang = Ausgang::weiter;
+  while (ausgang == Ausgang::weiter) {
     int32_t x = 0, y = 0;
     bool maus = true;
     Maustast::Warten(x, y, maus);
     if (!gueltig) {
-      if (!maus && x == events::KeyEsc) break;
-      continue;
-    }
-    if (maus) {
+      if (!maus && x == events::KeyEsc) ausgang = Ausgang::verlassen;
+    } else if (maus) {
       Menuepunkt* p = nullptr;
-      int16_t h = Punkt_An(x, y, p);
-      if (h >= 1 && h <= 4) {
-        if (!l.offen) {
-          if (h == l.g) {
-            l.Oeffnen();
-          } else {
-            Markiere(l.akt, h);
-            l.g = h;
-          }
-        } else if (h != l.g) {
-          l.Schliessen();
-          Markiere(l.akt, h);
-          l.g = h;
-          l.Oeffnen();
-        }
-      } else if (h >= 5 && h <= 15) {
-        if (l.offen && l.InGruppe(h)) {
-          if (h == l.akt->nr) {
-            start = true;
-            break;
-          }
-          Markiere(l.akt, h);
-        }
-      } else if (h == hinweisEsc) {
-        if (l.offen) {
-          l.Schliessen();
-        } else {
-          break;
-        }
-      } else if (h == hinweisF1) {
-        Zeige_Hilfe(10);
-        l.Neu_Zeichnen();
-      }
-      continue;
-    }
-    if (x == events::KeyEsc) {
-      if (l.offen) {
-        l.Schliessen();
-        continue;
-      }
-      break;
-    }
-    if (x == events::KeyReturn) {
-      if (l.offen) {
-        start = true;
-        break;
-      }
-      l.Oeffnen();
-      continue;
-    }
-    if (x != 0) continue;
-    switch (y) {
-      case events::ScanRight:
-      case events::ScanLeft: {
-        bool rechts = y == events::ScanRight;
-        if (l.offen) {
-          l.Wechseln(rechts);
-        } else {
-          Markiere(l.akt, rechts ? l.akt->rechts : l.akt->links);
-          l.g = l.akt->nr;
-        }
-        break;
-      }
-      case events::ScanDown:
-        if (l.offen) Markiere(l.akt, l.akt->runter);
-        break;
-      case events::ScanUp:
-        if (l.offen) Markiere(l.akt, l.akt->hoch);
-        break;
-      case events::ScanF1:
-        Zeige_Hilfe(10);
-        l.Neu_Zeichnen();
-        break;
-      case events::ScanF6:
-        intern::Tempomenue();
-        l.Neu_Zeichnen();
-        break;
-      default:
-        break;
+      ausgang = l.Klick(Punkt_An(x, y, p));
+    } else {
+      ausgang = l.Taste(x, y);
     }
   }
-  id = start ? 1 : 0;
+  id = ausgang == Ausgang::starten ? 1 : 0;
   zustand.parameter[0] = l.akt->nr;
 }
 

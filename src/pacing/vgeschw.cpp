@@ -9,8 +9,8 @@ Zustand zustand;
 void Init_Zeit() { zustand.stufe = 6; }
 
 void Aender_Zeit(int16_t taste) {
-  if (taste == 43 && zustand.stufe < 11) ++zustand.stufe;
-  if (taste == 45 && zustand.stufe > 2) --zustand.stufe;
+  if (taste == events::KeyPlus && zustand.stufe < 11) ++zustand.stufe;
+  if (taste == events::KeyMinus && zustand.stufe > 2) --zustand.stufe;
 }
 
 uint16_t Pause() { return static_cast<uint16_t>((11 - zustand.stufe) * 50); }

@@ -143,4 +143,38 @@ TEST_F(Balken, HoleParamOutsideTheSlotsIsZero) {
   for (int16_t n : {0, 7, -1, 32767}) EXPECT_EQ(Menue::Hole_Param(n), 0) << n;
 }
 
+// Pace keys piled up behind a slow step all count at the next poll, one step
+// each; the action key behind them waits for the poll after.
+TEST_F(Balken, OnePollTakesEveryWaitingPaceKeyAndLeavesTheActionKey) {
+  const struct {
+    const char* tasten;  // '+', '-' or 'E' for Esc, 'F' for F3
+    int16_t stufe;       // after the first poll, from level 6
+    size_t bleiben;      // bytes left in the buffer
+  } faelle[] = {
+      {"+++-E", 8, 1}, {"------E", 2, 1}, {"+++++++", 11, 0}, {"++F+", 8, 3}, {"-", 5, 0},
+  };
+  for (const auto& f : faelle) {
+    Menue::Init_Menbalken(3);
+    Vgeschw::Init_Zeit();
+    Menue::Init_Auswahl(1);
+    for (const char* c = f.tasten; *c; ++c) {
+      if (*c == 'E')
+        events::PushKey(events::KeyEsc);
+      else if (*c == 'F')
+        events::PushExtendedKey(events::ScanF3);
+      else
+        events::PushKey(static_cast<uint8_t>(*c));
+    }
+    EXPECT_EQ(Poll(3), 0) << f.tasten;
+    EXPECT_EQ(Vgeschw::zustand.stufe, f.stufe) << f.tasten;
+    EXPECT_EQ(Tempomarke(), f.stufe) << f.tasten << ": the speed menu follows";
+    EXPECT_EQ(events::KeysWaiting(), f.bleiben) << f.tasten;
+    if (f.bleiben > 0) {
+      EXPECT_EQ(Poll(3), 1) << f.tasten << ": the action comes at the next poll";
+      EXPECT_EQ(Menue::Hole_Param(1), f.tasten[std::string(f.tasten).find_first_of("EF")] == 'E' ? 2 : 1);
+    }
+    while (events::KeysWaiting() > 0) events::ReadKey();
+  }
+}
+
 }  // namespace

@@ -2,51 +2,30 @@
 // key or click that ends a page. The page is read back from a screenshot
 // taken while it is shown.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 
+#include "support/support.h"
 #include "werkzeug.h"
 
 namespace {
 
 using namespace menutest;
 
-struct Png {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  bool Gleich(int x, int y, bgi::Rgb c) const {
-    size_t i = (static_cast<size_t>(y) * w + x) * 3;
-    return rgb[i] == c.r && rgb[i + 1] == c.g && rgb[i + 2] == c.b;
-  }
-};
-
-bool Lies(const std::string& pfad, Png& bild) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, pfad.c_str())) return false;
-  img.format = PNG_FORMAT_RGB;
-  bild.w = static_cast<int>(img.width);
-  bild.h = static_cast<int>(img.height);
-  bild.rgb.resize(PNG_IMAGE_SIZE(img));
-  bool ok = png_image_finish_read(&img, nullptr, bild.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&img);
-  return ok;
-}
+using Png = testsupport::Picture;
 
 class Hilfe : public MenueTest {
  public:
   // Shows page n; the shot is taken while the page waits.
   Png Zeige(int16_t n, const std::string& ende = "key a") {
-    std::string dir = ::testing::TempDir();
-    // Test cases may run side by side in separate processes.
-    std::string name = std::string("menus_hilfe_") +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                       std::to_string(n) + ".png";
+    // In the build tree, one directory per test case: cases and other builds
+    // may run side by side.
+    const std::string dir = testsupport::FreshDirForTest("menus_hilfe").string();
+    const std::string name = "seite_" + std::to_string(n) + ".png";
     Starte("wait 20\nshot " + name + "\nwait 20\n" + ende + "\nwait 50\n", dir);
     Menue::Zeige_Hilfe(n);
     Png bild;
-    EXPECT_TRUE(Lies(dir + "/" + name, bild)) << name;
+    EXPECT_TRUE(testsupport::DecodePng(dir + "/" + name, bild)) << name;
     std::filesystem::remove(dir + "/" + name);
     return bild;
   }
@@ -60,7 +39,7 @@ std::vector<int> Textzeilen(const Png& b) {
   for (int y = Grafik::SkaliereY(200) + 2; y < Grafik::SkaliereY(960) - 1; ++y) {
     bool hier = false;
     for (int x = Grafik::SkaliereX(40) + 2; x < Grafik::SkaliereX(960) - 1 && !hier; ++x) {
-      hier = b.Gleich(x, y, weiss);
+      hier = b.Is(x, y, weiss);
     }
     if (hier && !vorher) zeilen.push_back(y);
     vorher = hier;
@@ -72,7 +51,7 @@ int Gelbe_Pixel(const Png& b) {
   bgi::Rgb gelb = bgi::PaletteColor(static_cast<uint8_t>(Grafik::Geraetefarbe(Grafik::gelb)));
   int n = 0;
   for (int y = 0; y < Grafik::SkaliereY(200); ++y) {
-    for (int x = 0; x < b.w; ++x) n += b.Gleich(x, y, gelb);
+    for (int x = 0; x < b.w; ++x) n += b.Is(x, y, gelb);
   }
   return n;
 }
@@ -82,10 +61,10 @@ void PruefeRahmen(const Png& b) {
   bgi::Rgb weiss = bgi::PaletteColor(static_cast<uint8_t>(Weiss()));
   int x1 = Grafik::SkaliereX(40), x2 = Grafik::SkaliereX(960);
   for (int v : {40, 200, 960}) {
-    EXPECT_TRUE(b.Gleich(Grafik::SkaliereX(500), Grafik::SkaliereY(v), weiss)) << v;
+    EXPECT_TRUE(b.Is(Grafik::SkaliereX(500), Grafik::SkaliereY(v), weiss)) << v;
   }
-  EXPECT_TRUE(b.Gleich(x1, Grafik::SkaliereY(120), weiss));
-  EXPECT_TRUE(b.Gleich(x2, Grafik::SkaliereY(600), weiss));
+  EXPECT_TRUE(b.Is(x1, Grafik::SkaliereY(120), weiss));
+  EXPECT_TRUE(b.Is(x2, Grafik::SkaliereY(600), weiss));
   EXPECT_GT(Gelbe_Pixel(b), 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/headless_run.h"
 #include "shell/shell.h"
+#include "support/support.h"
 #include "werkzeug.h"
 
 namespace {
@@ -15,7 +16,7 @@ using namespace menutest;
 int Lauf(const std::vector<std::string>& schritte) {
   std::vector<std::string> alle = {"a"};
   alle.insert(alle.end(), schritte.begin(), schritte.end());
-  return app::RunScript(Skript(alle), ::testing::TempDir(), 7);
+  return app::RunScript(Skript(alle), testsupport::FreshDirForTest("menus_szenario").string(), 7);
 }
 
 class Szenario : public ::testing::Test {

@@ -1,6 +1,8 @@
 #include "visual/conversion/dauadu.h"
+#include "visual/conversion/dauadu_intern.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,28 +19,15 @@
 #include "platform/headless/headless.h"
 #include "app/headless_run.h"
 #include "shell/shell.h"
+#include "support/support.h"
 #include "tables/tabellen.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TestDir(const std::string& name) {
-  fs::path p = fs::path(NL_BINARY_DIR) / "test-output" / "visual_conversion" / name;
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-std::string Lies(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Schreib(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+std::string Lies(const fs::path& p) { return testsupport::ReadFile(p); }
+void Schreib(const fs::path& p, const std::string& bytes) { testsupport::WriteFile(p, bytes); }
 
 // The bytes of a sample file: 16-bit little-endian values.
 std::string Bytes(const std::vector<int16_t>& werte) {
@@ -73,16 +62,11 @@ class DauaduTest : public ::testing::Test {
  protected:
   void SetUp() override {
     bgi::SetAdapter(bgi::Detect, 0);
-    dauadu::zustand = dauadu::Zustand{};
-    Tabellen::zustand = Tabellen::Zustand{};
-    verzeichnis = TestDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testsupport::ResetModules();
+    verzeichnis = testsupport::FreshDirForTest("visual_conversion");
     dauadu::SetzeDatenVerzeichnis((verzeichnis / "rechtdat").string());
   }
-  void TearDown() override {
-    dauadu::CleaningWoman(true);
-    dauadu::zustand = dauadu::Zustand{};
-    Tabellen::zustand = Tabellen::Zustand{};
-  }
+  void TearDown() override { testsupport::ResetModules(); }
 
   // Runs f in a headless session with the script; true when the script ran
   // out (ProgramClosed) before f returned.
@@ -239,7 +223,11 @@ TEST_F(DauaduTest, FileFormatByteForByte) {
   EXPECT_EQ(static_cast<unsigned char>(bytes[25]), 0x01);
   EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 0xFE);
   EXPECT_EQ(static_cast<unsigned char>(bytes[29]), 0xFF);
-  EXPECT_FALSE(fs::exists(dauadu::Tempname(1)));
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(Pfad(1).parent_path()), fs::directory_iterator{}), 1);
+
+  EXPECT_TRUE(dauadu::Datei_Vorhanden(1));
+  EXPECT_FALSE(dauadu::Datei_Vorhanden(2));
 
   // Saving again to the same number keeps only the second values.
   dauadu::zustand.Werte = {7};
@@ -262,7 +250,7 @@ TEST_F(DauaduTest, RefusedFilesAreLeftUntouched) {
   } faelle[] = {
       {"missing", [](const fs::path&) {}, dauadu::Lesefehler::fehlt},
       {"a directory", [](const fs::path& p) { fs::create_directories(p / "x"); },
-       dauadu::Lesefehler::unlesbar},
+       dauadu::Lesefehler::keineDatei},
       {"empty", [](const fs::path& p) { Schreib(p, ""); }, dauadu::Lesefehler::zuKurz},
       {"base values only", [](const fs::path& p) { Schreib(p, Bytes(Basis())); },
        dauadu::Lesefehler::zuKurz},
@@ -320,13 +308,25 @@ TEST_F(DauaduTest, RefusedReplayShowsAMessageAndReturns) {
   EXPECT_TRUE(fs::exists(verzeichnis / "abgelehnt.png"));
 }
 
-TEST_F(DauaduTest, MessageEndsByItselfAfterAFewSeconds) {
-  // No key at all: the message goes after five seconds and the run returns.
-  bool geschlossen = Lauf("wait 8000\n", [] { dauadu::SteuerDAU(9); });
-  EXPECT_FALSE(geschlossen);
-  EXPECT_GE(jetzt, 5000u);
-  EXPECT_LT(jetzt, 6000u);
-  EXPECT_EQ(dauadu::zustand.lesefehler, dauadu::Lesefehler::fehlt);
+TEST_F(DauaduTest, MessageWaitsForAKeyOrAClick) {
+  const struct {
+    const char* skript;
+    uint64_t ab;
+  } faelle[] = {
+      {"wait 8000\nkey Space\nwait 100\n", 8000},
+      {"wait 7000\nclick 320 240\nwait 100\n", 7000},
+  };
+  for (const auto& f : faelle) {
+    EXPECT_FALSE(Lauf(f.skript, [] {
+      events::InitEvents();
+      dauadu::SteuerDAU(9);
+    })) << f.skript;
+    EXPECT_GE(jetzt, f.ab) << f.skript;
+    EXPECT_LT(jetzt, f.ab + 100) << f.skript;
+    EXPECT_EQ(dauadu::zustand.lesefehler, dauadu::Lesefehler::fehlt);
+  }
+  // Without either the box stays until the script has run out.
+  EXPECT_TRUE(Lauf("wait 20000\n", [] { dauadu::SteuerDAU(9); }));
 }
 
 TEST_F(DauaduTest, FailedSaveKeepsTheEarlierFileAndGoesOn) {
@@ -337,13 +337,15 @@ TEST_F(DauaduTest, FailedSaveKeepsTheEarlierFileAndGoesOn) {
   dauadu::SpeichernRechtecke(2);
   EXPECT_EQ(Lies(Pfad(2)), Bytes(Datei({10, 20, 30})));
 
-  // The temporary file cannot be written: the earlier file stays as it was.
-  fs::create_directories(fs::path(dauadu::Tempname(2)) / "belegt");
+  // A write-protected file is refused, not replaced.
+  fs::permissions(Pfad(2), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   dauadu::zustand.Werte = {99};
   bool geschlossen = Lauf("wait 300\nshot nicht_gespeichert.png\nkey Return\nwait 100\n",
                           [] { dauadu::SpeichernRechtecke(2); });
   EXPECT_FALSE(geschlossen);
   EXPECT_EQ(Lies(Pfad(2)), Bytes(Datei({10, 20, 30})));
+  EXPECT_EQ(fs::status(Pfad(2)).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(dauadu::zustand.Werte, std::vector<int16_t>{99}) << "the lists are not changed";
 
   // The data directory lies below a plain file: nothing can be created.
@@ -351,6 +353,73 @@ TEST_F(DauaduTest, FailedSaveKeepsTheEarlierFileAndGoesOn) {
   dauadu::SetzeDatenVerzeichnis((verzeichnis / "kein_ordner" / "rechtdat").string());
   geschlossen = Lauf("wait 300\nkey Esc\nwait 100\n", [] { dauadu::SpeichernRechtecke(1); });
   EXPECT_FALSE(geschlossen);
+  EXPECT_EQ(Lies(verzeichnis / "kein_ordner"), "x");
+}
+
+// What the message box says for each kind of trouble; the files involved
+// are unchanged afterwards.
+TEST_F(DauaduTest, MessagesSayWhatIsWrong) {
+  const fs::path daten = verzeichnis / "rechtdat";
+  fs::create_directories(daten);
+  const std::string name = dauadu::Dateiname(1);
+  const std::string zeileDatei = "Datei: " + dauadu::Kuerzen(name, 54);
+  const std::string frueher = "Eine frühere Datei bleibt unverändert.";
+  const std::string nichtGespeichert = "Die Werte konnten nicht gespeichert werden.";
+  const std::string nichtBenutzt = "Die gespeicherten Werte können nicht benutzt werden:";
+  const struct {
+    const char* was;
+    std::function<void()> anlegen;
+    bool speichern;  // else replay
+    std::vector<std::string> meldung;
+  } faelle[] = {
+      {"replay of a missing file", [] {}, false,
+       {nichtBenutzt, "Die Datei ist nicht vorhanden.", zeileDatei}},
+      {"replay of a FIFO", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }, false,
+       {nichtBenutzt, "Unter dem Namen liegt keine gewöhnliche Datei.", zeileDatei}},
+      {"replay of a directory", [&] { fs::create_directory(name); }, false,
+       {nichtBenutzt, "Unter dem Namen liegt keine gewöhnliche Datei.", zeileDatei}},
+      {"save over a write-protected file",
+       [&] {
+         Schreib(name, "alt");
+         fs::permissions(name, fs::perms::owner_read);
+       },
+       true,
+       {nichtGespeichert, "Die Datei ist schreibgeschützt und wurde nicht ersetzt.", zeileDatei,
+        frueher}},
+      {"save over a directory", [&] { fs::create_directory(name); }, true,
+       {nichtGespeichert, "Unter dem Namen liegt keine gewöhnliche Datei.", zeileDatei}},
+  };
+  for (const auto& f : faelle) {
+    for (const auto& e : fs::directory_iterator(daten)) fs::remove_all(e.path());
+    f.anlegen();
+    const bool regulaer = fs::is_regular_file(fs::symlink_status(name));
+    const std::string vorher = regulaer ? Lies(name) : "";
+    dauadu::zustand.Signal = Basis();
+    dauadu::zustand.Werte = {1, 2, 3};
+    const bool geschlossen = Lauf("wait 100\nkey Space\nwait 100\n", [&] {
+      if (f.speichern)
+        dauadu::SpeichernRechtecke(1);
+      else
+        dauadu::SteuerDAU(1);
+    });
+    EXPECT_FALSE(geschlossen) << f.was;
+    EXPECT_EQ(dauadu::zustand.meldung, f.meldung) << f.was;
+    EXPECT_EQ(fs::is_regular_file(fs::symlink_status(name)), regulaer) << f.was;
+    if (regulaer) {
+      EXPECT_EQ(Lies(name), vorher) << f.was;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(daten), fs::directory_iterator{}),
+              fs::exists(fs::symlink_status(name)) ? 1 : 0)
+        << f.was << ": nothing else is left behind";
+    dauadu::zustand.meldung.clear();
+  }
+  // Below a plain file nothing can be written, and there was no earlier file.
+  Schreib(verzeichnis / "kein_ordner", "x");
+  dauadu::SetzeDatenVerzeichnis((verzeichnis / "kein_ordner").string());
+  EXPECT_FALSE(Lauf("wait 100\nkey Space\nwait 100\n", [] { dauadu::SpeichernRechtecke(2); }));
+  EXPECT_EQ(dauadu::zustand.meldung,
+            (std::vector<std::string>{nichtGespeichert, "Das Verzeichnis ist nicht beschreibbar.",
+                                      "Datei: " + dauadu::Kuerzen(dauadu::Dateiname(2), 54)}));
   EXPECT_EQ(Lies(verzeichnis / "kein_ordner"), "x");
 }
 
@@ -537,7 +606,7 @@ TEST_F(DauaduTest, WholeProgramFailedSaveGoesOn) {
   const fs::path daten = verzeichnis / "daten";
   fs::create_directories(daten);
   Schreib(daten / "Datei1", "fr\xfchere Werte");
-  fs::create_directories(daten / "Datei1.tmp" / "belegt");
+  fs::permissions(daten / "Datei1", fs::perms::owner_read);
   const std::string ad =
       "wait 100\nkey Space\nwait 500\nkey Up\nkey Return\nwait 9000\nkey Esc\nwait 500\n"
       "key Return\nwait 500\nshot meldung.png\nkey Space\nwait 500\nshot menu7.png\n"

@@ -13,6 +13,7 @@
 #include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "support/support.h"
 
 namespace netarch_test {
 
@@ -58,13 +59,7 @@ class Bildschirm : public ::testing::Test {
   // Runs f inside a headless session; true when the script ran out inside f.
   template <typename F>
   bool Lauf(const std::string& skript, F f, const std::string& log = "") {
-    headless::Session s(skript, Ausgabe(), 1, log);
-    try {
-      f();
-    } catch (const events::ProgramClosed&) {
-      return true;
-    }
-    return false;
+    return testsupport::ScriptRunsOut(skript, Ausgabe(), f, log);
   }
 };
 

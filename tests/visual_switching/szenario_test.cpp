@@ -11,6 +11,7 @@
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
 #include "app/headless_run.h"
+#include "support/support.h"
 #include "shell/shell.h"
 #include "visual/switching/netz.h"
 #include "visual/switching/vermitt.h"
@@ -53,14 +54,10 @@ class Szenario : public ::testing::Test {
   // inside the run.
   template <typename F>
   bool Lauf(const std::string& skript, F f) {
-    headless::Session s(skript, Ausgabe());
-    Grafik::Graf_Auf();
-    try {
+    return testsupport::ScriptRunsOut(skript, Ausgabe(), [&] {
+      Grafik::Graf_Auf();
       f();
-    } catch (const events::ProgramClosed&) {
-      return true;
-    }
-    return false;
+    });
   }
 };
 

@@ -1,7 +1,5 @@
 // The whole program, headless: the shell starts the asynchronous
 // transmission after its selection menu, and the shot shows its picture.
-#include <png.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,16 +10,13 @@
 #include "platform/bgi/graph.h"
 #include "app/headless_run.h"
 #include "shell/shell.h"
+#include "support/support.h"
 
 namespace {
 
-struct Bild {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
+struct Bild : testsupport::Picture {
   bool Ist(int x, int y, Grafik::Farbtyp f) const {
-    bgi::Rgb c = bgi::PaletteColor(static_cast<uint8_t>(Grafik::Geraetefarbe(f)));
-    const uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-    return p[0] == c.r && p[1] == c.g && p[2] == c.b;
+    return Is(x, y, bgi::PaletteColor(static_cast<uint8_t>(Grafik::Geraetefarbe(f))));
   }
   // Pixels of a colour in a virtual rectangle (640 x 480 screen).
   int Anzahl(int x1, int y1, int x2, int y2, Grafik::Farbtyp f) const {
@@ -32,18 +27,7 @@ struct Bild {
   }
 };
 
-bool Lade(const std::string& pfad, Bild& b) {
-  png_image bild{};
-  bild.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&bild, pfad.c_str())) return false;
-  bild.format = PNG_FORMAT_RGB;
-  b.w = static_cast<int>(bild.width);
-  b.h = static_cast<int>(bild.height);
-  b.rgb.resize(PNG_IMAGE_SIZE(bild));
-  bool ok = png_image_finish_read(&bild, nullptr, b.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&bild);
-  return ok;
-}
+bool Lade(const std::string& pfad, Bild& b) { return testsupport::DecodePng(pfad, b); }
 
 TEST(Programm, AsynchronFromItsSelectionMenuWithTheDefaults) {
   std::string d = std::string(NL_BINARY_DIR) + "/visual_sync_shots";

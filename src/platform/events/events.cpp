@@ -162,6 +162,12 @@ bool KeyPressed() {
   return !state.keys.empty();
 }
 
+bool PeekKey(uint8_t& character) {
+  if (state.keys.empty()) return false;
+  character = state.keys.front();
+  return true;
+}
+
 uint8_t ReadKey() {
   backend->Pump();
   // Without a backend no key can ever come: end instead of hanging.

@@ -3,21 +3,10 @@
 
 #include "erklaerung/erklaerung.h"
 #include "visual/netarch/busverf.h"
+#include "visual/waechter.h"
 
 namespace Busverf {
 
-// Waits until F3 comes; every other key and every click is read and ignored.
-void Auf_F3_Warten();
-// Polls the bar once: pauses on "Pause"; true on "Beenden".
-bool Balken_Beenden();
-
-// Frees the signal list however a bus visualisation is left.
-struct Signalwaechter {
-  Signalwaechter() = default;
-  Signalwaechter(const Signalwaechter&) = delete;
-  Signalwaechter& operator=(const Signalwaechter&) = delete;
-  ~Signalwaechter() { Signale_Freigeben(); }
-};
 
 // What a teacher says about the bus, one sentence per kind and access method.
 namespace Saetze {

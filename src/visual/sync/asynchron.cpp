@@ -4,15 +4,16 @@
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
+#include "pacing/maustast.h"
 #include "visual/sync/rech_syn.h"
 
 namespace Rech_Syn {
 
 namespace {
 
-constexpr int16_t kSenderZellen = 100;
-constexpr int16_t kEmpfaengerZellen = 65;
-constexpr int16_t kGrenze = 100;
+constexpr int16_t SenderZellen = 100;
+constexpr int16_t EmpfaengerZellen = 65;
+constexpr int16_t Grenze = 100;
 
 // What a teacher says about one character, one sentence per kind.
 namespace Saetze {
@@ -177,8 +178,8 @@ void AsynchronAufbau(int16_t geschwindigkeit, int16_t paritaet, int16_t datenbit
   z.P = Bitperiode(z.baud);
   z.rahmen = Rahmen{};
   Freigeben();
-  ErzeugeLeitung(kSenderZellen, z.P, z.sender);
-  ErzeugeLeitung(kEmpfaengerZellen, static_cast<int16_t>(z.P + 1), z.empfaenger);
+  ErzeugeLeitung(SenderZellen, z.P, z.sender);
+  ErzeugeLeitung(EmpfaengerZellen, static_cast<int16_t>(z.P + 1), z.empfaenger);
   z.kanal = Kanalwert{};
   z.aktion = 0;
   z.Ausgabespalte = 1;
@@ -198,7 +199,7 @@ bool AsynchronTakt() {
     senden = z.rahmen[z.eintrag - 1];
 
   SendeSchritt(z.sender, senden.Wert, senden.Datenbit, z.P);
-  ZeichneLeitung(kGrenze, z.sender, z.kanal, true);
+  ZeichneLeitung(Grenze, z.sender, z.kanal, true);
   bool nachziehen = false;
   if (z.phase == Phase::senden && z.scharf && z.kanal == Kanalwert{0, false}) {
     // The start bit's leading edge has reached the channel.
@@ -210,7 +211,7 @@ bool AsynchronTakt() {
   int16_t unbenutzt = 0;
   EmpfangsSchritt(static_cast<int16_t>(z.P + 1), z.empfaenger, z.kanal, 1, nachziehen, unbenutzt);
   Abtastung_Erklaeren();
-  ZeichneLeitung(kGrenze, z.empfaenger, z.kanal, false);
+  ZeichneLeitung(Grenze, z.empfaenger, z.kanal, false);
 
   if (abfragen) {
     int16_t arg = 2;
@@ -218,8 +219,8 @@ bool AsynchronTakt() {
     z.aktion = arg != 0 ? Menue::Hole_Param(1) : 0;
   }
   if (z.aktion == 2) {
-    Pause();
-    z.aktion = 61;
+    Maustast::Warte_Auf_F3();
+    z.aktion = AktionNachPause;
   }
   if (z.aktion == 3) {
     Freigeben();
@@ -251,7 +252,7 @@ bool AsynchronTakt() {
 }
 
 void Asynchron(int16_t geschwindigkeit, int16_t paritaet, int16_t datenbits, int16_t stoppbits) {
-  Leitungswaechter waechter;
+  Waechter waechter(Freigeben);
   AsynchronAufbau(geschwindigkeit, paritaet, datenbits, stoppbits);
   while (AsynchronTakt()) {
   }

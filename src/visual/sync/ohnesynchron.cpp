@@ -5,6 +5,7 @@
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
+#include "pacing/maustast.h"
 #include "pacing/vgeschw.h"
 #include "visual/sync/rech_syn.h"
 
@@ -12,10 +13,10 @@ namespace Rech_Syn {
 
 namespace {
 
-constexpr int16_t kSenderZellen = 100;
-constexpr int16_t kEmpfaengerZellen = 65;
-constexpr int16_t kGrenze = 100;
-constexpr int16_t kBitlaenge = 20;
+constexpr int16_t SenderZellen = 100;
+constexpr int16_t EmpfaengerZellen = 65;
+constexpr int16_t Grenze = 100;
+constexpr int16_t Bitlaenge = 20;
 
 // What a teacher says about the receiver's samples, one sentence per kind.
 namespace Saetze {
@@ -36,7 +37,7 @@ void Abtastung_Erklaeren() {
   if (z.empfaenger->Zaehler != 1 || !z.kanal.Datenbit) return;
   const int16_t wert = z.kanal.Wert;
   const Erklaerung::Art* art = &Saetze::Abgetastet;
-  if (wert == letzterWert) art = z.periode < kBitlaenge ? &Saetze::Doppelt : &Saetze::Verloren;
+  if (wert == letzterWert) art = z.periode < Bitlaenge ? &Saetze::Doppelt : &Saetze::Verloren;
   letzterWert = wert;
   Erklaerung::Melden(*art, {Erklaerung::Zahl("wert", wert)});
 }
@@ -60,7 +61,7 @@ void WechselSchritt(Zelle*& leitung, bool& umschalter) {
   leitung = leitung->neuer;
   leitung->Zaehler = static_cast<int16_t>(leitung->aelter->Zaehler + 1);
   leitung->Datenbit = true;
-  if (leitung->Zaehler == kBitlaenge + 1) {
+  if (leitung->Zaehler == Bitlaenge + 1) {
     leitung->Wert = umschalter ? 0 : 1;
     leitung->Zaehler = 1;
     umschalter = !umschalter;
@@ -79,10 +80,10 @@ void OhnesynchronAufbau(int16_t k) {
   z.prozent = Prozent(k);
   Grafik::Textaus(40, 700, Grafik::default_, Grafik::klein, Grafik::tuerkis,
                   Differenztext(z.prozent));
-  z.periode = static_cast<int16_t>(kBitlaenge + z.prozent / 5);
+  z.periode = static_cast<int16_t>(Bitlaenge + z.prozent / 5);
   Freigeben();
-  ErzeugeLeitung(kSenderZellen, kBitlaenge, z.sender);
-  ErzeugeLeitung(kEmpfaengerZellen, z.periode, z.empfaenger);
+  ErzeugeLeitung(SenderZellen, Bitlaenge, z.sender);
+  ErzeugeLeitung(EmpfaengerZellen, z.periode, z.empfaenger);
   z.umschalter = false;
   z.kanal = Kanalwert{};
   z.aktion = 0;
@@ -93,17 +94,17 @@ bool OhnesynchronTakt() {
   Zustand& z = zustand;
   Vgeschw::Warte_Zeit();
   WechselSchritt(z.sender, z.umschalter);
-  ZeichneLeitung(kGrenze, z.sender, z.kanal, true);
+  ZeichneLeitung(Grenze, z.sender, z.kanal, true);
   int16_t unbenutzt = 0;
   EmpfangsSchritt(z.periode, z.empfaenger, z.kanal, 0, false, unbenutzt);
   Abtastung_Erklaeren();
-  ZeichneLeitung(kGrenze, z.empfaenger, z.kanal, false);
+  ZeichneLeitung(Grenze, z.empfaenger, z.kanal, false);
   int16_t arg = 3;
   Menue::Menuebalken(arg);
   if (arg != 0) z.aktion = Menue::Hole_Param(1);
   if (z.aktion == 1) {
-    Pause();
-    z.aktion = 61;
+    Maustast::Warte_Auf_F3();
+    z.aktion = AktionNachPause;
   }
   if (z.aktion == 2) {
     Freigeben();
@@ -113,7 +114,7 @@ bool OhnesynchronTakt() {
 }
 
 void Ohnesynchron(int16_t k) {
-  Leitungswaechter waechter;
+  Waechter waechter(Freigeben);
   OhnesynchronAufbau(k);
   while (OhnesynchronTakt()) {
   }

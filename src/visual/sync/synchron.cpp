@@ -10,19 +10,19 @@ namespace Rech_Syn {
 
 namespace {
 
-constexpr int16_t kSenderZellen = 75;
-constexpr int16_t kSenderPeriode = 11;
-constexpr int16_t kEmpfaengerZellen = 40;
-constexpr int16_t kEmpfaengerPeriode = 12;
+constexpr int16_t SenderZellen = 75;
+constexpr int16_t SenderPeriode = 11;
+constexpr int16_t EmpfaengerZellen = 40;
+constexpr int16_t EmpfaengerPeriode = 12;
 
 void Schritt(uint8_t wert, bool datenbit, uint8_t art, bool nachziehen) {
   Zustand& z = zustand;
-  SendeSchritt(z.sender, wert, datenbit, kSenderPeriode);
+  SendeSchritt(z.sender, wert, datenbit, SenderPeriode);
   Kanalwert vorher = z.kanal;
-  ZeichneLeitung(kSenderZellen, z.sender, z.kanal, true);
-  EmpfangsSchritt(kEmpfaengerPeriode, z.empfaenger, z.kanal, art, nachziehen && z.kanal != vorher,
+  ZeichneLeitung(SenderZellen, z.sender, z.kanal, true);
+  EmpfangsSchritt(EmpfaengerPeriode, z.empfaenger, z.kanal, art, nachziehen && z.kanal != vorher,
                   z.laufzahl);
-  ZeichneLeitung(kSenderZellen, z.empfaenger, z.kanal, false);
+  ZeichneLeitung(SenderZellen, z.empfaenger, z.kanal, false);
 }
 
 void WarteAufEsc() {
@@ -30,7 +30,7 @@ void WarteAufEsc() {
     int32_t x = 0, y = 0;
     bool maus = true;
     Maustast::Warten(x, y, maus);
-    if (!maus && x == 27) return;
+    if (!maus && x == events::KeyEsc) return;
   }
 }
 
@@ -64,8 +64,8 @@ void SynchronAufbau() {
                   "Synchrone Datenübertragung");
   Menue::Init_Menbalken(1);
   Freigeben();
-  ErzeugeLeitung(kSenderZellen, kSenderPeriode, zustand.sender);
-  ErzeugeLeitung(kEmpfaengerZellen, kEmpfaengerPeriode, zustand.empfaenger);
+  ErzeugeLeitung(SenderZellen, SenderPeriode, zustand.sender);
+  ErzeugeLeitung(EmpfaengerZellen, EmpfaengerPeriode, zustand.empfaenger);
   Zustand& z = zustand;
   z.aktion = 0;
   z.laufzahl = 0;
@@ -77,98 +77,138 @@ void SynchronAufbau() {
   z.phase = Phase::leerlauf;
 }
 
-bool SynchronTakt() {
-  Zustand& z = zustand;
-  if (z.phase == Phase::ende) {
-    WarteAufEsc();
-    Freigeben();
-    return false;
-  }
+namespace {
 
+// What one phase hands to the step.
+struct Takt {
   uint8_t wert = 0;
   bool datenbit = false;
   uint8_t art = 0;
   bool nachziehen = true;
-  bool abfragen = true;
-  switch (z.phase) {
-    case Phase::leerlauf:
-      nachziehen = false;
-      abfragen = z.aktion != 1;
-      break;
-    case Phase::startflagge:
-      wert = Flagge[z.flaggenbit - 1];
-      break;
-    case Phase::daten:
-      if (z.neuesBit) {
-        z.bit = NaechstesBit(z.stopfen);
-        z.neuesBit = false;
-      }
-      wert = z.bit.Wert;
-      datenbit = z.bit.Datenbit;
-      art = 2;
-      abfragen = z.aktion != 3;
-      break;
-    case Phase::stoppflagge:
-      wert = Flagge[z.flaggenbit - 1];
-      art = 2;
-      break;
-    default:  // run-out
-      nachziehen = false;
-      break;
-  }
+  bool abfragen = true;  // poll the bar after the step
+};
 
-  Schritt(wert, datenbit, art, nachziehen);
-
-  if (abfragen) {
+// One step with the phase's values, then the bar: F3 pauses here; false when
+// "Beenden" ended the run.
+bool Takt_Ausfuehren(const Takt& t) {
+  Zustand& z = zustand;
+  Schritt(t.wert, t.datenbit, t.art, t.nachziehen);
+  if (t.abfragen) {
     int16_t arg = 1;
     Menue::Menuebalken(arg);
     z.aktion = arg != 0 ? Menue::Hole_Param(1) : 0;
   }
   if (z.aktion == 2) {
-    Pause();
-    z.aktion = 61;
+    Maustast::Warte_Auf_F3();
+    z.aktion = AktionNachPause;
   }
   if (z.aktion == 4) {
     Freigeben();
     return false;
   }
+  return true;
+}
 
-  const bool bitEnde = z.sender->Zaehler == kSenderPeriode;
-  switch (z.phase) {
-    case Phase::leerlauf:
-      if (z.aktion == 1 && bitEnde) {
-        z.phase = Phase::startflagge;
-        z.flaggenbit = 1;
-      }
-      break;
-    case Phase::startflagge:
-      if (bitEnde && ++z.flaggenbit > 8) {
-        z.phase = Phase::daten;
-        z.neuesBit = true;
-      }
-      break;
-    case Phase::daten:
-      if (bitEnde) {
-        if (z.aktion == 3) {
-          z.phase = Phase::stoppflagge;
-          z.flaggenbit = 1;
-        } else {
-          z.neuesBit = true;
-        }
-      }
-      break;
-    case Phase::stoppflagge:
-      if (bitEnde && ++z.flaggenbit > 8) z.phase = Phase::auslauf;
-      break;
-    default:
-      if (z.kanal.Wert == 0) z.phase = Phase::ende;
-      break;
+// The sender has sent its current bit in full.
+bool BitEnde() { return zustand.sender->Zaehler == SenderPeriode; }
+
+// Idle until F2; the start flag begins with the next whole bit.
+bool Leerlauf_Takt() {
+  Zustand& z = zustand;
+  Takt t;
+  t.nachziehen = false;
+  t.abfragen = z.aktion != 1;
+  if (!Takt_Ausfuehren(t)) return false;
+  if (z.aktion == 1 && BitEnde()) {
+    z.phase = Phase::startflagge;
+    z.flaggenbit = 1;
   }
   return true;
 }
 
+bool Startflagge_Takt() {
+  Zustand& z = zustand;
+  Takt t;
+  t.wert = Flagge[z.flaggenbit - 1];
+  if (!Takt_Ausfuehren(t)) return false;
+  if (BitEnde() && ++z.flaggenbit > 8) {
+    z.phase = Phase::daten;
+    z.neuesBit = true;
+  }
+  return true;
+}
+
+// Data bits, stuffed where needed, until F4 asks for the stop flag.
+bool Daten_Takt() {
+  Zustand& z = zustand;
+  if (z.neuesBit) {
+    z.bit = NaechstesBit(z.stopfen);
+    z.neuesBit = false;
+  }
+  Takt t;
+  t.wert = z.bit.Wert;
+  t.datenbit = z.bit.Datenbit;
+  t.art = 2;
+  t.abfragen = z.aktion != 3;
+  if (!Takt_Ausfuehren(t)) return false;
+  if (BitEnde()) {
+    if (z.aktion == 3) {
+      z.phase = Phase::stoppflagge;
+      z.flaggenbit = 1;
+    } else {
+      z.neuesBit = true;
+    }
+  }
+  return true;
+}
+
+bool Stoppflagge_Takt() {
+  Zustand& z = zustand;
+  Takt t;
+  t.wert = Flagge[z.flaggenbit - 1];
+  t.art = 2;
+  if (!Takt_Ausfuehren(t)) return false;
+  if (BitEnde() && ++z.flaggenbit > 8) z.phase = Phase::auslauf;
+  return true;
+}
+
+// The last signal runs out of the channel.
+bool Auslauf_Takt() {
+  Zustand& z = zustand;
+  Takt t;
+  t.nachziehen = false;
+  if (!Takt_Ausfuehren(t)) return false;
+  if (z.kanal.Wert == 0) z.phase = Phase::ende;
+  return true;
+}
+
+bool Ende_Takt() {
+  WarteAufEsc();
+  Freigeben();
+  return false;
+}
+
+}  // namespace
+
+bool SynchronTakt() {
+  switch (zustand.phase) {
+    case Phase::leerlauf:
+      return Leerlauf_Takt();
+    case Phase::startflagge:
+      return Startflagge_Takt();
+    case Phase::daten:
+      return Daten_Takt();
+    case Phase::stoppflagge:
+      return Stoppflagge_Takt();
+    case Phase::ende:
+      return Ende_Takt();
+    default:  // run-out
+      return Auslauf_Takt();
+  }
+}
+
 void Synchron() {
-  Leitungswaechter waechter;
+  Waechter waechter(Freigeben);
   SynchronAufbau();
   while (SynchronTakt()) {
   }
