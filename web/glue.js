@@ -1,7 +1,8 @@
 // The page side of the web backend (src/platform/web): input queue, canvas,
-// tone, waits that yield to the page, and the sample files in IndexedDB.
+// tone, waits that yield to the page, and the sample files in IndexedDB
+// (the files::Store of src/platform/web/web_store.cpp).
 // Linked in front of the generated code (--pre-js), so it shares its scope
-// (HEAP32, HEAPU8, FS, IDBFS, addRunDependency).
+// (HEAP32, HEAPU8, FS, PATH).
 
 (function () {
   'use strict';
@@ -194,39 +195,120 @@
     if (Module.nlLog.length > 1000) Module.nlLog.splice(0, 500);
   };
 
-  // ---- Sample files: the data directory lives in IndexedDB ----
-  const DATEN = '/rechtdat';
-  let speichert = false;
-  let nochmal = false;
+  // ---- Sample files: one record per file in IndexedDB ----
+  // The records keep the layout of Emscripten's IDBFS (database "/rechtdat",
+  // store FILE_DATA, key the absolute path, value { timestamp, mode,
+  // contents }), so that files saved by earlier versions of the page stay.
+  // Every read fetches the file's record first and every save writes only its
+  // own record: tabs never overwrite each other's files.
+  const DB_NAME = '/rechtdat';
+  const DB_STORE = 'FILE_DATA';
+  const kSpeicherWarteMs = 5000;  // the program waits at most this long for the store
+  let db = null;  // Promise of the open database
+  let offen = 0;  // saves not yet in the store
   Module.nlSaved = 0;
-  Module.nlPersist = function () {
-    if (speichert) {
-      nochmal = true;
-      return;
-    }
-    speichert = true;
-    FS.syncfs(false, function (err) {
-      speichert = false;
-      if (err) console.warn('netzlabor: Abtastdateien nicht gespeichert', err);
-      else ++Module.nlSaved;
-      if (nochmal) {
-        nochmal = false;
-        Module.nlPersist();
-      }
+  Module.nlStoreDelayMs = 0;  // tests: holds each save back this long
+
+  function datenbank() {
+    if (db) return db;
+    db = new Promise(function (resolve, reject) {
+      const req = indexedDB.open(DB_NAME, 21);
+      req.onupgradeneeded = function () {
+        const store = req.result.objectStoreNames.contains(DB_STORE)
+          ? req.transaction.objectStore(DB_STORE) : req.result.createObjectStore(DB_STORE);
+        if (!store.indexNames.contains('timestamp')) {
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+        }
+      };
+      req.onsuccess = function () { resolve(req.result); };
+      req.onerror = function () { reject(req.error); };
+      req.onblocked = function () { reject(new Error('IndexedDB blockiert')); };
     });
+    db.catch(function () { db = null; });  // try again at the next file
+    return db;
+  }
+
+  function vollerPfad(p) {
+    return PATH.normalize(p.startsWith('/') ? p : FS.cwd() + '/' + p);
+  }
+
+  // A request on the file store, as a Promise of its result that settles
+  // once its transaction has ended.
+  function anfrage(mode, tu) {
+    return datenbank().then(function (d) {
+      return new Promise(function (resolve, reject) {
+        const tx = d.transaction(DB_STORE, mode);
+        const req = tu(tx.objectStore(DB_STORE));
+        tx.oncomplete = function () { resolve(req.result); };
+        tx.onerror = tx.onabort = function () { reject(tx.error || req.error); };
+      });
+    });
+  }
+
+  // Ends after ms at the latest, without cancelling p.
+  function hoechstens(p, ms) {
+    return Promise.race([p, new Promise(function (r) { setTimeout(r, ms); })]);
+  }
+
+  function hinweis(text) {
+    console.warn('netzlabor: ' + text);
+    if (Module.nlStoreProblem) Module.nlStoreProblem(text);
+  }
+
+  function beimVerlassen(e) {
+    e.preventDefault();
+    e.returnValue = '';  // older browsers ask only with this
+  }
+
+  // Before a file is read or tested: the stored copy replaces an older one
+  // in memory. A newer one in memory is a save the store did not take; it
+  // stays for this tab.
+  Module.nlStoreRead = function (p) {
+    const pfad = vollerPfad(p);
+    const holen = anfrage('readonly', function (s) { return s.get(pfad); }).then(function (e) {
+      if (!e || !e.contents || !FS.isFile(e.mode)) return;
+      const zeit = e.timestamp instanceof Date ? e.timestamp.getTime() : Number(e.timestamp);
+      let hier = null;
+      try { hier = FS.stat(pfad); } catch (err) { /* not here yet */ }
+      if (hier && FS.isFile(hier.mode) && hier.mtime.getTime() > zeit) return;
+      FS.mkdirTree(PATH.dirname(pfad));
+      if (hier && !FS.isFile(hier.mode)) return;  // a directory of that name: leave it
+      if (hier) FS.chmod(pfad, hier.mode | 0o200);  // a protected copy is replaced all the same
+      FS.writeFile(pfad, e.contents);
+      FS.chmod(pfad, e.mode);
+      FS.utime(pfad, zeit, zeit);
+    }).catch(function (err) {
+      hinweis('Abtastdateien nicht geladen (' + err + ')');
+    });
+    return hoechstens(holen, kSpeicherWarteMs);
   };
 
-  Module.preRun = Module.preRun || [];
-  if (!Array.isArray(Module.preRun)) Module.preRun = [Module.preRun];
-  Module.preRun.push(function () {
-    FS.mkdir(DATEN);
-    FS.mount(IDBFS, {}, DATEN);
-    addRunDependency('nl-daten');
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('netzlabor: Abtastdateien nicht geladen', err);
-      removeRunDependency('nl-daten');
+  // After a save: that file, and only that, goes to the store.
+  Module.nlStoreWrite = function (p) {
+    const pfad = vollerPfad(p);
+    let eintrag;
+    try {
+      const st = FS.stat(pfad);
+      eintrag = { timestamp: st.mtime, mode: st.mode, contents: FS.readFile(pfad) };
+    } catch (err) {
+      hinweis(pfad + ' nicht gespeichert (' + err + ')');
+      return Promise.resolve();
+    }
+    if (offen++ === 0) window.addEventListener('beforeunload', beimVerlassen);
+    const verzoegert = Module.nlStoreDelayMs > 0
+      ? new Promise(function (r) { setTimeout(r, Module.nlStoreDelayMs); }) : Promise.resolve();
+    const schreiben = verzoegert.then(function () {
+      return anfrage('readwrite', function (s) { return s.put(eintrag, pfad); });
+    }).then(function () {
+      ++Module.nlSaved;
+    }, function (err) {
+      hinweis(PATH.basename(pfad) + ' konnte im Browser nicht gespeichert werden (' + err + ')');
+    }).then(function () {
+      if (--offen === 0) window.removeEventListener('beforeunload', beimVerlassen);
     });
-  });
+    return hoechstens(schreiben, kSpeicherWarteMs);
+  };
+  Module.nlSavesPending = function () { return offen; };
 
   // ---- Start and end ----
   Module.nlRunning = false;

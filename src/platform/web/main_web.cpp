@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "platform/web/web_backend.h"
+#include "platform/web/web_store.h"
 #include "shell/shell.h"
 
 EM_JS(void, nl_js_ended, (int rc), { Module.nlEnded(rc); });
 
 int main(int argc, char** argv) {
+  static web::WebStore store;  // the sample files in the browser's storage
+  files::SetStore(&store);
   shell::SetzeFensterFabrik(
       [](const shell::Optionen&, std::string&) -> std::unique_ptr<events::Backend> {
         return std::make_unique<web::WebBackend>();

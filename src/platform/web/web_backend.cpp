@@ -15,7 +15,6 @@ EM_ASYNC_JS(void, nl_js_wait, (double ms, int early), { await Module.nlWait(ms, 
 EM_JS(void, nl_js_tone, (int hz), { Module.nlTone(hz); });
 EM_JS(void, nl_js_pointer, (int visible), { Module.nlPointer(visible); });
 EM_JS(void, nl_js_log, (const char* line), { Module.nlLogLine(UTF8ToString(line)); });
-EM_JS(void, nl_js_persist, (), { Module.nlPersist(); });
 
 namespace web {
 
@@ -153,11 +152,6 @@ void WebBackend::SetPointerVisible(bool visible) { nl_js_pointer(visible ? 1 : 0
 
 uint32_t WebBackend::TimeOfDayMs() { return events::LocalTimeOfDayMs(); }
 
-void WebBackend::Log(const std::string& line) {
-  nl_js_log(line.c_str());
-  // A sample file was written: store it in the browser now, not at some
-  // later flush that a closed tab would never see.
-  if (line.rfind("write ", 0) == 0) nl_js_persist();
-}
+void WebBackend::Log(const std::string& line) { nl_js_log(line.c_str()); }
 
 }  // namespace web
