@@ -8,13 +8,14 @@
   'use strict';
 
   // ---- Input: records of 4 ints, taken by WebBackend::TakeInput ----
-  // 1 key char (PC code), 2 extended key (scan code), 3 mouse x y buttons
+  // 1 key char (PC code), 2 extended key (scan code), 3 mouse move x y,
+  // 4 button press x y bit, 5 button release x y bit (bit 1 left, 2 right)
   const queue = [];
   let wake = null;  // ends the current wait early when input comes
 
   function push(kind, a, b, c) {
     const n = queue.length;
-    if (kind === 3 && n >= 4 && queue[n - 4] === 3 && queue[n - 1] === (c | 0)) {
+    if (kind === 3 && n >= 4 && queue[n - 4] === 3) {
       // a move after a move: only the latest position counts
       queue[n - 3] = a | 0;
       queue[n - 2] = b | 0;
@@ -28,22 +29,23 @@
     }
   }
 
-  // A press and its release may both be waiting. The program reads the
-  // buttons more than once to tell a click, so a change of the buttons is
-  // handed over only some polls after the one before it (a click is read
-  // as held, held again, then released: six polls).
-  const kPollsJeKnopf = 8;
-  let knoepfeGeliefert = 0;
-  let pollsSeitKnopf = kPollsJeKnopf;
-  Module.nlTakeInput = function (buf, max) {
-    ++pollsSeitKnopf;
+  // A press, with its position, stays held until the program has read the
+  // input often enough to have seen it: the program tells a click by reading
+  // the buttons as held, held again and then released, and a slow animation
+  // reads them only once a step. So a button record is handed over only
+  // after kLesungenJeKnopf reads since the one before it; a short click
+  // arrives as a press and, later, its release, never merged away. A read is
+  // a poll in which the program looked for input (the backend's Idle).
+  const kLesungenJeKnopf = 6;
+  let lesungen = kLesungenJeKnopf;
+  Module.nlTakeInput = function (buf, max, read) {
+    if (read) ++lesungen;
     let n = 0;
     while (n < max && n * 4 < queue.length) {
-      const i = n * 4;
-      if (queue[i] === 3 && queue[i + 3] !== knoepfeGeliefert) {
-        if (pollsSeitKnopf < kPollsJeKnopf) break;
-        knoepfeGeliefert = queue[i + 3];
-        pollsSeitKnopf = 0;
+      const k = queue[n * 4];
+      if (k === 4 || k === 5) {
+        if (lesungen < kLesungenJeKnopf) break;
+        lesungen = 0;
       }
       ++n;
     }
@@ -52,6 +54,7 @@
     queue.splice(0, n * 4);
     return n;
   };
+  Module.nlInputWaiting = function () { return queue.length / 4; };
 
   // ---- Waits ----
   // A wait of 0 is a task of its own through a message port: timers would
@@ -352,28 +355,29 @@
     canvas.addEventListener('mousedown', function (e) {
       audioFreigeben();
       canvas.focus();
-      wo(e);
-      knoepfe |= bit(e.button);
-      push(3, mx, my, knoepfe);
+      const b = bit(e.button);
       e.preventDefault();
+      if (!b || (knoepfe & b)) return;
+      wo(e);
+      knoepfe |= b;
+      push(4, mx, my, b);
     });
     window.addEventListener('mouseup', function (e) {
       const b = bit(e.button);
       if (!(knoepfe & b)) return;
       wo(e);
       knoepfe &= ~b;
-      push(3, mx, my, knoepfe);
+      push(5, mx, my, b);
     });
     canvas.addEventListener('mousemove', function (e) {
       wo(e);
-      push(3, mx, my, knoepfe);
+      push(3, mx, my, 0);
     });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     // a button released outside the page would stay held
     window.addEventListener('blur', function () {
-      if (!knoepfe) return;
+      for (const b of [1, 2]) if (knoepfe & b) push(5, mx, my, b);
       knoepfe = 0;
-      push(3, mx, my, 0);
     });
   }
   anbinden();

@@ -9,7 +9,8 @@
 #include "platform/bgi/graph.h"
 
 // The page side lives in web/glue.js (Module.nl*).
-EM_JS(int, nl_js_take_input, (int32_t * buf, int max), { return Module.nlTakeInput(buf, max); });
+EM_JS(int, nl_js_take_input, (int32_t * buf, int max, int read),
+      { return Module.nlTakeInput(buf, max, read); });
 EM_JS(void, nl_js_present, (const uint32_t* px, int w, int h), { Module.nlPresent(px, w, h); });
 EM_ASYNC_JS(void, nl_js_wait, (double ms, int early), { await Module.nlWait(ms, early); });
 EM_JS(void, nl_js_tone, (int hz), { Module.nlTone(hz); });
@@ -42,12 +43,15 @@ WebBackend::WebBackend() {
 
 WebBackend::~WebBackend() { nl_js_tone(0); }
 
-void WebBackend::TakeInput() {
-  // One batch per poll: the page holds back a button release for the next.
+void WebBackend::TakeInput(bool read) {
+  // One batch per poll: the page holds back a button change until the
+  // program has read the one before it.
   int32_t buf[kInputMax * 4];
-  int n = nl_js_take_input(buf, kInputMax);
+  int n = nl_js_take_input(buf, kInputMax, read ? 1 : 0);
   for (int i = 0; i < n; ++i) {
     const int32_t* r = buf + i * 4;
+    const auto x = static_cast<int16_t>(r[1]);
+    const auto y = static_cast<int16_t>(r[2]);
     switch (r[0]) {
       case 1:
         events::PushKey(static_cast<uint8_t>(r[1]));
@@ -56,13 +60,28 @@ void WebBackend::TakeInput() {
         events::PushExtendedKey(static_cast<uint8_t>(r[1]));
         break;
       case 3:
-        events::SetMouse(static_cast<int16_t>(r[1]), static_cast<int16_t>(r[2]),
-                         static_cast<uint8_t>(r[3]));
+        events::SetMouse(x, y, buttons_);
+        break;
+      case 4:
+        Press(x, y, static_cast<uint8_t>(r[3]));
+        break;
+      case 5:
+        Release(x, y, static_cast<uint8_t>(r[3]));
         break;
       default:
         break;
     }
   }
+}
+
+void WebBackend::Press(int16_t x, int16_t y, uint8_t button) {
+  buttons_ = static_cast<uint8_t>(buttons_ | button);
+  events::SetMouse(x, y, buttons_);
+}
+
+void WebBackend::Release(int16_t x, int16_t y, uint8_t button) {
+  buttons_ = static_cast<uint8_t>(buttons_ & ~button);
+  events::SetMouse(x, y, buttons_);
 }
 
 void WebBackend::PresentIfChanged() {
@@ -104,7 +123,7 @@ void WebBackend::Pump() {
 }
 
 void WebBackend::Idle() {
-  TakeInput();
+  TakeInput(true);
   uint64_t gen = bgi::FrameGeneration();
   if (gen != idleGen_ || slept_) idleStreak_ = 0;
   bool ruhig = ++idleStreak_ >= kIdleStreak;

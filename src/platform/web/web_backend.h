@@ -28,7 +28,11 @@ class WebBackend : public events::Backend {
   void Log(const std::string& line) override;
 
  private:
-  void TakeInput();
+  // read: the program looks for input in this poll (see web/glue.js).
+  void TakeInput(bool read = false);
+  // A button pressed or released at x, y (bit 0 left, bit 1 right).
+  void Press(int16_t x, int16_t y, uint8_t button);
+  void Release(int16_t x, int16_t y, uint8_t button);
   // Copies the frame to the canvas when it changed since the last copy.
   void PresentIfChanged();
   // Hands control to the page for up to ms milliseconds; input wakes it
@@ -39,6 +43,7 @@ class WebBackend : public events::Backend {
   void Breathe();
 
   std::vector<uint32_t> rgba_;
+  uint8_t buttons_ = 0;  // held, as the page reported them
   uint64_t shownGen_ = ~uint64_t{0};
   uint64_t idleGen_ = ~uint64_t{0};
   bool slept_ = false;
