@@ -3,6 +3,7 @@
 #include "menus/bauen.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
+#include "pacing/maustast.h"
 #include "pacing/vgeschw.h"
 
 namespace Menue {
@@ -33,6 +34,10 @@ const Knopf typ3[] = {
     {250, 500, "F3", 360, 870, "Pause", 340, 905},
     {500, 750, "  Esc", 590, 870, "Beenden", 588, 905},
 };
+
+// The actions of bar type 3.
+constexpr int16_t AktionPause = 1;
+constexpr int16_t AktionBeenden = 2;
 
 // The action of a key for a bar type, 0 for none.
 int16_t Aktion(int16_t typ, int32_t zeichen, int32_t scan) {
@@ -97,8 +102,17 @@ void Menuebalken(int16_t& arg) {
     zustand.parameter[0] = Punkt_An(x, y, p);
   } else {
     zustand.parameter[0] = Aktion(arg, x, y);
-    if (x == events::KeyPlus) Tempo_Taste('+');
-    if (x == events::KeyMinus) Tempo_Taste('-');
+    if (x == events::KeyPlus || x == events::KeyMinus) {
+      Tempo_Taste(static_cast<char>(x));
+      // Every pace key already waiting counts now, so that an action key
+      // behind them is seen at the next poll and not one step per key later.
+      uint8_t naechste = 0;
+      while (events::PeekKey(naechste) &&
+             (naechste == events::KeyPlus || naechste == events::KeyMinus)) {
+        Dienste::ReadKey();
+        Tempo_Taste(static_cast<char>(naechste));
+      }
+    }
   }
   arg = zustand.parameter[0] != 0 ? 1 : 0;
 }
@@ -125,6 +139,23 @@ void Tempo_Taste(char taste) {
       q->markiert = true;
       break;
     }
+  }
+}
+
+bool Balken_Beenden() {
+  int16_t arg = 3;
+  Menuebalken(arg);
+  if (arg == 0) return false;
+  const int16_t aktion = Hole_Param(1);
+  if (aktion == AktionPause) Maustast::Warte_Auf_F3();
+  return aktion == AktionBeenden;
+}
+
+void Warte_Auf_Beenden() {
+  for (;;) {
+    int16_t arg = 3;
+    Menuebalken(arg);
+    if (arg != 0 && Hole_Param(1) == AktionBeenden) return;
   }
 }
 

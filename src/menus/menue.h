@@ -81,5 +81,9 @@ void Init_Menbalken(int16_t typ);
 void Menuebalken(int16_t& arg);
 // "+" or "-": one speed step, keeping the speed menu's highlight in step.
 void Tempo_Taste(char taste);
+// One poll of bar 3 during a run: "Pause" waits here until F3; true on "Beenden".
+bool Balken_Beenden();
+// After a run with bar 3: the picture stays until "Beenden"; "Pause" means nothing then.
+void Warte_Auf_Beenden();
 
 }  // namespace Menue

@@ -238,7 +238,8 @@ TEST_F(DauaduTest, FileFormatByteForByte) {
   EXPECT_EQ(static_cast<unsigned char>(bytes[25]), 0x01);
   EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 0xFE);
   EXPECT_EQ(static_cast<unsigned char>(bytes[29]), 0xFF);
-  EXPECT_FALSE(fs::exists(dauadu::Tempname(1)));
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(Pfad(1).parent_path()), fs::directory_iterator{}), 1);
 
   // Saving again to the same number keeps only the second values.
   dauadu::zustand.Werte = {7};
@@ -261,7 +262,7 @@ TEST_F(DauaduTest, RefusedFilesAreLeftUntouched) {
   } faelle[] = {
       {"missing", [](const fs::path&) {}, dauadu::Lesefehler::fehlt},
       {"a directory", [](const fs::path& p) { fs::create_directories(p / "x"); },
-       dauadu::Lesefehler::unlesbar},
+       dauadu::Lesefehler::keineDatei},
       {"empty", [](const fs::path& p) { Schreib(p, ""); }, dauadu::Lesefehler::zuKurz},
       {"base values only", [](const fs::path& p) { Schreib(p, Bytes(Basis())); },
        dauadu::Lesefehler::zuKurz},
@@ -319,13 +320,25 @@ TEST_F(DauaduTest, RefusedReplayShowsAMessageAndReturns) {
   EXPECT_TRUE(fs::exists(verzeichnis / "abgelehnt.png"));
 }
 
-TEST_F(DauaduTest, MessageEndsByItselfAfterAFewSeconds) {
-  // No key at all: the message goes after five seconds and the run returns.
-  bool geschlossen = Lauf("wait 8000\n", [] { dauadu::SteuerDAU(9); });
-  EXPECT_FALSE(geschlossen);
-  EXPECT_GE(jetzt, 5000u);
-  EXPECT_LT(jetzt, 6000u);
-  EXPECT_EQ(dauadu::zustand.lesefehler, dauadu::Lesefehler::fehlt);
+TEST_F(DauaduTest, MessageWaitsForAKeyOrAClick) {
+  const struct {
+    const char* skript;
+    uint64_t ab;
+  } faelle[] = {
+      {"wait 8000\nkey Space\nwait 100\n", 8000},
+      {"wait 7000\nclick 320 240\nwait 100\n", 7000},
+  };
+  for (const auto& f : faelle) {
+    EXPECT_FALSE(Lauf(f.skript, [] {
+      events::InitEvents();
+      dauadu::SteuerDAU(9);
+    })) << f.skript;
+    EXPECT_GE(jetzt, f.ab) << f.skript;
+    EXPECT_LT(jetzt, f.ab + 100) << f.skript;
+    EXPECT_EQ(dauadu::zustand.lesefehler, dauadu::Lesefehler::fehlt);
+  }
+  // Without either the box stays until the script has run out.
+  EXPECT_TRUE(Lauf("wait 20000\n", [] { dauadu::SteuerDAU(9); }));
 }
 
 TEST_F(DauaduTest, FailedSaveKeepsTheEarlierFileAndGoesOn) {
@@ -336,13 +349,15 @@ TEST_F(DauaduTest, FailedSaveKeepsTheEarlierFileAndGoesOn) {
   dauadu::SpeichernRechtecke(2);
   EXPECT_EQ(Lies(Pfad(2)), Bytes(Datei({10, 20, 30})));
 
-  // The temporary file cannot be written: the earlier file stays as it was.
-  fs::create_directories(fs::path(dauadu::Tempname(2)) / "belegt");
+  // A write-protected file is refused, not replaced.
+  fs::permissions(Pfad(2), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   dauadu::zustand.Werte = {99};
   bool geschlossen = Lauf("wait 300\nshot nicht_gespeichert.png\nkey Return\nwait 100\n",
                           [] { dauadu::SpeichernRechtecke(2); });
   EXPECT_FALSE(geschlossen);
   EXPECT_EQ(Lies(Pfad(2)), Bytes(Datei({10, 20, 30})));
+  EXPECT_EQ(fs::status(Pfad(2)).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(dauadu::zustand.Werte, std::vector<int16_t>{99}) << "the lists are not changed";
 
   // The data directory lies below a plain file: nothing can be created.
@@ -536,7 +551,7 @@ TEST_F(DauaduTest, WholeProgramFailedSaveGoesOn) {
   const fs::path daten = verzeichnis / "daten";
   fs::create_directories(daten);
   Schreib(daten / "Datei1", "fr\xfchere Werte");
-  fs::create_directories(daten / "Datei1.tmp" / "belegt");
+  fs::permissions(daten / "Datei1", fs::perms::owner_read);
   const std::string ad =
       "wait 100\nkey Space\nwait 500\nkey Up\nkey Return\nwait 9000\nkey Esc\nwait 500\n"
       "key Return\nwait 500\nshot meldung.png\nkey Space\nwait 500\nshot menu7.png\n"

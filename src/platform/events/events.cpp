@@ -132,6 +132,12 @@ bool KeyPressed() {
   return !zustand.keys.empty();
 }
 
+bool PeekKey(uint8_t& character) {
+  if (zustand.keys.empty()) return false;
+  character = zustand.keys.front();
+  return true;
+}
+
 uint8_t ReadKey() {
   backend->Pump();
   // Without a backend no key can ever come: end instead of hanging.

@@ -64,6 +64,8 @@ uint8_t MouseButtons();
 // Position in 8 x 8 pixel cells.
 void MouseWhere(int16_t& x, int16_t& y);
 bool KeyPressed();
+// The next key in the buffer without taking it or waiting; false when none waits.
+bool PeekKey(uint8_t& character);
 uint8_t ReadKey();
 void Delay(uint16_t ms);
 void Sound(uint16_t hz);

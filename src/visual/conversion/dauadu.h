@@ -29,7 +29,7 @@ constexpr int MaxAbtastungen = 61;
 constexpr int BasisWerte = 12;
 
 // Why a sample file was refused.
-enum class Lesefehler { keiner, fehlt, unlesbar, ungerade, zuKurz, zuLang };
+enum class Lesefehler { keiner, fehlt, unlesbar, keineDatei, ungerade, zuKurz, zuLang };
 
 // The row handed to the tables: "Dez" then "Binär". Its two records are
 // linked once and never move.
@@ -62,6 +62,7 @@ struct Zustand {
   int32_t intervalle = 0;  // curve intervals drawn by the last D/A run
   Lesefehler lesefehler = Lesefehler::keiner;
   std::string datenVerzeichnis = "rechtdat";
+  std::vector<std::string> meldung;  // the lines of the last message box, for tests
 };
 extern Zustand zustand;
 
@@ -90,8 +91,6 @@ void Ausgangssignal_Zeichnen();
 
 // Sample file k (1..12) in the data directory.
 std::string Dateiname(int16_t k);
-// The temporary file a save writes before it renames it over the old one.
-std::string Tempname(int16_t k);
 // Reads a sample file into fresh Signal and Werte lists and sets Breite;
 // returns the number of samples, or 0 when the file was refused (the reason
 // is in zustand.lesefehler, the lists stay empty).

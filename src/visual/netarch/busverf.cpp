@@ -22,8 +22,6 @@ using Grafik::schwarz;
 using Grafik::tuerkis;
 using Grafik::weiss;
 
-constexpr int16_t kBusLinks = 100, kBusRechts = 900, kBusMitte = 700;
-
 struct Lage {
   int16_t x, y;
 };
@@ -62,10 +60,10 @@ void Zweige_Loslassen(Signalrec* s) {
 void Bewege_Runter(Signalrec* s) {
   if (s->kopf_laeuft) {
     ++s->kopf_y;
-    if (s->kopf_y == kBusMitte) {
+    if (s->kopf_y == BusMitte) {
       s->kopf_laeuft = false;
-      s->zweig1 = Signal_Erzeugen(s->kopf_x - 1, kBusMitte, links, s->station);
-      s->zweig2 = Signal_Erzeugen(s->kopf_x + 1, kBusMitte, rechts, s->station);
+      s->zweig1 = Signal_Erzeugen(s->kopf_x - 1, BusMitte, links, s->station);
+      s->zweig2 = Signal_Erzeugen(s->kopf_x + 1, BusMitte, rechts, s->station);
     } else {
       Grafik::Linie(s->kopf_x - 10, s->kopf_y, s->kopf_x + 10, s->kopf_y, weiss);
     }
@@ -82,7 +80,7 @@ void Bewege_Runter(Signalrec* s) {
     int32_t t = st.y - (st.wartend + 1) - 2 * st.groesse - 20;
     Grafik::Linie(st.x - 10, t, st.x + 10, t, schwarz);
   }
-  if (s->schwanz_y == kBusMitte) {
+  if (s->schwanz_y == BusMitte) {
     Zweige_Loslassen(s);
     Signal_Entfernen(s);
   }
@@ -90,7 +88,7 @@ void Bewege_Runter(Signalrec* s) {
 
 // Right (d = 1) or left (d = -1) along the bus.
 void Bewege_Waagrecht(Signalrec* s, int16_t d) {
-  const int16_t ende = d > 0 ? kBusRechts : kBusLinks;
+  const int16_t ende = d > 0 ? BusRechts : BusLinks;
   if (s->kopf_laeuft) {
     s->kopf_x = static_cast<int16_t>(s->kopf_x + d);
     if (s->kopf_x == ende) {
@@ -126,7 +124,7 @@ void Bewege_Hoch(Signalrec* s) {
   }
   if (s->schwanz_laeuft) {
     Grafik::Linie(s->schwanz_x - 10, s->schwanz_y, s->schwanz_x + 10, s->schwanz_y, schwarz);
-    if (s->schwanz_y >= 689)
+    if (s->schwanz_y >= BusOben - 1)
       Grafik::Linie(s->schwanz_x - 10, s->schwanz_y, s->schwanz_x + 10, s->schwanz_y, tuerkis);
     else
       Grafik::Punkt(s->schwanz_x, s->schwanz_y + 1, tuerkis);
@@ -136,17 +134,6 @@ void Bewege_Hoch(Signalrec* s) {
 }
 
 }  // namespace
-
-void Auf_F3_Warten() { Maustast::Warte_Auf_F3(); }
-
-bool Balken_Beenden() {
-  int16_t m = 3;
-  Menue::Menuebalken(m);
-  if (m != 1) return false;
-  int16_t aktion = Menue::Hole_Param(1);
-  if (aktion == 1) Auf_F3_Warten();
-  return aktion == 2;
-}
 
 void Bus_Initialisieren() {
   Signale_Freigeben();
@@ -188,7 +175,7 @@ void Netzbild_Zeichnen() {
     const Stationsrec& st = zustand.Stationen[i];
     const int32_t g = st.groesse;
     Grafik::Rechteck(st.x - g, st.y, st.x + g, st.y - 2 * g, tuerkis, Grafik::leer, false);
-    if (bus) Grafik::Linie(st.x, st.y, st.x, kBusMitte, tuerkis);
+    if (bus) Grafik::Linie(st.x, st.y, st.x, BusMitte, tuerkis);
     if (zustand.Modus_TokenBus || zustand.Modus_Ring) {
       if (st.token)
         Grafik::Textaus(st.x - 5, st.y - g + 15, Grafik::default_, Grafik::klein, gelb, "T");
@@ -197,7 +184,7 @@ void Netzbild_Zeichnen() {
     Grafik::Textaus(st.x - g + 10, st.y - 2 * g + 10, Grafik::default_, Grafik::klein, tuerkis,
                     Bezeichnung(i));
   }
-  if (bus) Grafik::Rechteck(100, 690, 900, 710, tuerkis, Grafik::voll, true);
+  if (bus) Grafik::Rechteck(BusLinks, BusOben, BusRechts, BusUnten, tuerkis, Grafik::voll, true);
   if (zustand.Modus_Ring) {
     for (int32_t r : {108, 105, 102}) Grafik::Elypse(500, 450, r, r, 0, 360, tuerkis);
     Grafik::Linie(500, 240, 500, 345, tuerkis);

@@ -14,6 +14,10 @@ struct Stationsrec {
   int16_t gesendet = 0;  // units on the bus in the current transmission
 };
 
+// The bus: a band from BusLinks to BusRechts, rows BusOben..BusUnten; the
+// stations' lines meet it in row BusMitte.
+constexpr int16_t BusLinks = 100, BusRechts = 900, BusOben = 690, BusUnten = 710, BusMitte = 700;
+
 // Richtung of a signal segment.
 constexpr uint8_t hoch = 0, runter = 1, rechts = 2, links = 3;
 

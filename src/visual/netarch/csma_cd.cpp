@@ -93,7 +93,7 @@ void Band_Loeschen(const Signalrec& s) {
     case hoch:
       for (int32_t z = s.schwanz_y; z >= s.kopf_y; --z) {
         Grafik::Linie(x - 10, z, x + 10, z, schwarz);
-        if (z >= 689)
+        if (z >= BusOben - 1)
           Grafik::Linie(x - 10, z, x + 10, z, tuerkis);
         else
           Grafik::Punkt(x, z + 1, tuerkis);
@@ -102,7 +102,7 @@ void Band_Loeschen(const Signalrec& s) {
     case runter:
       for (int32_t z = s.schwanz_y + 1; z <= s.kopf_y + 1; ++z) {
         Grafik::Linie(x - 10, z, x + 10, z, schwarz);
-        if (z > 690)
+        if (z > BusOben)
           Grafik::Linie(x - 10, z, x + 10, z, tuerkis);
         else
           Grafik::Punkt(x, z, tuerkis);
@@ -121,9 +121,9 @@ void Band_Loeschen(const Signalrec& s) {
 void Bus_Zeichnen(Grafik::Farbtyp c) {
   for (int16_t i = 1; i <= 4; ++i) {
     const Stationsrec& st = zustand.Stationen[i];
-    Grafik::Linie(st.x, st.y, st.x, 700, c);
+    Grafik::Linie(st.x, st.y, st.x, BusMitte, c);
   }
-  Grafik::Rechteck(100, 690, 900, 710, c, Grafik::voll, true);
+  Grafik::Rechteck(BusLinks, BusOben, BusRechts, BusUnten, c, Grafik::voll, true);
 }
 
 void Ton(uint16_t hz) {
@@ -207,7 +207,7 @@ void CSMA_Schritt() {
 }
 
 void SteuerCSMA_CD() {
-  Signalwaechter waechter;
+  Waechter waechter(Signale_Freigeben);
   Bus_Initialisieren();
   Menue::Init_Menbalken(3);
   zustand.Modus_CSMA = true;
@@ -221,7 +221,7 @@ void SteuerCSMA_CD() {
       zustand.schritt = 0;
       Vgeschw::Warte_Zeit();
     }
-    if (Balken_Beenden()) break;
+    if (Menue::Balken_Beenden()) break;
   }
 }
 

@@ -8,7 +8,7 @@
 #include "graphics/position.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
-#include "pacing/maustast.h"
+#include "visual/waechter.h"
 #include "pacing/vgeschw.h"
 
 namespace MULTIPLEXING {
@@ -88,13 +88,6 @@ void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sic
   }
 }
 
-// Pause until F3; every other key and every click is read and ignored.
-void Pause() { Maustast::Warte_Auf_F3(); }
-
-// Frees both lists however SteuerMulti is left.
-struct Listenwaechter {
-  ~Listenwaechter() { Listen_Freigeben(); }
-};
 
 }  // namespace
 
@@ -219,7 +212,7 @@ void Listen_Freigeben() {
 }
 
 void SteuerMulti(int16_t verkehr) {
-  Listenwaechter waechter;
+  Waechter waechter(Listen_Freigeben);
   Grafik::LoescheBildschirm();
   Multi_Initialisieren();
   Multi_Bild_Zeichnen();
@@ -235,12 +228,7 @@ void SteuerMulti(int16_t verkehr) {
       Leitungen_Zeichnen();
       Nachrichten_Zeichnen(true);
     }
-    int16_t m = 3;
-    Menue::Menuebalken(m);
-    if (m != 1) continue;
-    int16_t aktion = Menue::Hole_Param(1);
-    if (aktion == 1) Pause();
-    if (aktion == 2) break;
+    if (Menue::Balken_Beenden()) break;
   }
 }
 

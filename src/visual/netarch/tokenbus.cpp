@@ -57,7 +57,7 @@ void Token_Wandern(int16_t von, int16_t nach) {
   const Stationsrec& z = zustand.Stationen[nach];
   int32_t l = a.x - 10, r = l + 20, t = a.y + 1, u = t + 22;
   Grafik::Rechteck(l, t, r, u, gelb, Grafik::voll, true);
-  while (t < 689) {
+  while (t < BusOben - 1) {
     ++t;
     ++u;
     Grafik::Linie(l, t, r, t, schwarz);
@@ -87,7 +87,7 @@ void Token_Wandern(int16_t von, int16_t nach) {
     --u;
     Grafik::Linie(l, t, r, t, gelb);
     Grafik::Linie(l, u, r, u, schwarz);
-    if (u >= 689)
+    if (u >= BusOben - 1)
       Grafik::Linie(l, u, r, u, tuerkis);
     else
       Grafik::Punkt(l + 10, u, tuerkis);
@@ -96,7 +96,7 @@ void Token_Wandern(int16_t von, int16_t nach) {
 }
 
 void SteuerTokenBus() {
-  Signalwaechter waechter;
+  Waechter waechter(Signale_Freigeben);
   Bus_Initialisieren();
   Menue::Init_Menbalken(3);
   zustand.Modus_TokenBus = true;
@@ -111,7 +111,7 @@ void SteuerTokenBus() {
       zustand.schritt = 0;
       Vgeschw::Warte_Zeit();
     }
-    if (Balken_Beenden()) break;
+    if (Menue::Balken_Beenden()) break;
   }
 }
 

@@ -242,7 +242,7 @@ void Daten_Ankunft() {
 }
 
 void Ring_Menue() {
-  if (Balken_Beenden()) zustand.Ring_Ende = true;
+  if (Menue::Balken_Beenden()) zustand.Ring_Ende = true;
 }
 
 void Token_Zur_Station(int16_t s) {

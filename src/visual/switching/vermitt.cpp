@@ -7,7 +7,7 @@
 #include "graphics/grafik.h"
 #include "graphics/position.h"
 #include "menus/menue.h"
-#include "pacing/maustast.h"
+#include "visual/waechter.h"
 #include "pacing/vgeschw.h"
 #include "visual/switching/netz.h"
 
@@ -80,16 +80,6 @@ void Station_Zeichnen(const Knotenrec& k) {
   zustand.Liste[k.nr] = text;
 }
 
-// Waits for F3; other keys and clicks are consumed.
-void Pause() { Maustast::Warte_Auf_F3(); }
-
-// Frees the run's units however the run is left, ProgramClosed included.
-struct Laufende {
-  Laufende() = default;
-  Laufende(const Laufende&) = delete;
-  Laufende& operator=(const Laufende&) = delete;
-  ~Laufende() { Alles_Freigeben(); }
-};
 
 }  // namespace
 
@@ -139,7 +129,7 @@ void Titel_Zeichnen(bool nachrichten) {
 
 void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16_t p1,
                  int16_t s2, int16_t e2, int16_t p2) {
-  Laufende laufende;
+  Waechter laufende(Alles_Freigeben);
   Fenster(0, 0, 1000, 1000, true);
   Titel_Zeichnen(nachrichten);
   Lauf_Aufbauen(nachrichten, anzahl, s1, e1, p1, s2, e2, p2);
@@ -163,15 +153,7 @@ void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16
       Ablieferung_Zeichnen(zustand.geliefert[gezeichnet]);
     Einheiten_Zeichnen(true);
     Zeiten_Erhoehen();
-    int16_t arg = 3;
-    Menue::Menuebalken(arg);
-    if (arg == 1) {
-      const int16_t aktion = Menue::Hole_Param(1);
-      if (aktion == 1)
-        Pause();
-      else if (aktion == 2)
-        ende = true;
-    }
+    if (Menue::Balken_Beenden()) ende = true;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
+#include "pacing/maustast.h"
 #include "visual/sync/rech_syn.h"
 
 namespace Rech_Syn {
@@ -164,7 +165,7 @@ bool AsynchronTakt() {
     z.aktion = arg != 0 ? Menue::Hole_Param(1) : 0;
   }
   if (z.aktion == 2) {
-    Pause();
+    Maustast::Warte_Auf_F3();
     z.aktion = 61;
   }
   if (z.aktion == 3) {
@@ -197,7 +198,7 @@ bool AsynchronTakt() {
 }
 
 void Asynchron(int16_t geschwindigkeit, int16_t paritaet, int16_t datenbits, int16_t stoppbits) {
-  Leitungswaechter waechter;
+  Waechter waechter(Freigeben);
   AsynchronAufbau(geschwindigkeit, paritaet, datenbits, stoppbits);
   while (AsynchronTakt()) {
   }

@@ -182,6 +182,4 @@ void Freigeben() {
   ZerstoereLeitung(zustand.empfaenger);
 }
 
-void Pause() { Maustast::Warte_Auf_F3(); }
-
 }  // namespace Rech_Syn

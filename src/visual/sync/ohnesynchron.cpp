@@ -4,6 +4,7 @@
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
+#include "pacing/maustast.h"
 #include "pacing/vgeschw.h"
 #include "visual/sync/rech_syn.h"
 
@@ -75,7 +76,7 @@ bool OhnesynchronTakt() {
   Menue::Menuebalken(arg);
   if (arg != 0) z.aktion = Menue::Hole_Param(1);
   if (z.aktion == 1) {
-    Pause();
+    Maustast::Warte_Auf_F3();
     z.aktion = 61;
   }
   if (z.aktion == 2) {
@@ -86,7 +87,7 @@ bool OhnesynchronTakt() {
 }
 
 void Ohnesynchron(int16_t k) {
-  Leitungswaechter waechter;
+  Waechter waechter(Freigeben);
   OhnesynchronAufbau(k);
   while (OhnesynchronTakt()) {
   }

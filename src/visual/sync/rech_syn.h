@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "visual/waechter.h"
+
 namespace Rech_Syn {
 
 void Synchron();
@@ -130,13 +132,6 @@ extern Zustand zustand;
 // Frees both lines of the module state.
 void Freigeben();
 
-// Frees both lines however a visualisation is left, ProgramClosed included.
-struct Leitungswaechter {
-  Leitungswaechter() = default;
-  Leitungswaechter(const Leitungswaechter&) = delete;
-  Leitungswaechter& operator=(const Leitungswaechter&) = delete;
-  ~Leitungswaechter() { Freigeben(); }
-};
 
 // Set-up and one animation step of each visualisation, for the entry points
 // and for tests. A step returns false once the visualisation has ended (both
@@ -148,8 +143,5 @@ void AsynchronAufbau(int16_t geschwindigkeit, int16_t paritaet, int16_t datenbit
 bool AsynchronTakt();
 void OhnesynchronAufbau(int16_t k);
 bool OhnesynchronTakt();
-
-// Waits until F3 comes; every other key and click is consumed.
-void Pause();
 
 }  // namespace Rech_Syn

@@ -125,7 +125,7 @@ bool SynchronTakt() {
     z.aktion = arg != 0 ? Menue::Hole_Param(1) : 0;
   }
   if (z.aktion == 2) {
-    Pause();
+    Maustast::Warte_Auf_F3();
     z.aktion = 61;
   }
   if (z.aktion == 4) {
@@ -168,7 +168,7 @@ bool SynchronTakt() {
 }
 
 void Synchron() {
-  Leitungswaechter waechter;
+  Waechter waechter(Freigeben);
   SynchronAufbau();
   while (SynchronTakt()) {
   }

@@ -1,0 +1,65 @@
+// The Analog/Digital run: the curve sampled step by step into the table.
+#include <cstdio>
+
+#include "menus/menue.h"
+#include "pacing/dienste.h"
+#include "pacing/vgeschw.h"
+#include "visual/conversion/dauadu.h"
+
+namespace dauadu {
+
+namespace {
+
+std::string Rechtsbuendig3(int32_t q) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%3d", static_cast<int>(q));
+  return text;
+}
+
+}  // namespace
+
+void SteuerADU(int16_t n) {
+  Zustand& z = zustand;
+  z.adu_ende = false;
+  // The menu offers 5 .. 60; anything else has no sample count to show.
+  if (n < 1 || n > 60) return;
+  Menue::Init_Menbalken(3);
+  Tabelle_Aufbauen();
+  z.Modus = 1;
+  z.AusDatei = false;
+  z.Aktuell = 0;
+  Achsen_Zeichnen();
+  z.Breite = z.Laenge / 11;
+  z.Werte.clear();
+  Stuetzstellen(11);
+  Koeffizienten(11, 0);
+  Kurve_Zeichnen(Grafik::weiss);
+  z.Signal = z.Werte;
+  CleaningWoman(false);
+  z.Breite = z.Laenge / n;
+
+  bool fertig = false;
+  bool beendet = false;
+  do {
+    if (z.Aktuell + z.Breite > z.Laenge) {
+      fertig = true;
+    } else {
+      int32_t y = Polynom(z.Aktuell);
+      Grafik::Rechteck(52 + z.Aktuell, 540 - y, 52 + z.Aktuell + z.Breite, 540, Grafik::tuerkis,
+                       Grafik::leer, false);
+      int32_t q = AduCode(y);
+      z.Werte.push_back(static_cast<int16_t>(y));
+      z.Zeile->dez.wrd = Rechtsbuendig3(q);
+      z.Zeile->bin.wrd = Binaer(q);
+      Tabellen::ZeilenAusgabe(&z.Zeile->dez);
+    }
+    z.Aktuell += z.Breite;
+    z.adu_ende = fertig;
+    Dienste::Delay(1000);
+    Vgeschw::Warte_Zeit();
+    beendet = Menue::Balken_Beenden();
+  } while (!fertig && !beendet);
+  if (!beendet) Menue::Warte_Auf_Beenden();
+}
+
+}  // namespace dauadu
