@@ -3,7 +3,7 @@
 // headless run, wherever the picture rests; a sample file saved in the page
 // must survive a reload and replay.
 //
-//   node browser_test.mjs --site DIR --native NETZLABOR [--out DIR] [--browser PATH]
+//   node browser_test.mjs --site DIR --native NETZLABOR [--out DIR] [--browser PATH] [--grep RE]
 //
 // Ends with "N passed, N failed"; exit code 1 when a case failed.
 import { chromium } from 'playwright-core';
@@ -22,6 +22,7 @@ const site = option('--site');
 const native = option('--native');
 const out = path.resolve(option('--out', 'web-test-out'));
 const browserPath = option('--browser', '/usr/bin/chromium');
+const only = new RegExp(option('--grep', ''));  // runs only the cases whose name matches
 if (!site || !native) {
   console.error('Aufruf: node browser_test.mjs --site DIR --native NETZLABOR [--out DIR]');
   process.exit(2);
@@ -243,9 +244,10 @@ test('intro, menus by keys and a click, a visualisation, its selection menu, the
 
 // A/D conversion with 5 samples on the page, then saved as DateiN (Tab
 // reaches the file list, Down moves in it); returns the bytes the tab wrote.
-async function saveSamples(page, url, n) {
+async function saveSamples(page, url, n, { delayMs = 0 } = {}) {
   await page.goto(`${url}?start=14`);
   await started(page);
+  await page.evaluate((ms) => { Module.nlStoreDelayMs = ms; }, delayMs);
   await page.keyboard.press('Space');
   await still(page);
   await page.keyboard.press('ArrowUp');
@@ -317,16 +319,13 @@ test('two open tabs save: a third finds both files, and the later of two saves o
 });
 
 test('leaving the page while a save is pending asks first; staying keeps the save', async ({ page, url }) => {
-  await page.goto(url);
-  await started(page);
-  await page.evaluate(() => { Module.nlStoreDelayMs = 3000; });
   let gefragt = 0;
   page.on('dialog', (d) => {
     if (d.type() === 'beforeunload') ++gefragt;
     d.dismiss();  // stay on the page
   });
   // saveSamples waits for the save, so start the save and reload at once
-  const save = saveSamples(page, url, 4).catch((e) => e);
+  const save = saveSamples(page, url, 4, { delayMs: 3000 }).catch((e) => e);
   await page.waitForFunction(() => window.Module && Module.nlSavesPending && Module.nlSavesPending() > 0,
     null, { timeout: 30000, polling: 20 });
   await page.reload({ timeout: 2000 }).catch(() => {});
@@ -488,7 +487,7 @@ const browser = await chromium.launch({
 });
 let passed = 0, failed = 0;
 try {
-  for (const c of cases) {
+  for (const c of cases.filter((c) => only.test(c.name))) {
     const context = await browser.newContext({ viewport: { width: 1024, height: 860 } });
     const page = await context.newPage();
     const errors = [];
