@@ -423,6 +423,9 @@ for (const holdMs of HOLD_MS) {
     for (let i = 0; i < 8; ++i) await page.keyboard.press('-');
     await page.waitForTimeout(1500);
     if (!(await moves(page, 2500))) throw new Error('the animation does not run');
+    // the program hides its pointer while it draws; the system pointer stays
+    const zeiger = await page.evaluate(() => [Module.nlPointerShown, getComputedStyle(Module.canvas).cursor]);
+    if (zeiger[0] || zeiger[1] === 'none') throw new Error(`pointer during the animation: ${zeiger}`);
     await quickClick(page, PAUSE_AT[0], PAUSE_AT[1], holdMs);
     await page.waitForTimeout(500);
     if (await moves(page, 2500)) throw new Error('the click on "Pause" was not taken');
@@ -447,6 +450,25 @@ test('the jam tone of CSMA/CD sounds through Web Audio', async ({ page, url }) =
   const a = await page.evaluate(() => Module.nlAudio());
   if (a.context === null) throw new Error('no AudioContext after the keys');
   if (!a.played.includes(hz)) throw new Error(`asked for ${hz} Hz, played ${a.played.join(', ') || 'nothing'}`);
+});
+
+test('a key after a stray click in a slow animation is not held back by the click', async ({ page, url }) => {
+  await page.goto(`${url}?start=10`);
+  await started(page);
+  await page.keyboard.press('Space');
+  await still(page);
+  await page.keyboard.press('Enter');
+  for (let i = 0; i < 8; ++i) await page.keyboard.press('-');
+  await page.waitForTimeout(1500);
+  await quickClick(page, 320, 240, 10);  // on nothing
+  const t0 = Date.now();
+  await page.keyboard.press('Escape');
+  // Esc on the bar ends the run: the selection menu comes back
+  const steps = [{ key: 'Space' }, { still: 'auswahl-10' }];
+  const shots = runNative(steps, { args: ['--start', '10'] });
+  await still(page, 400, 3000);
+  await compare(page, 'esc-nach-klick', shots['auswahl-10']);
+  if (Date.now() - t0 > 3000) throw new Error(`Esc took ${Date.now() - t0} ms`);
 });
 
 // Requests as a client may send them, the path taken as it is.

@@ -33,28 +33,53 @@
   // input often enough to have seen it: the program tells a click by reading
   // the buttons as held, held again and then released, and a slow animation
   // reads them only once a step. So a button record is handed over only
-  // after kLesungenJeKnopf reads since the one before it; a short click
+  // after kLesungenJeKnopf reads since the one before it, or after two reads
+  // when kHaltMs have passed (a program that reads that slowly is in an
+  // animation, not in a loop that waits for the release); a short click
   // arrives as a press and, later, its release, never merged away. A read is
-  // a poll in which the program looked for input (the backend's Idle).
+  // a poll in which the program looked for input (the backend's Idle,
+  // through nlInputRead).
   const kLesungenJeKnopf = 6;
+  const kHaltMs = 250;
   let lesungen = kLesungenJeKnopf;
-  Module.nlTakeInput = function (buf, max, read) {
-    if (read) ++lesungen;
-    let n = 0;
-    while (n < max && n * 4 < queue.length) {
-      const k = queue[n * 4];
-      if (k === 4 || k === 5) {
-        if (lesungen < kLesungenJeKnopf) break;
-        lesungen = 0;
-      }
-      ++n;
-    }
+  let geliefertUm = 0;  // when the last button record was handed over
+  Module.nlInputRead = function () { ++lesungen; };
+  function knopfDarf() {
+    return lesungen >= kLesungenJeKnopf ||
+      (lesungen >= 2 && performance.now() - geliefertUm >= kHaltMs);
+  }
+  // Keys pass a held-back button record: a slow animation that reads once a
+  // step must not keep an Esc waiting behind a stray click.
+  Module.nlTakeInput = function (buf, max) {
     const base = buf >> 2;
-    for (let i = 0; i < n * 4; ++i) HEAP32[base + i] = queue[i];
-    queue.splice(0, n * 4);
+    const bleibt = [];
+    let n = 0;
+    let maus = true;  // mouse records may still go in order
+    for (let i = 0; i < queue.length; i += 4) {
+      const k = queue[i];
+      let geht = n < max;
+      if (geht && k >= 3) {
+        if (maus && (k === 4 || k === 5)) {
+          if (!knopfDarf()) {
+            maus = false;
+          } else {
+            lesungen = 0;
+            geliefertUm = performance.now();
+          }
+        }
+        geht = maus;
+      }
+      if (geht) {
+        for (let j = 0; j < 4; ++j) HEAP32[base + n * 4 + j] = queue[i + j];
+        ++n;
+      } else {
+        for (let j = 0; j < 4; ++j) bleibt.push(queue[i + j]);
+      }
+    }
+    queue.length = 0;
+    queue.push(...bleibt);
     return n;
   };
-  Module.nlInputWaiting = function () { return queue.length / 4; };
 
   // ---- Waits ----
   // A wait of 0 is a task of its own through a message port: timers would
@@ -109,9 +134,11 @@
     ++Module.nlFrames;
   };
 
-  Module.nlPointer = function (visible) {
-    if (Module.canvas) Module.canvas.style.cursor = visible ? 'default' : 'none';
-  };
+  // The program hides its pointer while it draws, because a pointer drawn
+  // into the picture would be overdrawn; the system pointer is not, so it
+  // stays visible and only the program's count is kept (for tests).
+  Module.nlPointerShown = false;
+  Module.nlPointer = function (visible) { Module.nlPointerShown = !!visible; };
 
   // ---- Keyboard: the PC codes of the window version ----
   const EINFACH = { Enter: 13, Escape: 27, Tab: 9, Backspace: 8 };
@@ -281,7 +308,7 @@
       FS.chmod(pfad, e.mode);
       FS.utime(pfad, zeit, zeit);
     }).catch(function (err) {
-      hinweis('Abtastdateien nicht geladen (' + err + ')');
+      hinweis('die gespeicherten Abtastdateien ließen sich nicht lesen (' + err + ')');
     });
     return hoechstens(holen, kSpeicherWarteMs);
   };
@@ -294,7 +321,7 @@
       const st = FS.stat(pfad);
       eintrag = { timestamp: st.mtime, mode: st.mode, contents: FS.readFile(pfad) };
     } catch (err) {
-      hinweis(pfad + ' nicht gespeichert (' + err + ')');
+      hinweis(PATH.basename(pfad) + ' ließ sich im Browser nicht speichern (' + err + ')');
       return Promise.resolve();
     }
     if (offen++ === 0) window.addEventListener('beforeunload', beimVerlassen);
@@ -305,7 +332,7 @@
     }).then(function () {
       ++Module.nlSaved;
     }, function (err) {
-      hinweis(PATH.basename(pfad) + ' konnte im Browser nicht gespeichert werden (' + err + ')');
+      hinweis(PATH.basename(pfad) + ' ließ sich im Browser nicht speichern und fehlt nach dem Neuladen (' + err + ')');
     }).then(function () {
       if (--offen === 0) window.removeEventListener('beforeunload', beimVerlassen);
     });

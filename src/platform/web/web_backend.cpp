@@ -9,8 +9,8 @@
 #include "platform/bgi/graph.h"
 
 // The page side lives in web/glue.js (Module.nl*).
-EM_JS(int, nl_js_take_input, (int32_t * buf, int max, int read),
-      { return Module.nlTakeInput(buf, max, read); });
+EM_JS(int, nl_js_take_input, (int32_t * buf, int max), { return Module.nlTakeInput(buf, max); });
+EM_JS(void, nl_js_input_read, (), { Module.nlInputRead(); });
 EM_JS(void, nl_js_present, (const uint32_t* px, int w, int h), { Module.nlPresent(px, w, h); });
 EM_ASYNC_JS(void, nl_js_wait, (double ms, int early), { await Module.nlWait(ms, early); });
 EM_JS(void, nl_js_tone, (int hz), { Module.nlTone(hz); });
@@ -43,11 +43,11 @@ WebBackend::WebBackend() {
 
 WebBackend::~WebBackend() { nl_js_tone(0); }
 
-void WebBackend::TakeInput(bool read) {
+void WebBackend::TakeInput() {
   // One batch per poll: the page holds back a button change until the
   // program has read the one before it.
   int32_t buf[kInputMax * 4];
-  int n = nl_js_take_input(buf, kInputMax, read ? 1 : 0);
+  int n = nl_js_take_input(buf, kInputMax);
   for (int i = 0; i < n; ++i) {
     const int32_t* r = buf + i * 4;
     const auto x = static_cast<int16_t>(r[1]);
@@ -123,7 +123,8 @@ void WebBackend::Pump() {
 }
 
 void WebBackend::Idle() {
-  TakeInput(true);
+  nl_js_input_read();  // the program looks for input: a held-back click may follow
+  TakeInput();
   uint64_t gen = bgi::FrameGeneration();
   if (gen != idleGen_ || slept_) idleStreak_ = 0;
   bool ruhig = ++idleStreak_ >= kIdleStreak;

@@ -28,8 +28,7 @@ class WebBackend : public events::Backend {
   void Log(const std::string& line) override;
 
  private:
-  // read: the program looks for input in this poll (see web/glue.js).
-  void TakeInput(bool read = false);
+  void TakeInput();
   // A button pressed or released at x, y (bit 0 left, bit 1 right).
   void Press(int16_t x, int16_t y, uint8_t button);
   void Release(int16_t x, int16_t y, uint8_t button);
@@ -43,7 +42,6 @@ class WebBackend : public events::Backend {
   void Breathe();
 
   std::vector<uint32_t> rgba_;
-  uint8_t buttons_ = 0;  // held, as the page reported them
   uint64_t shownGen_ = ~uint64_t{0};
   uint64_t idleGen_ = ~uint64_t{0};
   bool slept_ = false;
@@ -51,6 +49,7 @@ class WebBackend : public events::Backend {
   double deadline_ = 0;   // where the running Delay clock stands
   double lastYield_ = 0;  // page time of the last yield
   double lastPresent_ = -1e9;
+  uint8_t buttons_ = 0;  // held, as the page reported them
 };
 
 }  // namespace web
