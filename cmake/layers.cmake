@@ -51,7 +51,7 @@ if(NOT EMSCRIPTEN)
     nl_layer(sdl platform/sdl DEPS events kernel fonts png LIBS SDL2::SDL2 SOURCES ${NL_ICON_SOURCES})
   endif()
 else()
-  nl_layer(web platform/web DEPS events kernel)
+  nl_layer(web platform/web DEPS events kernel files)
 endif()
 
 # The program's modules.

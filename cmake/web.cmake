@@ -23,7 +23,6 @@ set(NL_WEB_LINK
   -sEXIT_RUNTIME=0
   -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=['FS']
-  -lidbfs.js
   "SHELL:--pre-js ${NL_WEB_DIR}/glue.js")
 target_link_options(netzlabor PRIVATE ${NL_WEB_LINK})
 set_property(TARGET netzlabor APPEND PROPERTY LINK_DEPENDS ${NL_WEB_DIR}/glue.js)

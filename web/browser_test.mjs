@@ -3,11 +3,12 @@
 // headless run, wherever the picture rests; a sample file saved in the page
 // must survive a reload and replay.
 //
-//   node browser_test.mjs --site DIR --native NETZLABOR [--out DIR] [--browser PATH]
+//   node browser_test.mjs --site DIR --native NETZLABOR [--out DIR] [--browser PATH] [--grep RE]
 //
 // Ends with "N passed, N failed"; exit code 1 when a case failed.
 import { chromium } from 'playwright-core';
 import { spawnSync } from 'node:child_process';
+import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -21,6 +22,7 @@ const site = option('--site');
 const native = option('--native');
 const out = path.resolve(option('--out', 'web-test-out'));
 const browserPath = option('--browser', '/usr/bin/chromium');
+const only = new RegExp(option('--grep', ''));  // runs only the cases whose name matches
 if (!site || !native) {
   console.error('Aufruf: node browser_test.mjs --site DIR --native NETZLABOR [--out DIR]');
   process.exit(2);
@@ -113,11 +115,29 @@ async function still(page, quietMs = 400, maxMs = 10000) {
   throw new Error(`the picture did not come to rest within ${maxMs} ms`);
 }
 
-async function click(page, x, y) {
+async function click(page, x, y, holdMs = 30) {
   const box = await page.locator('#bild').boundingBox();
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   await page.mouse.click(box.x + (x + 0.5) * box.width / size[0],
-    box.y + (y + 0.5) * box.height / size[1], { delay: 30 });
+    box.y + (y + 0.5) * box.height / size[1], { delay: holdMs });
+}
+
+// A click held holdMs, timed by the page's own clock; at 1 ms and less the
+// press and the release arrive in one task, surely between two polls.
+async function quickClick(page, x, y, holdMs) {
+  await page.evaluate(([x, y, holdMs]) => new Promise((resolve) => {
+    const c = Module.canvas;
+    const r = c.getBoundingClientRect();
+    const at = {
+      bubbles: true, cancelable: true, button: 0,
+      clientX: r.left + (x + 0.5) * r.width / c.width,
+      clientY: r.top + (y + 0.5) * r.height / c.height,
+    };
+    c.dispatchEvent(new MouseEvent('mousedown', { ...at, buttons: 1 }));
+    const up = () => { c.dispatchEvent(new MouseEvent('mouseup', { ...at, buttons: 0 })); resolve(); };
+    if (holdMs <= 1) up();
+    else setTimeout(up, holdMs);
+  }), [x, y, holdMs]);
 }
 
 // Compares the canvas with the native shots: on the pixels that are equal in
@@ -174,7 +194,8 @@ async function walkPage(page, steps, shots, tolerance = 0) {
       await page.keyboard.press(pageKey(s.key));
       await page.waitForTimeout(KEY_GAP_MS);
     } else if (s.click) {
-      await click(page, s.click[0], s.click[1]);
+      if (s.holdMs !== undefined) await quickClick(page, s.click[0], s.click[1], s.holdMs);
+      else await click(page, s.click[0], s.click[1]);
       await page.waitForTimeout(KEY_GAP_MS);
     } else if (s.still) {
       await still(page);
@@ -221,10 +242,12 @@ test('intro, menus by keys and a click, a visualisation, its selection menu, the
   if (!/beendet/.test(ende)) throw new Error(`after the end the page says "${ende}"`);
 });
 
-test('a sample file saved in the page survives a reload and replays', async ({ page, url }) => {
-  // A/D conversion with 5 samples, then "Ja" for file 1
+// A/D conversion with 5 samples on the page, then saved as DateiN (Tab
+// reaches the file list, Down moves in it); returns the bytes the tab wrote.
+async function saveSamples(page, url, n, { delayMs = 0 } = {}) {
   await page.goto(`${url}?start=14`);
   await started(page);
+  await page.evaluate((ms) => { Module.nlStoreDelayMs = ms; }, delayMs);
   await page.keyboard.press('Space');
   await still(page);
   await page.keyboard.press('ArrowUp');
@@ -233,20 +256,32 @@ test('a sample file saved in the page survives a reload and replays', async ({ p
   await still(page, 2500, 30000);  // the last sample has been drawn
   await page.keyboard.press('Escape');
   await still(page);
+  const vorher = await page.evaluate(() => Module.nlSaved);
+  await page.keyboard.press('Tab');
+  for (let i = 1; i < n; ++i) await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => Module.nlSaved > 0 && Module.nlLog.includes('write rechtdat/Datei1'),
-    null, { timeout: 10000 });
-  const saved = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/rechtdat/Datei1'))));
-  if (saved.length !== 2 * (12 + 5)) throw new Error(`Datei1 has ${saved.length} bytes, not ${2 * 17}`);
+  await page.waitForFunction((v) => Module.nlSaved > v && Module.nlSavesPending() === 0,
+    vorher, { timeout: 10000 });
+  const bytes = Buffer.from(await page.evaluate((n) =>
+    Array.from(Module.FS.readFile(`/rechtdat/Datei${n}`)), n));
+  if (bytes.length !== 2 * (12 + 5)) throw new Error(`Datei${n} has ${bytes.length} bytes, not ${2 * 17}`);
+  return bytes;
+}
 
+// What the browser's storage holds for DateiN, as the page loads it.
+async function storedFile(page, n) {
+  const b = await page.evaluate(async (n) => {
+    await Module.nlStoreRead(`rechtdat/Datei${n}`);
+    try { return Array.from(Module.FS.readFile(`/rechtdat/Datei${n}`)); } catch (e) { return null; }
+  }, n);
+  return b && Buffer.from(b);
+}
+
+test('a sample file saved in the page survives a reload and replays', async ({ page, url }) => {
+  const saved = await saveSamples(page, url, 1);
   // The D/A conversion after a reload, from file 1
   await page.goto(`${url}?start=15`);
   await started(page);
-  const back = await page.evaluate(() => {
-    try { return Array.from(Module.FS.readFile('/rechtdat/Datei1')); } catch (e) { return null; }
-  });
-  if (!back) throw new Error('Datei1 is gone after the reload');
-  if (!Buffer.from(back).equals(saved)) throw new Error('Datei1 changed across the reload');
   const steps = [
     { key: 'Space' }, { still: 'auswahl-datei' },
     { key: 'Return' }, { moving: 'wiedergabe', at: [800, 2000, 3500] },
@@ -255,10 +290,69 @@ test('a sample file saved in the page survives a reload and replays', async ({ p
   await walkPage(page, steps, shots);
   const log = await page.evaluate(() => Module.nlLog);
   if (!log.includes('read rechtdat/Datei1')) throw new Error(`no read of Datei1 in the log: ${log.join(', ')}`);
+  const back = await storedFile(page, 1);
+  if (!back || !back.equals(saved)) throw new Error('Datei1 changed across the reload');
 });
 
+test('two open tabs save: a third finds both files, and the later of two saves of one file', async ({ page, url }) => {
+  const zweiter = await page.context().newPage();
+  const dritter = await page.context().newPage();
+  // both tabs are open before either saves: each holds the other's old state
+  await page.goto(url);
+  await zweiter.goto(url);
+  await Promise.all([started(page), started(zweiter)]);
+  const eins = await saveSamples(page, url, 1);
+  const zwei = await saveSamples(zweiter, url, 2);
+  await dritter.goto(url);
+  await started(dritter);
+  for (const [n, bytes] of [[1, eins], [2, zwei]]) {
+    const got = await storedFile(dritter, n);
+    if (!got) throw new Error(`the third tab does not find Datei${n}`);
+    if (!got.equals(bytes)) throw new Error(`Datei${n} in the third tab differs from the saved one`);
+  }
+  // the same file from both tabs: the later save is the one kept, the other file stays
+  await saveSamples(page, url, 3);
+  const spaeter = await saveSamples(zweiter, url, 3);
+  const got = await storedFile(dritter, 3);
+  if (!got || !got.equals(spaeter)) throw new Error('Datei3 is not the later of the two saves');
+  if (!(await storedFile(dritter, 1))?.equals(eins)) throw new Error('Datei1 changed by the later saves');
+});
 
-// Items 5..15 of the main menu; those with a selection menu start on Return.
+test('leaving the page while a save is pending asks first; staying keeps the save', async ({ page, url }) => {
+  let gefragt = 0;
+  page.on('dialog', (d) => {
+    if (d.type() === 'beforeunload') ++gefragt;
+    d.dismiss();  // stay on the page
+  });
+  // saveSamples waits for the save, so start the save and reload at once
+  const save = saveSamples(page, url, 4, { delayMs: 3000 }).catch((e) => e);
+  await page.waitForFunction(() => window.Module && Module.nlSavesPending && Module.nlSavesPending() > 0,
+    null, { timeout: 30000, polling: 20 });
+  await page.reload({ timeout: 2000 }).catch(() => {});
+  if (gefragt !== 1) throw new Error(`a reload during the save asked ${gefragt} times, not once`);
+  const r = await save;
+  if (r instanceof Error) throw r;
+  if (!(await storedFile(page, 4))?.equals(r)) throw new Error('Datei4 is not stored after staying');
+  // nothing pending: no question
+  await page.reload();
+  await started(page);
+  if (gefragt !== 1) throw new Error('a reload without a pending save asked');
+});
+
+// The visualisations of the main menu, from the program's own table
+// (netzlabor --list: ITEM<TAB>NAME<TAB>DEMO); a binary without that option
+// gives the items 5..15.
+function visualisations() {
+  const r = spawnSync(path.resolve(native), ['--list'], { encoding: 'utf8', timeout: 10000 });
+  const items = r.status === 0 ? r.stdout.split('\n').filter((l) => l.trim()).map((l) => {
+    const [item, name] = l.split('\t');
+    return { item: Number(item), name };
+  }) : [];
+  if (items.length && items.every((v) => Number.isInteger(v.item) && v.name)) return items;
+  return Array.from({ length: 11 }, (_, i) => ({ item: 5 + i, name: `Punkt ${5 + i}` }));
+}
+
+// Items with a selection menu start on Return.
 const MIT_AUSWAHL = new Set([6, 7, 8, 9, 10, 14, 15]);
 // Items that draw by chance (seeded from the time of day when they start,
 // which no two runs share). Seeds in the native runs mask what chance moves;
@@ -266,8 +360,8 @@ const MIT_AUSWAHL = new Set([6, 7, 8, 9, 10, 14, 15]);
 // is allowed on a few pixels.
 const ZUFALL = new Set([8, 10, 11, 12, 14]);
 const ZUFALL_TOLERANZ = 0.005;
-for (let n = 5; n <= 15; ++n) {
-  test(`main-menu item ${n} starts as in the window`, async ({ page, url }) => {
+for (const { item: n, name } of visualisations()) {
+  test(`main-menu item ${n} (${name}) starts as in the window`, async ({ page, url }) => {
     const steps = [{ key: 'Space' }];
     if (MIT_AUSWAHL.has(n)) steps.push({ still: `auswahl-${n}` }, { key: 'Return' });
     steps.push({ moving: `punkt-${n}`, at: [600, 1500, 3000] });
@@ -276,6 +370,73 @@ for (let n = 5; n <= 15; ++n) {
     await page.goto(`${url}?start=${n}`);
     await started(page);
     await walkPage(page, steps, shots, zufall ? ZUFALL_TOLERANZ : 0);
+  });
+}
+
+// ---- Short clicks: each taken exactly once, and the mouse works after it ----
+
+const HOLD_MS = [1, 10, 30, 60];
+
+// On a menu: the short click, then a slow one; the pictures after each must
+// be those of the native run, where every click is taken once.
+const MENU_CLICKS = [
+  { name: 'main menu', start: null, first: [195, 20], second: [400, 20] },
+  { name: 'selection menu', start: 6, first: [70, 237], second: [224, 199] },
+];
+const nativeMenu = new Map();
+for (const m of MENU_CLICKS) {
+  for (const holdMs of HOLD_MS) {
+    test(`a ${holdMs} ms click in the ${m.name} is taken once`, async ({ page, url }) => {
+      const steps = (hold) => [
+        { key: 'Space' }, { still: 'vorher' },
+        { click: m.first, holdMs: hold }, { still: 'kurz' },
+        { click: m.second }, { still: 'danach' },
+      ];
+      if (!nativeMenu.has(m.name)) {
+        nativeMenu.set(m.name, runNative(steps(0), { args: m.start ? ['--start', String(m.start)] : [] }));
+      }
+      await page.goto(m.start ? `${url}?start=${m.start}` : url);
+      await started(page);
+      await walkPage(page, steps(holdMs), nativeMenu.get(m.name));
+    });
+  }
+}
+
+// Whether the picture keeps changing: frames reach the canvas within ms.
+async function moves(page, ms) {
+  const n0 = await page.evaluate(() => Module.nlFrames);
+  await page.waitForTimeout(ms);
+  return (await page.evaluate(() => Module.nlFrames)) !== n0;
+}
+
+// Multiplexing at its slowest: a click on "Pause" in the bar pauses; a click
+// in the pause changes nothing; F3 goes on; a slow click on "Pause" pauses
+// again, so the mouse still works.
+const PAUSE_AT = [240, 430];
+for (const holdMs of HOLD_MS) {
+  test(`a ${holdMs} ms click on the bar in a slow animation and in the pause is taken once`, async ({ page, url }) => {
+    await page.goto(`${url}?start=10`);
+    await started(page);
+    await page.keyboard.press('Space');
+    await still(page);
+    await page.keyboard.press('Enter');
+    for (let i = 0; i < 8; ++i) await page.keyboard.press('-');
+    await page.waitForTimeout(1500);
+    if (!(await moves(page, 2500))) throw new Error('the animation does not run');
+    // the program hides its pointer while it draws; the system pointer stays
+    const zeiger = await page.evaluate(() => [Module.nlPointerShown, getComputedStyle(Module.canvas).cursor]);
+    if (zeiger[0] || zeiger[1] === 'none') throw new Error(`pointer during the animation: ${zeiger}`);
+    await quickClick(page, PAUSE_AT[0], PAUSE_AT[1], holdMs);
+    await page.waitForTimeout(500);
+    if (await moves(page, 2500)) throw new Error('the click on "Pause" was not taken');
+    await quickClick(page, 320, 240, holdMs);
+    if (await moves(page, 2500)) throw new Error('a click in the pause ended it');
+    await page.keyboard.press('F3');
+    if (!(await moves(page, 3000))) throw new Error('F3 after a click in the pause did not go on');
+    await page.waitForTimeout(300);
+    await click(page, PAUSE_AT[0], PAUSE_AT[1], 100);
+    await page.waitForTimeout(500);
+    if (await moves(page, 2500)) throw new Error('a slow click on "Pause" after the short ones was not taken');
   });
 }
 
@@ -291,6 +452,53 @@ test('the jam tone of CSMA/CD sounds through Web Audio', async ({ page, url }) =
   if (!a.played.includes(hz)) throw new Error(`asked for ${hz} Hz, played ${a.played.join(', ') || 'nothing'}`);
 });
 
+test('a key after a stray click in a slow animation is not held back by the click', async ({ page, url }) => {
+  await page.goto(`${url}?start=10`);
+  await started(page);
+  await page.keyboard.press('Space');
+  await still(page);
+  await page.keyboard.press('Enter');
+  for (let i = 0; i < 8; ++i) await page.keyboard.press('-');
+  await page.waitForTimeout(1500);
+  await quickClick(page, 320, 240, 10);  // on nothing
+  const t0 = Date.now();
+  await page.keyboard.press('Escape');
+  // Esc on the bar ends the run: the selection menu comes back
+  const steps = [{ key: 'Space' }, { still: 'auswahl-10' }];
+  const shots = runNative(steps, { args: ['--start', '10'] });
+  await still(page, 400, 3000);
+  await compare(page, 'esc-nach-klick', shots['auswahl-10']);
+  if (Date.now() - t0 > 3000) throw new Error(`Esc took ${Date.now() - t0} ms`);
+});
+
+// Requests as a client may send them, the path taken as it is.
+function rawGet(url, rawPath) {
+  return new Promise((resolve, reject) => {
+    const u = new URL(url);
+    const req = http.request({ host: u.hostname, port: u.port, path: rawPath, method: 'GET' }, (res) => {
+      res.resume();
+      res.on('end', () => resolve(res.statusCode));
+    });
+    req.on('error', reject);
+    req.end();
+  });
+}
+
+test('the server refuses bad and outside paths and keeps serving', async ({ url }) => {
+  const table = [
+    ['/%E0%A4%A', 400], ['/%', 400], ['/a%00.html', 400], ['/%0a.js', 400],
+    ['/../../etc/passwd', 404], ['/%2e%2e/%2e%2e/etc/passwd', 404], ['/..%2f..%2fetc%2fpasswd', 404],
+    ['/netzlabor.wasm/../../x.js', 404], ['/nicht-da.html', 404],
+    ['/', 200], ['/netzlabor.js', 200],
+  ];
+  const falsch = [];
+  for (const [p, code] of table) {
+    const got = await rawGet(url, p);
+    if (got !== code) falsch.push(`${p}: ${got}, not ${code}`);
+  }
+  if (falsch.length) throw new Error(falsch.join('; '));
+});
+
 // ---- Run ----
 
 const server = await serve(site, 0);
@@ -301,7 +509,7 @@ const browser = await chromium.launch({
 });
 let passed = 0, failed = 0;
 try {
-  for (const c of cases) {
+  for (const c of cases.filter((c) => only.test(c.name))) {
     const context = await browser.newContext({ viewport: { width: 1024, height: 860 } });
     const page = await context.newPage();
     const errors = [];

@@ -1,19 +1,21 @@
 // The page side of the web backend (src/platform/web): input queue, canvas,
-// tone, waits that yield to the page, and the sample files in IndexedDB.
+// tone, waits that yield to the page, and the sample files in IndexedDB
+// (the files::Store of src/platform/web/web_store.cpp).
 // Linked in front of the generated code (--pre-js), so it shares its scope
-// (HEAP32, HEAPU8, FS, IDBFS, addRunDependency).
+// (HEAP32, HEAPU8, FS, PATH).
 
 (function () {
   'use strict';
 
   // ---- Input: records of 4 ints, taken by WebBackend::TakeInput ----
-  // 1 key char (PC code), 2 extended key (scan code), 3 mouse x y buttons
+  // 1 key char (PC code), 2 extended key (scan code), 3 mouse move x y,
+  // 4 button press x y bit, 5 button release x y bit (bit 1 left, 2 right)
   const queue = [];
   let wake = null;  // ends the current wait early when input comes
 
   function push(kind, a, b, c) {
     const n = queue.length;
-    if (kind === 3 && n >= 4 && queue[n - 4] === 3 && queue[n - 1] === (c | 0)) {
+    if (kind === 3 && n >= 4 && queue[n - 4] === 3) {
       // a move after a move: only the latest position counts
       queue[n - 3] = a | 0;
       queue[n - 2] = b | 0;
@@ -27,28 +29,55 @@
     }
   }
 
-  // A press and its release may both be waiting. The program reads the
-  // buttons more than once to tell a click, so a change of the buttons is
-  // handed over only some polls after the one before it (a click is read
-  // as held, held again, then released: six polls).
-  const kPollsJeKnopf = 8;
-  let knoepfeGeliefert = 0;
-  let pollsSeitKnopf = kPollsJeKnopf;
+  // A press, with its position, stays held until the program has read the
+  // input often enough to have seen it: the program tells a click by reading
+  // the buttons as held, held again and then released, and a slow animation
+  // reads them only once a step. So a button record is handed over only
+  // after kLesungenJeKnopf reads since the one before it, or after two reads
+  // when kHaltMs have passed (a program that reads that slowly is in an
+  // animation, not in a loop that waits for the release); a short click
+  // arrives as a press and, later, its release, never merged away. A read is
+  // a poll in which the program looked for input (the backend's Idle,
+  // through nlInputRead).
+  const kLesungenJeKnopf = 6;
+  const kHaltMs = 250;
+  let lesungen = kLesungenJeKnopf;
+  let geliefertUm = 0;  // when the last button record was handed over
+  Module.nlInputRead = function () { ++lesungen; };
+  function knopfDarf() {
+    return lesungen >= kLesungenJeKnopf ||
+      (lesungen >= 2 && performance.now() - geliefertUm >= kHaltMs);
+  }
+  // Keys pass a held-back button record: a slow animation that reads once a
+  // step must not keep an Esc waiting behind a stray click.
   Module.nlTakeInput = function (buf, max) {
-    ++pollsSeitKnopf;
-    let n = 0;
-    while (n < max && n * 4 < queue.length) {
-      const i = n * 4;
-      if (queue[i] === 3 && queue[i + 3] !== knoepfeGeliefert) {
-        if (pollsSeitKnopf < kPollsJeKnopf) break;
-        knoepfeGeliefert = queue[i + 3];
-        pollsSeitKnopf = 0;
-      }
-      ++n;
-    }
     const base = buf >> 2;
-    for (let i = 0; i < n * 4; ++i) HEAP32[base + i] = queue[i];
-    queue.splice(0, n * 4);
+    const bleibt = [];
+    let n = 0;
+    let maus = true;  // mouse records may still go in order
+    for (let i = 0; i < queue.length; i += 4) {
+      const k = queue[i];
+      let geht = n < max;
+      if (geht && k >= 3) {
+        if (maus && (k === 4 || k === 5)) {
+          if (!knopfDarf()) {
+            maus = false;
+          } else {
+            lesungen = 0;
+            geliefertUm = performance.now();
+          }
+        }
+        geht = maus;
+      }
+      if (geht) {
+        for (let j = 0; j < 4; ++j) HEAP32[base + n * 4 + j] = queue[i + j];
+        ++n;
+      } else {
+        for (let j = 0; j < 4; ++j) bleibt.push(queue[i + j]);
+      }
+    }
+    queue.length = 0;
+    queue.push(...bleibt);
     return n;
   };
 
@@ -105,9 +134,11 @@
     ++Module.nlFrames;
   };
 
-  Module.nlPointer = function (visible) {
-    if (Module.canvas) Module.canvas.style.cursor = visible ? 'default' : 'none';
-  };
+  // The program hides its pointer while it draws, because a pointer drawn
+  // into the picture would be overdrawn; the system pointer is not, so it
+  // stays visible and only the program's count is kept (for tests).
+  Module.nlPointerShown = false;
+  Module.nlPointer = function (visible) { Module.nlPointerShown = !!visible; };
 
   // ---- Keyboard: the PC codes of the window version ----
   const EINFACH = { Enter: 13, Escape: 27, Tab: 9, Backspace: 8 };
@@ -194,39 +225,120 @@
     if (Module.nlLog.length > 1000) Module.nlLog.splice(0, 500);
   };
 
-  // ---- Sample files: the data directory lives in IndexedDB ----
-  const DATEN = '/rechtdat';
-  let speichert = false;
-  let nochmal = false;
+  // ---- Sample files: one record per file in IndexedDB ----
+  // The records keep the layout of Emscripten's IDBFS (database "/rechtdat",
+  // store FILE_DATA, key the absolute path, value { timestamp, mode,
+  // contents }), so that files saved by earlier versions of the page stay.
+  // Every read fetches the file's record first and every save writes only its
+  // own record: tabs never overwrite each other's files.
+  const DB_NAME = '/rechtdat';
+  const DB_STORE = 'FILE_DATA';
+  const kSpeicherWarteMs = 5000;  // the program waits at most this long for the store
+  let db = null;  // Promise of the open database
+  let offen = 0;  // saves not yet in the store
   Module.nlSaved = 0;
-  Module.nlPersist = function () {
-    if (speichert) {
-      nochmal = true;
-      return;
-    }
-    speichert = true;
-    FS.syncfs(false, function (err) {
-      speichert = false;
-      if (err) console.warn('netzlabor: Abtastdateien nicht gespeichert', err);
-      else ++Module.nlSaved;
-      if (nochmal) {
-        nochmal = false;
-        Module.nlPersist();
-      }
+  Module.nlStoreDelayMs = 0;  // tests: holds each save back this long
+
+  function datenbank() {
+    if (db) return db;
+    db = new Promise(function (resolve, reject) {
+      const req = indexedDB.open(DB_NAME, 21);
+      req.onupgradeneeded = function () {
+        const store = req.result.objectStoreNames.contains(DB_STORE)
+          ? req.transaction.objectStore(DB_STORE) : req.result.createObjectStore(DB_STORE);
+        if (!store.indexNames.contains('timestamp')) {
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+        }
+      };
+      req.onsuccess = function () { resolve(req.result); };
+      req.onerror = function () { reject(req.error); };
+      req.onblocked = function () { reject(new Error('IndexedDB blockiert')); };
     });
+    db.catch(function () { db = null; });  // try again at the next file
+    return db;
+  }
+
+  function vollerPfad(p) {
+    return PATH.normalize(p.startsWith('/') ? p : FS.cwd() + '/' + p);
+  }
+
+  // A request on the file store, as a Promise of its result that settles
+  // once its transaction has ended.
+  function anfrage(mode, tu) {
+    return datenbank().then(function (d) {
+      return new Promise(function (resolve, reject) {
+        const tx = d.transaction(DB_STORE, mode);
+        const req = tu(tx.objectStore(DB_STORE));
+        tx.oncomplete = function () { resolve(req.result); };
+        tx.onerror = tx.onabort = function () { reject(tx.error || req.error); };
+      });
+    });
+  }
+
+  // Ends after ms at the latest, without cancelling p.
+  function hoechstens(p, ms) {
+    return Promise.race([p, new Promise(function (r) { setTimeout(r, ms); })]);
+  }
+
+  function hinweis(text) {
+    console.warn('netzlabor: ' + text);
+    if (Module.nlStoreProblem) Module.nlStoreProblem(text);
+  }
+
+  function beimVerlassen(e) {
+    e.preventDefault();
+    e.returnValue = '';  // older browsers ask only with this
+  }
+
+  // Before a file is read or tested: the stored copy replaces an older one
+  // in memory. A newer one in memory is a save the store did not take; it
+  // stays for this tab.
+  Module.nlStoreRead = function (p) {
+    const pfad = vollerPfad(p);
+    const holen = anfrage('readonly', function (s) { return s.get(pfad); }).then(function (e) {
+      if (!e || !e.contents || !FS.isFile(e.mode)) return;
+      const zeit = e.timestamp instanceof Date ? e.timestamp.getTime() : Number(e.timestamp);
+      let hier = null;
+      try { hier = FS.stat(pfad); } catch (err) { /* not here yet */ }
+      if (hier && FS.isFile(hier.mode) && hier.mtime.getTime() > zeit) return;
+      FS.mkdirTree(PATH.dirname(pfad));
+      if (hier && !FS.isFile(hier.mode)) return;  // a directory of that name: leave it
+      if (hier) FS.chmod(pfad, hier.mode | 0o200);  // a protected copy is replaced all the same
+      FS.writeFile(pfad, e.contents);
+      FS.chmod(pfad, e.mode);
+      FS.utime(pfad, zeit, zeit);
+    }).catch(function (err) {
+      hinweis('die gespeicherten Abtastdateien ließen sich nicht lesen (' + err + ')');
+    });
+    return hoechstens(holen, kSpeicherWarteMs);
   };
 
-  Module.preRun = Module.preRun || [];
-  if (!Array.isArray(Module.preRun)) Module.preRun = [Module.preRun];
-  Module.preRun.push(function () {
-    FS.mkdir(DATEN);
-    FS.mount(IDBFS, {}, DATEN);
-    addRunDependency('nl-daten');
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('netzlabor: Abtastdateien nicht geladen', err);
-      removeRunDependency('nl-daten');
+  // After a save: that file, and only that, goes to the store.
+  Module.nlStoreWrite = function (p) {
+    const pfad = vollerPfad(p);
+    let eintrag;
+    try {
+      const st = FS.stat(pfad);
+      eintrag = { timestamp: st.mtime, mode: st.mode, contents: FS.readFile(pfad) };
+    } catch (err) {
+      hinweis(PATH.basename(pfad) + ' ließ sich im Browser nicht speichern (' + err + ')');
+      return Promise.resolve();
+    }
+    if (offen++ === 0) window.addEventListener('beforeunload', beimVerlassen);
+    const verzoegert = Module.nlStoreDelayMs > 0
+      ? new Promise(function (r) { setTimeout(r, Module.nlStoreDelayMs); }) : Promise.resolve();
+    const schreiben = verzoegert.then(function () {
+      return anfrage('readwrite', function (s) { return s.put(eintrag, pfad); });
+    }).then(function () {
+      ++Module.nlSaved;
+    }, function (err) {
+      hinweis(PATH.basename(pfad) + ' ließ sich im Browser nicht speichern und fehlt nach dem Neuladen (' + err + ')');
+    }).then(function () {
+      if (--offen === 0) window.removeEventListener('beforeunload', beimVerlassen);
     });
-  });
+    return hoechstens(schreiben, kSpeicherWarteMs);
+  };
+  Module.nlSavesPending = function () { return offen; };
 
   // ---- Start and end ----
   Module.nlRunning = false;
@@ -270,28 +382,29 @@
     canvas.addEventListener('mousedown', function (e) {
       audioFreigeben();
       canvas.focus();
-      wo(e);
-      knoepfe |= bit(e.button);
-      push(3, mx, my, knoepfe);
+      const b = bit(e.button);
       e.preventDefault();
+      if (!b || (knoepfe & b)) return;
+      wo(e);
+      knoepfe |= b;
+      push(4, mx, my, b);
     });
     window.addEventListener('mouseup', function (e) {
       const b = bit(e.button);
       if (!(knoepfe & b)) return;
       wo(e);
       knoepfe &= ~b;
-      push(3, mx, my, knoepfe);
+      push(5, mx, my, b);
     });
     canvas.addEventListener('mousemove', function (e) {
       wo(e);
-      push(3, mx, my, knoepfe);
+      push(3, mx, my, 0);
     });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     // a button released outside the page would stay held
     window.addEventListener('blur', function () {
-      if (!knoepfe) return;
+      for (const b of [1, 2]) if (knoepfe & b) push(5, mx, my, b);
       knoepfe = 0;
-      push(3, mx, my, 0);
     });
   }
   anbinden();

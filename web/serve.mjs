@@ -13,7 +13,19 @@ const TYPES = {
 export function serve(dir, port = 0) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
-    let name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    let name;
+    try {
+      name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    } catch {
+      // a broken percent-encoding or address: the request's fault, not ours
+      res.writeHead(400, { 'Content-Type': 'text/plain' }).end('ungültige Anfrage\n');
+      return;
+    }
+    // no file name holds a control character (a NUL would throw in fs)
+    if (/[\x00-\x1f]/.test(name)) {
+      res.writeHead(400, { 'Content-Type': 'text/plain' }).end('ungültige Anfrage\n');
+      return;
+    }
     if (name === '/') name = '/index.html';
     const file = path.join(root, path.normalize(name));
     const type = TYPES[path.extname(file)];
@@ -28,6 +40,11 @@ export function serve(dir, port = 0) {
       }
       res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' }).end(data);
     });
+  });
+  // a client that sends garbage gets 400 instead of a silent close
+  server.on('clientError', (err, socket) => {
+    if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n');
+    else socket.destroy();
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

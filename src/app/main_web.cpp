@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "platform/web/web_backend.h"
+#include "platform/web/web_store.h"
 #include "shell/shell.h"
 
 EM_JS(void, nl_js_ended, (int rc), { Module.nlEnded(rc); });
 
 int main(int argc, char** argv) {
+  static web::WebStore store;  // the sample files in the browser's storage
+  files::SetStore(&store);
   shell::Options opt;
   int rc = 0;
   if (!shell::Answer(std::vector<std::string>(argv + 1, argv + argc), opt, rc)) {

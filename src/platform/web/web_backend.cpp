@@ -10,12 +10,12 @@
 
 // The page side lives in web/glue.js (Module.nl*).
 EM_JS(int, nl_js_take_input, (int32_t * buf, int max), { return Module.nlTakeInput(buf, max); });
+EM_JS(void, nl_js_input_read, (), { Module.nlInputRead(); });
 EM_JS(void, nl_js_present, (const uint32_t* px, int w, int h), { Module.nlPresent(px, w, h); });
 EM_ASYNC_JS(void, nl_js_wait, (double ms, int early), { await Module.nlWait(ms, early); });
 EM_JS(void, nl_js_tone, (int hz), { Module.nlTone(hz); });
 EM_JS(void, nl_js_pointer, (int visible), { Module.nlPointer(visible); });
 EM_JS(void, nl_js_log, (const char* line), { Module.nlLogLine(UTF8ToString(line)); });
-EM_JS(void, nl_js_persist, (), { Module.nlPersist(); });
 
 namespace web {
 
@@ -40,11 +40,14 @@ WebBackend::WebBackend() {
 WebBackend::~WebBackend() { nl_js_tone(0); }
 
 void WebBackend::TakeInput() {
-  // One batch per poll: the page holds back a button release for the next.
+  // One batch per poll: the page holds back a button change until the
+  // program has read the one before it.
   int32_t buf[kInputMax * 4];
   int n = nl_js_take_input(buf, kInputMax);
   for (int i = 0; i < n; ++i) {
     const int32_t* r = buf + i * 4;
+    const auto x = static_cast<int16_t>(r[1]);
+    const auto y = static_cast<int16_t>(r[2]);
     switch (r[0]) {
       case 1:
         events::PushKey(static_cast<uint8_t>(r[1]));
@@ -53,13 +56,28 @@ void WebBackend::TakeInput() {
         events::PushExtendedKey(static_cast<uint8_t>(r[1]));
         break;
       case 3:
-        events::SetMouse(static_cast<int16_t>(r[1]), static_cast<int16_t>(r[2]),
-                         static_cast<uint8_t>(r[3]));
+        events::SetMouse(x, y, buttons_);
+        break;
+      case 4:
+        Press(x, y, static_cast<uint8_t>(r[3]));
+        break;
+      case 5:
+        Release(x, y, static_cast<uint8_t>(r[3]));
         break;
       default:
         break;
     }
   }
+}
+
+void WebBackend::Press(int16_t x, int16_t y, uint8_t button) {
+  buttons_ = static_cast<uint8_t>(buttons_ | button);
+  events::SetMouse(x, y, buttons_);
+}
+
+void WebBackend::Release(int16_t x, int16_t y, uint8_t button) {
+  buttons_ = static_cast<uint8_t>(buttons_ & ~button);
+  events::SetMouse(x, y, buttons_);
 }
 
 void WebBackend::PresentIfChanged() {
@@ -98,6 +116,7 @@ void WebBackend::Pump() {
 }
 
 void WebBackend::Idle() {
+  nl_js_input_read();  // the program looks for input: a held-back click may follow
   TakeInput();
   uint64_t gen = bgi::FrameGeneration();
   if (!idle_.Poll(gen)) {
@@ -142,11 +161,6 @@ void WebBackend::SetPointerVisible(bool visible) { nl_js_pointer(visible ? 1 : 0
 
 uint32_t WebBackend::TimeOfDayMs() { return events::LocalTimeOfDayMs(); }
 
-void WebBackend::Log(const std::string& line) {
-  nl_js_log(line.c_str());
-  // A sample file was written: store it in the browser now, not at some
-  // later flush that a closed tab would never see.
-  if (line.rfind("write ", 0) == 0) nl_js_persist();
-}
+void WebBackend::Log(const std::string& line) { nl_js_log(line.c_str()); }
 
 }  // namespace web

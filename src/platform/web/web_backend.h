@@ -29,6 +29,9 @@ class WebBackend : public events::Backend {
 
  private:
   void TakeInput();
+  // A button pressed or released at x, y (bit 0 left, bit 1 right).
+  void Press(int16_t x, int16_t y, uint8_t button);
+  void Release(int16_t x, int16_t y, uint8_t button);
   // Copies the frame to the canvas when it changed since the last copy.
   void PresentIfChanged();
   // Hands control to the page for up to ms milliseconds; input wakes it
@@ -44,6 +47,7 @@ class WebBackend : public events::Backend {
   double deadline_ = 0;   // where the running Delay clock stands
   double lastYield_ = 0;  // page time of the last yield
   double lastPresent_ = -1e9;
+  uint8_t buttons_ = 0;  // held, as the page reported them
 };
 
 }  // namespace web
