@@ -156,6 +156,22 @@ TEST_F(Events, StripKeepsTwoLinesCutToTheirWidth) {
   events::SetStripLine(1, "", 15);
 }
 
+TEST_F(Events, TitleJoinsThePartsThatAreSetInTheirOrder) {
+  using events::TitlePart;
+  EXPECT_EQ(events::TitleText(), "netzlabor");
+  uint64_t gen = events::TitleGeneration();
+  events::SetTitlePart(TitlePart::Step, "Schritt 140 (Pause)");
+  events::SetTitlePart(TitlePart::Visualisation, "Paketvermittlung");
+  EXPECT_EQ(events::TitleText(), "netzlabor – Paketvermittlung – Schritt 140 (Pause)");
+  events::SetTitlePart(TitlePart::Visualisation, "Paketvermittlung");  // no change
+  EXPECT_EQ(events::TitleGeneration(), gen + 2);
+  events::ResetState();  // the title is not input
+  events::SetTitlePart(TitlePart::Step, "");
+  EXPECT_EQ(events::TitleText(), "netzlabor – Paketvermittlung");
+  events::SetTitlePart(TitlePart::Visualisation, "");
+  EXPECT_EQ(events::TitleText(), "netzlabor");
+}
+
 TEST_F(Events, KeyNamesBothWays) {
   size_t n = 0;
   const events::NamedKey* keys = events::NamedKeys(n);

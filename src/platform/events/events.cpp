@@ -47,10 +47,17 @@ struct Strip {
   uint64_t generation = 0;
 };
 
+// Outlives ResetState too: the title is not the program's input either.
+struct Title {
+  std::string part[TitleParts];
+  uint64_t generation = 0;
+};
+
 NullBackend nullBackend;
 Backend* backend = &nullBackend;
 State state;
 Strip strip;
+Title title;
 
 void UpdatePointer() { backend->SetPointerVisible(state.tracking && state.hideCount <= 0); }
 
@@ -298,5 +305,23 @@ uint16_t Random(uint16_t n) {
     if (static_cast<uint32_t>(m) >= schwelle) return static_cast<uint16_t>(m >> 32);
   }
 }
+
+void SetTitlePart(TitlePart part, const std::string& utf8Text) {
+  std::string& p = title.part[static_cast<int>(part)];
+  if (p == utf8Text) return;
+  p = utf8Text;
+  ++title.generation;
+}
+
+std::string TitlePartText(TitlePart part) { return title.part[static_cast<int>(part)]; }
+
+std::string TitleText() {
+  std::string t = "netzlabor";
+  for (const std::string& p : title.part)
+    if (!p.empty()) t += " – " + p;
+  return t;
+}
+
+uint64_t TitleGeneration() { return title.generation; }
 
 }  // namespace events

@@ -88,6 +88,18 @@ uint8_t StripColour(int line);
 // Counts every change of the strip, so a backend draws it only when it changed.
 uint64_t StripGeneration();
 
+// ---- The title: "netzlabor – PART – PART" ----
+// What the window's title bar (and the page beside its canvas) says besides
+// the program's name. Each part has one owner that sets it; "" clears it.
+enum class TitlePart : uint8_t { Visualisation, Step, Recording, Notice };
+constexpr int TitleParts = 4;
+void SetTitlePart(TitlePart part, const std::string& utf8Text);
+std::string TitlePartText(TitlePart part);
+// "netzlabor", then every part that is set, in the order of TitlePart,
+// joined with " – ".
+std::string TitleText();
+uint64_t TitleGeneration();  // changes whenever a part does
+
 // ---- Keys by name, for scripts and tools ----
 struct NamedKey {
   const char* name;  // as scripts write it: "Esc", "F3", "PgUp", ...

@@ -166,8 +166,15 @@ uint32_t SdlBackend::WaitBound(uint32_t ms) {
   return ms;
 }
 
+void SdlBackend::ShowTitleIfChanged() {
+  if (events::TitleGeneration() == shownTitleGen_) return;
+  shownTitleGen_ = events::TitleGeneration();
+  SDL_SetWindowTitle(window_, events::TitleText().c_str());
+}
+
 void SdlBackend::PresentIfDue(bool force) {
   EndNoticeIfDue();
+  ShowTitleIfChanged();
   if (!Dirty()) return;
   uint64_t now = SDL_GetTicks64();
   if (!force && now < lastPresent_ + kFrameMs) return;
@@ -299,7 +306,8 @@ void SdlBackend::ToggleStrip() {
 void SdlBackend::Notice(const std::string& text) {
   notice_ = Tail(text, events::StripWidth);
   noticeEnd_ = SDL_GetTicks64() + kNoticeMs;
-  SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + text).c_str());
+  events::SetTitlePart(events::TitlePart::Notice, text);
+  ShowTitleIfChanged();
   shownStripGen_ = ~uint64_t{0};
   redraw_ = true;
 }
@@ -307,7 +315,8 @@ void SdlBackend::Notice(const std::string& text) {
 void SdlBackend::EndNoticeIfDue() {
   if (notice_.empty() || SDL_GetTicks64() < noticeEnd_) return;
   notice_.clear();
-  SDL_SetWindowTitle(window_, kTitle);
+  events::SetTitlePart(events::TitlePart::Notice, "");
+  ShowTitleIfChanged();
   shownStripGen_ = ~uint64_t{0};
   redraw_ = true;
 }

@@ -76,6 +76,7 @@ class SdlBackend : public events::Backend {
   // A short message in the title (and the strip) for a few seconds.
   void Notice(const std::string& text);
   void EndNoticeIfDue();
+  void ShowTitleIfChanged();
   void OpenAudio();
   void CloseAudio();
   static void AudioCallback(void* self, uint8_t* stream, int len);
@@ -87,6 +88,7 @@ class SdlBackend : public events::Backend {
   SDL_Texture* stripTexture_ = nullptr;
   uint64_t shownGen_ = ~uint64_t{0};
   uint64_t shownStripGen_ = ~uint64_t{0};
+  uint64_t shownTitleGen_ = 0;
   bool redraw_ = true;  // window exposed or resized, strip shown or hidden
   uint64_t lastPresent_ = 0;
   uint64_t presents_ = 0;
