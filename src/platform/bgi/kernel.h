@@ -60,6 +60,8 @@ inline void Plot(int x, int y, uint8_t c) {
 
 // Solid horizontal run in absolute coordinates, clipped.
 void HLine(int x1, int x2, int y, uint8_t c);
+// Solid vertical run in absolute coordinates, clipped.
+void VLine(int x, int y1, int y2, uint8_t c);
 // A line in absolute coordinates with the current style and thickness.
 void DrawLine(int x1, int y1, int x2, int y2);
 // A one pixel solid line in absolute coordinates (text strokes).

@@ -12,16 +12,6 @@ namespace {
 // The 16-bit patterns of the predefined styles; bit 15 is the first pixel.
 constexpr uint16_t kStylePatterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 
-// Vertical solid run in absolute coordinates, clipped.
-void VLine(int x, int y1, int y2, uint8_t c) {
-  Zustand& z = zustand;
-  if (x < z.cx1 || x > z.cx2) return;
-  y1 = std::max(y1, z.cy1);
-  y2 = std::min(y2, z.cy2);
-  uint8_t* p = z.frame.data() + static_cast<std::size_t>(y1) * z.width + x;
-  for (int y = y1; y <= y2; ++y, p += z.width) *p = c;
-}
-
 // The error walk below steps the major axis every pixel and the minor axis
 // when the doubled error says so; it gives the same pixels as the symmetric
 // two-test form. Inside the clip rectangle nothing is tested per pixel;
@@ -112,6 +102,15 @@ void HLine(int x1, int x2, int y, uint8_t c) {
   if (x1 > x2) return;
   std::memset(&z.frame[static_cast<std::size_t>(y) * z.width + x1], c,
               static_cast<std::size_t>(x2 - x1 + 1));
+}
+
+void VLine(int x, int y1, int y2, uint8_t c) {
+  Zustand& z = zustand;
+  if (x < z.cx1 || x > z.cx2) return;
+  y1 = std::max(y1, z.cy1);
+  y2 = std::min(y2, z.cy2);
+  uint8_t* p = z.frame.data() + static_cast<std::size_t>(y1) * z.width + x;
+  for (int y = y1; y <= y2; ++y, p += z.width) *p = c;
 }
 
 void DrawSolidLine(int x1, int y1, int x2, int y2, uint8_t c) {
