@@ -140,6 +140,24 @@ void Arcs() {
   Circle(150, 75, 20);
 }
 
+// A grid of arcs whose ends fall in every quadrant and on the axes, thin
+// and thick, round and flat.
+void ArcGrid() {
+  const int ends[][2] = {{189, -126}, {249, 221}, {-123, -166}, {270, -101}, {195, -161},
+                         {90, 180},   {180, 270}, {170, 190},   {260, 280},  {-100, -80},
+                         {0, 270},    {271, 269}};
+  int k = 0;
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 12; ++col) {
+      SetLineStyle(SolidLn, 0, row % 2 ? ThickWidth : NormWidth);
+      SetColor(Colour(k++));
+      const int rx = row < 2 ? 22 : 24, ry = row < 2 ? 22 : 13 + col;
+      Ellipse(static_cast<int16_t>(27 + 53 * col), static_cast<int16_t>(60 + 115 * row),
+              static_cast<int16_t>(ends[col][0]), static_cast<int16_t>(ends[col][1]),
+              static_cast<uint16_t>(rx), static_cast<uint16_t>(ry));
+    }
+}
+
 void ShapesAndFills() {
   // Rectangles: normal, reversed corners, degenerate, thick, styled, clipped.
   SetColor(White);
@@ -265,6 +283,7 @@ TEST_P(Golden, MatchesTheKeptPicture) {
 INSTANTIATE_TEST_SUITE_P(Themes, Golden,
                          ::testing::Values(Theme{"lines", Detect, 0, Lines},
                                            Theme{"arcs", Detect, 0, Arcs},
+                                           Theme{"arc_grid", Detect, 0, ArcGrid},
                                            Theme{"shapes_fills", Detect, 0, ShapesAndFills},
                                            Theme{"texts", Detect, 0, Texts},
                                            Theme{"cga", CGA, CGAC1, OtherModes}),

@@ -86,9 +86,13 @@ void Walk(int ra, int rb, Emit&& emit) {
 constexpr int kMx[4] = {1, -1, -1, 1};
 constexpr int kMy[4] = {1, 1, -1, -1};
 
-double Angle(const Arc& arc, int px, int py) {
-  return std::atan2(static_cast<double>(py) * arc.a, static_cast<double>(px) * arc.b) *
-         (180.0 / kPi);
+// The angle InArc sees, for a point of quadrant q, kept in one piece over
+// the quadrant: the last point of the third, on the axis, is -180, not 180.
+double Angle(const Arc& arc, int q, int px, int py) {
+  const double t =
+      std::atan2(static_cast<double>(py) * arc.a, static_cast<double>(px) * arc.b) *
+      (180.0 / kPi);
+  return q == 2 && t > 0 ? t - 360.0 : t;
 }
 
 // Whether an arc end lies in the angles [lo, hi] (degrees, lo <= hi, with
@@ -122,7 +126,7 @@ void Mark(const Arc& arc, const std::vector<Point>& pts, int q, std::size_t i0, 
   }
   const std::size_t m = (i0 + i1) / 2;
   const int mx = kMx[q] * pts[m].x, my = kMy[q] * pts[m].y;
-  const double tm = Angle(arc, mx, my);
+  const double tm = Angle(arc, q, mx, my);
   const bool inm = InArc(arc, mx, my);
   Mark(arc, pts, q, i0, m, t0, tm, in0, in);
   Mark(arc, pts, q, m, i1, tm, t1, inm, in);
@@ -231,7 +235,8 @@ void DrawPart(const Arc& arc) {
   for (int q = 0; q < 4; ++q) {
     const int x0 = kMx[q] * pts[0].x, y0 = kMy[q] * pts[0].y;
     const int x1 = kMx[q] * pts[last].x, y1 = kMy[q] * pts[last].y;
-    Mark(arc, pts, q, 0, last, Angle(arc, x0, y0), Angle(arc, x1, y1), InArc(arc, x0, y0), in);
+    Mark(arc, pts, q, 0, last, Angle(arc, q, x0, y0), Angle(arc, q, x1, y1), InArc(arc, x0, y0),
+         in);
     for (std::size_t i = 0; i <= last; ++i)
       if (in[i]) Put<kInside>(pen, q, pts[i].x, pts[i].y, pts[i].xMajor);
   }
@@ -279,8 +284,9 @@ void Circle(int16_t x, int16_t y, uint16_t radius) {
   // Vertical radius from the shape of the pixels on a 4:3 screen.
   const int yr = static_cast<int>(
       std::lround(static_cast<double>(radius) * 4.0 * z.height / (3.0 * z.width)));
-  DrawArc(MakeArc(x, y, radius, yr));
-  ++zustand.generation;
+  const Arc arc = MakeArc(x, y, radius, yr);
+  DrawArc(arc);
+  Changed(arc.cy - yr - 1, arc.cy + yr + 1);
 }
 
 void Ellipse(int16_t x, int16_t y, int16_t stAngle, int16_t endAngle, uint16_t xRadius,
@@ -292,7 +298,7 @@ void Ellipse(int16_t x, int16_t y, int16_t stAngle, int16_t endAngle, uint16_t x
     const double t = Mod360(stAngle) * kPi / 180.0;
     Plot(arc.cx + static_cast<int>(std::lround(xRadius * std::cos(t))),
          arc.cy - static_cast<int>(std::lround(yRadius * std::sin(t))), arc.color);
-    ++zustand.generation;
+    Changed(arc.cy - yRadius, arc.cy + yRadius);
     return;
   }
   if (diff % 360 != 0) {
@@ -303,7 +309,7 @@ void Ellipse(int16_t x, int16_t y, int16_t stAngle, int16_t endAngle, uint16_t x
     arc.slack = (0.5 / r) * 180.0 / kPi;
   }
   DrawArc(arc);
-  ++zustand.generation;
+  Changed(arc.cy - arc.b - 1, arc.cy + arc.b + 1);
 }
 
 }  // namespace bgi

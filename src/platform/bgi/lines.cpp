@@ -134,7 +134,7 @@ void DrawLine(int x1, int y1, int x2, int y2) {
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const Zustand& z = zustand;
   DrawLine(z.vx1 + x1, z.vy1 + y1, z.vx1 + x2, z.vy1 + y2);
-  ++zustand.generation;
+  Changed(z.vy1 + std::min(y1, y2) - 1, z.vy1 + std::max(y1, y2) + 1);
 }
 
 void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -144,7 +144,7 @@ void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   DrawLine(ax2, ay1, ax2, ay2);
   DrawLine(ax2, ay2, ax1, ay2);
   DrawLine(ax1, ay2, ax1, ay1);
-  ++zustand.generation;
+  Changed(std::min(ay1, ay2) - 1, std::max(ay1, ay2) + 1);
 }
 
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness) {

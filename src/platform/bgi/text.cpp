@@ -183,9 +183,14 @@ void OutTextXY(int16_t x, int16_t y, const std::string& text) {
   Zustand& z = zustand;
   const std::string cp = fonts::ToCp437(text);
   const Placer p{z.vx1 + x, z.vy1 + y, z.direction == VertDir};
-  if (z.font == DefaultFont) OutBitmap(p, cp, z.color);
-  else OutStroked(p, cp, z.color);
-  ++z.generation;
+  if (z.font == DefaultFont && !p.vertical) {
+    OutBitmap(p, cp, z.color);
+    Changed(p.oy, p.oy + 8 * EffectiveSize() - 1);
+  } else {
+    if (z.font == DefaultFont) OutBitmap(p, cp, z.color);
+    else OutStroked(p, cp, z.color);
+    ChangedInClip();
+  }
 }
 
 uint16_t TextWidth(const std::string& text) {
