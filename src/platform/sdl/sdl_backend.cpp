@@ -185,7 +185,7 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& fehler) {
 
 SdlBackend::~SdlBackend() {
   if (audioDev_ != 0) SDL_CloseAudioDevice(audioDev_);
-  if (texture_) SDL_DestroyTexture(texture_);
+  presenter_.Release();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -210,41 +210,11 @@ void SdlBackend::PresentIfDue(bool force) {
 
 void SdlBackend::Render() {
   shownGen_ = bgi::FrameGeneration();
+  const bool force = redraw_;
   redraw_ = false;
-  int w = bgi::FrameWidth(), h = bgi::FrameHeight();
-  const uint8_t* fb = bgi::FrameBuffer();
-  if (w <= 0 || h <= 0 || !fb) return;
-  if (!texture_ || w != texW_ || h != texH_) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, w, h);
-    texW_ = w;
-    texH_ = h;
-    if (!texture_) return;
-  }
-  uint32_t farben[16];
-  for (int i = 0; i < 16; ++i) {
-    bgi::Rgb c = bgi::PaletteColor(static_cast<uint8_t>(i));
-    farben[i] = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < h; ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-      const uint8_t* src = fb + static_cast<size_t>(y) * w;
-      for (int x = 0; x < w; ++x) row[x] = farben[src[x] & 15];
-    }
-    SDL_UnlockTexture(texture_);
-  }
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  SDL_Rect dst = Letterbox(ow, oh);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
-  ++presents_;
+  if (presenter_.Show(renderer_, window_, Letterbox(ow, oh), force)) ++presents_;
 }
 
 void SdlBackend::MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/events/events.h"
+#include "platform/sdl/present.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -67,8 +68,7 @@ class SdlBackend : public events::Backend {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texW_ = 0, texH_ = 0;
+  present::Presenter presenter_;
   uint64_t shownGen_ = ~uint64_t{0};
   bool redraw_ = true;  // window exposed or resized
   uint64_t lastPresent_ = 0;

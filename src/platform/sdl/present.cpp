@@ -1,0 +1,158 @@
+// The window's present path; see present.h.
+#include "platform/sdl/present.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/bgi/graph.h"
+
+namespace present {
+namespace {
+
+bool FourBytes(uint32_t format) {
+  return SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_FOURCC(format) &&
+         !SDL_ISPIXELFORMAT_INDEXED(format);
+}
+
+// One row of palette indices to pixels, two at a time through the pair
+// table; a plain loop of loads and stores the compiler can unroll.
+void ConvertRow(const uint8_t* src, uint32_t* dst, int w, const uint64_t* pairs,
+                const uint32_t* palette) {
+  int x = 0;
+  for (; x + 1 < w; x += 2) {
+    const uint64_t v = pairs[(src[x] & 15) | ((src[x + 1] & 15) << 4)];
+    std::memcpy(dst + x, &v, sizeof v);
+  }
+  if (x < w) dst[x] = palette[src[x] & 15];
+}
+
+}  // namespace
+
+Presenter::~Presenter() { Release(); }
+
+void Presenter::Release() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  haveShown_ = false;
+}
+
+// The texture and the palette tables; false if there is no texture.
+bool Presenter::Prepare(SDL_Renderer* renderer, SDL_Window* window, int w, int h) {
+  if (renderer != renderer_) {
+    Release();
+    renderer_ = renderer;
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
+  if (!texture_ || w != w_ || h != h_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    uint32_t format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
+    if (!FourBytes(format)) format = SDL_PIXELFORMAT_ARGB8888;
+    texture_ = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_ && format != SDL_PIXELFORMAT_ARGB8888) {
+      format = SDL_PIXELFORMAT_ARGB8888;
+      texture_ = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
+    format_ = format;
+    w_ = w;
+    h_ = h;
+    haveShown_ = false;
+    if (!texture_) return false;
+  }
+  // The palette follows the mode (the four-colour modes), so it is looked
+  // up each time; a change redraws everything.
+  SDL_PixelFormat* pf = SDL_AllocFormat(format_);
+  if (!pf) return false;
+  uint32_t palette[16];
+  for (int i = 0; i < 16; ++i) {
+    const bgi::Rgb c = bgi::PaletteColor(static_cast<uint8_t>(i));
+    palette[i] = SDL_MapRGBA(pf, c.r, c.g, c.b, 255);
+  }
+  SDL_FreeFormat(pf);
+  if (pairs_.empty() || std::memcmp(palette, palette_, sizeof palette) != 0) {
+    std::memcpy(palette_, palette, sizeof palette);
+    pairs_.resize(256);
+    for (int i = 0; i < 256; ++i) {
+      const uint32_t two[2] = {palette_[i & 15], palette_[i >> 4]};
+      std::memcpy(&pairs_[static_cast<std::size_t>(i)], two, sizeof two);
+    }
+    haveShown_ = false;
+  }
+  return true;
+}
+
+bool Presenter::Show(SDL_Renderer* renderer, SDL_Window* window, const SDL_Rect& dst,
+                     bool force) {
+  const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
+  const uint8_t* fb = bgi::FrameBuffer();
+  int y1 = 0, y2 = -1;
+  bgi::TakeDirtyRows(y1, y2);
+  if (w <= 0 || h <= 0 || !fb || !renderer) return false;
+  if (!Prepare(renderer, window, w, h)) return false;
+  const std::size_t rowBytes = static_cast<std::size_t>(w);
+  const bool all = force || !haveShown_;
+  if (all) {
+    y1 = 0;
+    y2 = h - 1;
+    shown_.assign(fb, fb + rowBytes * h);
+  } else {
+    // Only rows that differ from what is on screen count.
+    y1 = std::max(y1, 0);
+    y2 = std::min(y2, h - 1);
+    while (y1 <= y2 && std::memcmp(fb + y1 * rowBytes, &shown_[y1 * rowBytes], rowBytes) == 0)
+      ++y1;
+    while (y2 >= y1 && std::memcmp(fb + y2 * rowBytes, &shown_[y2 * rowBytes], rowBytes) == 0)
+      --y2;
+    if (y1 > y2) return false;
+    std::memcpy(&shown_[y1 * rowBytes], fb + y1 * rowBytes, (y2 - y1 + 1) * rowBytes);
+  }
+  haveShown_ = true;
+
+  const SDL_Rect rows{0, y1, w, y2 - y1 + 1};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) == 0) {
+    for (int y = y1; y <= y2; ++y)
+      ConvertRow(fb + y * rowBytes,
+                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                             static_cast<std::ptrdiff_t>(y - y1) * pitch),
+                 w, pairs_.data(), palette_);
+    SDL_UnlockTexture(texture_);
+  }
+
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  const bool resized = ow != outW_ || oh != outH_ || dst.x != dstX_ || dst.y != dstY_ ||
+                       dst.w != dstW_ || dst.h != dstH_;
+  outW_ = ow;
+  outH_ = oh;
+  dstX_ = dst.x;
+  dstY_ = dst.y;
+  dstW_ = dst.w;
+  dstH_ = dst.h;
+  // The bars beside the picture need black only after a resize; a picture
+  // that covers the output needs none.
+  const bool covers = dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= ow && dst.y + dst.h >= oh;
+  if (resized || force || (!covers && !software_)) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  // The software renderer keeps its output between presents, so at whole
+  // scales only the changed rows are copied; others redraw the picture.
+  const bool whole = dst.w % w == 0 && dst.h % h == 0;
+  if (software_ && whole && !all && !resized) {
+    const int s = dst.h / h;
+    const SDL_Rect to{dst.x, dst.y + y1 * s, dst.w, (y2 - y1 + 1) * s};
+    SDL_RenderCopy(renderer, texture_, &rows, &to);
+  } else {
+    SDL_RenderCopy(renderer, texture_, nullptr, &dst);
+  }
+  SDL_RenderPresent(renderer);
+  return true;
+}
+
+}  // namespace present
