@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,6 +31,42 @@ void ConvertRow(const uint8_t* src, uint32_t* dst, int w, const uint64_t* pairs,
   }
   if (x < w) dst[x] = palette[src[x] & 15];
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen pixels at a time: the index picks each byte of its colour from a
+// 16-byte table per byte lane (one shuffle per lane), then the lanes are
+// interleaved into 32-bit pixels.
+__attribute__((target("ssse3"))) void ConvertRowShuffle(const uint8_t* src, uint32_t* dst,
+                                                        int w, const uint8_t lanes[4][16],
+                                                        const uint64_t* pairs,
+                                                        const uint32_t* palette) {
+  const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[0]));
+  const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[1]));
+  const __m128i t2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[2]));
+  const __m128i t3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[3]));
+  const __m128i low = _mm_set1_epi8(15);
+  int x = 0;
+  for (; x + 16 <= w; x += 16) {
+    const __m128i i =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)), low);
+    const __m128i b0 = _mm_shuffle_epi8(t0, i), b1 = _mm_shuffle_epi8(t1, i);
+    const __m128i b2 = _mm_shuffle_epi8(t2, i), b3 = _mm_shuffle_epi8(t3, i);
+    const __m128i lo01 = _mm_unpacklo_epi8(b0, b1), hi01 = _mm_unpackhi_epi8(b0, b1);
+    const __m128i lo23 = _mm_unpacklo_epi8(b2, b3), hi23 = _mm_unpackhi_epi8(b2, b3);
+    __m128i* out = reinterpret_cast<__m128i*>(dst + x);
+    _mm_storeu_si128(out + 0, _mm_unpacklo_epi16(lo01, lo23));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(lo01, lo23));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(hi01, hi23));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(hi01, hi23));
+  }
+  if (x < w) ConvertRow(src + x, dst + x, w - x, pairs, palette);
+}
+
+bool HasShuffle() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
 
 }  // namespace
 
@@ -80,6 +120,8 @@ bool Presenter::Prepare(SDL_Renderer* renderer, SDL_Window* window, int w, int h
       const uint32_t two[2] = {palette_[i & 15], palette_[i >> 4]};
       std::memcpy(&pairs_[static_cast<std::size_t>(i)], two, sizeof two);
     }
+    for (int i = 0; i < 16; ++i)
+      for (int b = 0; b < 4; ++b) lanes_[b][i] = static_cast<uint8_t>(palette_[i] >> (8 * b));
     haveShown_ = false;
   }
   return true;
@@ -116,11 +158,18 @@ bool Presenter::Show(SDL_Renderer* renderer, SDL_Window* window, const SDL_Rect&
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) == 0) {
-    for (int y = y1; y <= y2; ++y)
-      ConvertRow(fb + y * rowBytes,
-                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                             static_cast<std::ptrdiff_t>(y - y1) * pitch),
-                 w, pairs_.data(), palette_);
+    for (int y = y1; y <= y2; ++y) {
+      const uint8_t* src = fb + y * rowBytes;
+      uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                  static_cast<std::ptrdiff_t>(y - y1) * pitch);
+#if defined(__x86_64__) || defined(__i386__)
+      if (HasShuffle()) {
+        ConvertRowShuffle(src, dst, w, lanes_, pairs_.data(), palette_);
+        continue;
+      }
+#endif
+      ConvertRow(src, dst, w, pairs_.data(), palette_);
+    }
     SDL_UnlockTexture(texture_);
   }
 

@@ -37,6 +37,7 @@ class Presenter {
   bool software_ = false;
   uint32_t palette_[16] = {};
   std::vector<uint64_t> pairs_;  // two pixels per look-up: 256 entries
+  uint8_t lanes_[4][16] = {};    // byte b of each palette entry
   std::vector<uint8_t> shown_;   // the palette indices last presented
   bool haveShown_ = false;
   int outW_ = -1, outH_ = -1;    // output size at the last present
