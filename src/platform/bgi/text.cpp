@@ -94,13 +94,20 @@ void OutBitmap(const Placer& p, const std::string& cp, uint8_t color) {
       u0 += 8 * n;
       continue;
     }
+    const uint8_t* glyph = fonts::BitmapGlyph(ch);
+    uint64_t lit = 0;
+    std::memcpy(&lit, glyph, sizeof lit);
+    if (lit == 0) {  // a blank: nothing to write
+      u0 += 8 * n;
+      continue;
+    }
     if (!p.vertical && gx1 >= z.cx1 && gx2 <= z.cx2 && gy1 >= z.cy1 && gy2 <= z.cy2) {
       const std::size_t side = static_cast<std::size_t>(8 * n);
       BlendGlyph(ScaledMasks(n) + ch * side * side, n, gx1, gy1, color);
       u0 += 8 * n;
       continue;
     }
-    const uint8_t* rows = fonts::BitmapGlyph(ch);
+    const uint8_t* rows = glyph;
     for (int r = 0; r < 8; ++r) {
       const unsigned bits = rows[r];
       for (int c = 0; c < 8;) {
@@ -181,7 +188,11 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t charSize) {
 
 void OutTextXY(int16_t x, int16_t y, const std::string& text) {
   Zustand& z = zustand;
-  const std::string cp = fonts::ToCp437(text);
+  // Plain ASCII is its own code page 437 text: no conversion needed.
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  const std::string converted = ascii ? std::string() : fonts::ToCp437(text);
+  const std::string& cp = ascii ? text : converted;
   const Placer p{z.vx1 + x, z.vy1 + y, z.direction == VertDir};
   if (z.font == DefaultFont && !p.vertical) {
     OutBitmap(p, cp, z.color);

@@ -2,10 +2,13 @@
 // one shared line between two multiplexer points (right half).
 #include "visual/netarch/multiplexing.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "graphics/grafik.h"
 #include "graphics/position.h"
+#include "platform/bgi/graph.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "pacing/maustast.h"
@@ -78,6 +81,12 @@ Grafik::Farbtyp Zielfarbe(int16_t ziel) {
   }
 }
 
+// Screen pixels a drawn message covered (its circle; its letter is blank).
+struct Flecken {
+  int16_t x1, y1, x2, y2;
+};
+std::vector<Flecken> geloescht;  // the messages erased in this step
+
 void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sichtbar) {
   for (Multinachricht* m = l.kopf; m != nullptr && m->next != nullptr; m = m->next) {
     const Endstelle& a = tabelle[m->von];
@@ -85,7 +94,48 @@ void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sic
     int32_t x = 0, y = 0;
     Position::Positionberechnen(a.ax, a.ay, b.ax, b.ay, m->schritt, 100, x, y);
     Grafik::ZeichneNachricht(x, y, m->radius, false, Zielfarbe(m->ziel), sichtbar, ' ');
+    if (!sichtbar) {
+      // The vertical radius on screen is never above the horizontal one.
+      const int16_t r = static_cast<int16_t>(Grafik::SkaliereX(m->radius) + 1);
+      const int16_t sx = Grafik::SkaliereX(x), sy = Grafik::SkaliereY(y);
+      geloescht.push_back({static_cast<int16_t>(sx - r), static_cast<int16_t>(sy - r),
+                           static_cast<int16_t>(sx + r), static_cast<int16_t>(sy + r)});
+    }
   }
+}
+
+// The pixels all lines write, per row sorted by column with their colour,
+// taken once on an empty screen. Redrawing the lines changes only pixels an
+// erase blackened, so after an erase just those line pixels are put back.
+struct Linienpunkt {
+  int16_t x;
+  uint8_t farbe;
+};
+std::vector<std::vector<Linienpunkt>> linienpixel;
+
+void Linienpixel_Merken() {
+  const uint8_t* f = bgi::FrameBuffer();
+  const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
+  linienpixel.assign(static_cast<std::size_t>(h), {});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (const uint8_t c = f[static_cast<std::size_t>(y) * w + x])
+        linienpixel[static_cast<std::size_t>(y)].push_back({static_cast<int16_t>(x), c});
+}
+
+void Leitungen_Ausbessern() {
+  const int h = std::min(static_cast<int>(linienpixel.size()), bgi::FrameHeight());
+  const uint8_t* bild = bgi::FrameBuffer();
+  const std::size_t w = static_cast<std::size_t>(bgi::FrameWidth());
+  for (const Flecken& f : geloescht)
+    for (int y = std::max<int>(f.y1, 0); y <= std::min<int>(f.y2, h - 1); ++y) {
+      const std::vector<Linienpunkt>& zeile = linienpixel[static_cast<std::size_t>(y)];
+      const uint8_t* reihe = bild + static_cast<std::size_t>(y) * w;
+      auto it = std::lower_bound(zeile.begin(), zeile.end(), f.x1,
+                                 [](const Linienpunkt& p, int x) { return p.x < x; });
+      for (; it != zeile.end() && it->x <= f.x2; ++it)
+        if (reihe[it->x] != it->farbe) bgi::PutPixel(it->x, static_cast<int16_t>(y), it->farbe);
+    }
 }
 
 // Pause until F3; every other key and every click is read and ignored.
@@ -222,6 +272,9 @@ void SteuerMulti(int16_t verkehr) {
   Listenwaechter waechter;
   Grafik::LoescheBildschirm();
   Multi_Initialisieren();
+  Leitungen_Zeichnen();
+  Linienpixel_Merken();
+  bgi::ClearDevice();
   Multi_Bild_Zeichnen();
   Leitungen_Zeichnen();
   const int16_t schritte = Schritte_Pro_Paar(verkehr);
@@ -230,9 +283,10 @@ void SteuerMulti(int16_t verkehr) {
     Vgeschw::Warte_Zeit();
     Neues_Paar();
     for (int16_t i = 0; i < schritte; ++i) {
+      geloescht.clear();
       Nachrichten_Zeichnen(false);
       Nachrichten_Bewegen();
-      Leitungen_Zeichnen();
+      Leitungen_Ausbessern();
       Nachrichten_Zeichnen(true);
     }
     int16_t m = 3;
