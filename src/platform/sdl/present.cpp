@@ -90,7 +90,8 @@ bool Presenter::Prepare(SDL_Renderer* renderer, SDL_Window* window, int w, int h
   }
   if (!texture_ || w != w_ || h != h_) {
     if (texture_) SDL_DestroyTexture(texture_);
-    uint32_t format = window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
+    uint32_t format = SDL_PIXELFORMAT_UNKNOWN;
+    if (window) format = SDL_GetWindowPixelFormat(window);
     if (!FourBytes(format)) format = SDL_PIXELFORMAT_ARGB8888;
     texture_ = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!texture_ && format != SDL_PIXELFORMAT_ARGB8888) {
@@ -160,15 +161,15 @@ bool Presenter::Show(SDL_Renderer* renderer, SDL_Window* window, const SDL_Rect&
   if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) == 0) {
     for (int y = y1; y <= y2; ++y) {
       const uint8_t* src = fb + y * rowBytes;
-      uint32_t* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
                                                   static_cast<std::ptrdiff_t>(y - y1) * pitch);
 #if defined(__x86_64__) || defined(__i386__)
       if (HasShuffle()) {
-        ConvertRowShuffle(src, dst, w, lanes_, pairs_.data(), palette_);
+        ConvertRowShuffle(src, out, w, lanes_, pairs_.data(), palette_);
         continue;
       }
 #endif
-      ConvertRow(src, dst, w, pairs_.data(), palette_);
+      ConvertRow(src, out, w, pairs_.data(), palette_);
     }
     SDL_UnlockTexture(texture_);
   }
