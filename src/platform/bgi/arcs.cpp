@@ -219,6 +219,14 @@ void DrawFull(const Arc& arc) {
   });
 }
 
+// The marked points of quadrant Q (fixed, so its mirror tests fold away).
+template <bool kInside, int Q>
+void PutMarked(const Pen& pen, const std::vector<Point>& pts, const std::vector<uint8_t>& in) {
+  const std::size_t n = pts.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (in[i]) Put<kInside>(pen, Q, pts[i].x, pts[i].y, pts[i].xMajor);
+}
+
 template <bool kInside>
 void DrawPart(const Arc& arc) {
   static std::vector<Point> pts;
@@ -237,8 +245,12 @@ void DrawPart(const Arc& arc) {
     const int x1 = kMx[q] * pts[last].x, y1 = kMy[q] * pts[last].y;
     Mark(arc, pts, q, 0, last, Angle(arc, q, x0, y0), Angle(arc, q, x1, y1), InArc(arc, x0, y0),
          in);
-    for (std::size_t i = 0; i <= last; ++i)
-      if (in[i]) Put<kInside>(pen, q, pts[i].x, pts[i].y, pts[i].xMajor);
+    switch (q) {
+      case 0: PutMarked<kInside, 0>(pen, pts, in); break;
+      case 1: PutMarked<kInside, 1>(pen, pts, in); break;
+      case 2: PutMarked<kInside, 2>(pen, pts, in); break;
+      default: PutMarked<kInside, 3>(pen, pts, in); break;
+    }
   }
 }
 
