@@ -111,31 +111,45 @@ struct Linienpunkt {
   int16_t x;
   uint8_t farbe;
 };
-std::vector<std::vector<Linienpunkt>> linienpixel;
+std::vector<Linienpunkt> linienpixel;  // row by row
+// Per pixel: the index in linienpixel of the first point at or right of it
+// in its row; one past the row's points at the row end.
+std::vector<uint32_t> linienab;
+int linienBreite = 0;
 
 void Linienpixel_Merken() {
   const uint8_t* f = bgi::FrameBuffer();
   const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
-  linienpixel.assign(static_cast<std::size_t>(h), {});
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
+  linienBreite = w;
+  linienpixel.clear();
+  linienab.assign(static_cast<std::size_t>(w + 1) * h, 0);
+  for (int y = 0; y < h; ++y) {
+    const std::size_t zeile = static_cast<std::size_t>(y) * (w + 1);
+    for (int x = 0; x < w; ++x) {
+      linienab[zeile + x] = static_cast<uint32_t>(linienpixel.size());
       if (const uint8_t c = f[static_cast<std::size_t>(y) * w + x])
-        linienpixel[static_cast<std::size_t>(y)].push_back({static_cast<int16_t>(x), c});
+        linienpixel.push_back({static_cast<int16_t>(x), c});
+    }
+    linienab[zeile + w] = static_cast<uint32_t>(linienpixel.size());
+  }
 }
 
 void Leitungen_Ausbessern() {
-  const int h = std::min(static_cast<int>(linienpixel.size()), bgi::FrameHeight());
+  const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
+  if (w != linienBreite || linienab.size() != static_cast<std::size_t>(w + 1) * h) return;
   const uint8_t* bild = bgi::FrameBuffer();
-  const std::size_t w = static_cast<std::size_t>(bgi::FrameWidth());
-  for (const Flecken& f : geloescht)
+  for (const Flecken& f : geloescht) {
+    const int x1 = std::max<int>(f.x1, 0), x2 = std::min<int>(f.x2 + 1, w);
+    if (x1 >= x2) continue;
     for (int y = std::max<int>(f.y1, 0); y <= std::min<int>(f.y2, h - 1); ++y) {
-      const std::vector<Linienpunkt>& zeile = linienpixel[static_cast<std::size_t>(y)];
+      const std::size_t zeile = static_cast<std::size_t>(y) * (w + 1);
       const uint8_t* reihe = bild + static_cast<std::size_t>(y) * w;
-      auto it = std::lower_bound(zeile.begin(), zeile.end(), f.x1,
-                                 [](const Linienpunkt& p, int x) { return p.x < x; });
-      for (; it != zeile.end() && it->x <= f.x2; ++it)
-        if (reihe[it->x] != it->farbe) bgi::PutPixel(it->x, static_cast<int16_t>(y), it->farbe);
+      for (uint32_t i = linienab[zeile + x1], e = linienab[zeile + x2]; i < e; ++i) {
+        const Linienpunkt& p = linienpixel[i];
+        if (reihe[p.x] != p.farbe) bgi::PutPixel(p.x, static_cast<int16_t>(y), p.farbe);
+      }
     }
+  }
 }
 
 // Pause until F3; every other key and every click is read and ignored.
