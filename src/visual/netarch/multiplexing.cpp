@@ -104,39 +104,40 @@ void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sic
   }
 }
 
-// The pixels all lines write, per row sorted by column with their colour,
-// taken once on an empty screen. Redrawing the lines changes only pixels an
-// erase blackened, so after an erase just those line pixels are put back.
-struct Linienpunkt {
+// The pixels of the still picture (boxes, labels, lines), per row sorted by
+// column with their colour, taken once it is drawn. An erase blackens only
+// pixels inside its box, so putting back the still picture's pixels there
+// redraws every element it crossed.
+struct Bildpunkt {
   int16_t x;
   uint8_t farbe;
 };
-std::vector<Linienpunkt> linienpixel;  // row by row
-// Per pixel: the index in linienpixel of the first point at or right of it
+std::vector<Bildpunkt> bildpixel;  // row by row
+// Per pixel: the index in bildpixel of the first point at or right of it
 // in its row; one past the row's points at the row end.
-std::vector<uint32_t> linienab;
-int linienBreite = 0;
+std::vector<uint32_t> bildab;
+int bildBreite = 0;
 
-void Linienpixel_Merken() {
+void Bild_Merken() {
   const uint8_t* f = bgi::FrameBuffer();
   const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
-  linienBreite = w;
-  linienpixel.clear();
-  linienab.assign(static_cast<std::size_t>(w + 1) * h, 0);
+  bildBreite = w;
+  bildpixel.clear();
+  bildab.assign(static_cast<std::size_t>(w + 1) * h, 0);
   for (int y = 0; y < h; ++y) {
     const std::size_t zeile = static_cast<std::size_t>(y) * (w + 1);
     for (int x = 0; x < w; ++x) {
-      linienab[zeile + x] = static_cast<uint32_t>(linienpixel.size());
+      bildab[zeile + x] = static_cast<uint32_t>(bildpixel.size());
       if (const uint8_t c = f[static_cast<std::size_t>(y) * w + x])
-        linienpixel.push_back({static_cast<int16_t>(x), c});
+        bildpixel.push_back({static_cast<int16_t>(x), c});
     }
-    linienab[zeile + w] = static_cast<uint32_t>(linienpixel.size());
+    bildab[zeile + w] = static_cast<uint32_t>(bildpixel.size());
   }
 }
 
-void Leitungen_Ausbessern() {
+void Bild_Ausbessern() {
   const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
-  if (w != linienBreite || linienab.size() != static_cast<std::size_t>(w + 1) * h) return;
+  if (w != bildBreite || bildab.size() != static_cast<std::size_t>(w + 1) * h) return;
   const uint8_t* bild = bgi::FrameBuffer();
   for (const Flecken& f : geloescht) {
     const int x1 = std::max<int>(f.x1, 0), x2 = std::min<int>(f.x2 + 1, w);
@@ -144,8 +145,8 @@ void Leitungen_Ausbessern() {
     for (int y = std::max<int>(f.y1, 0); y <= std::min<int>(f.y2, h - 1); ++y) {
       const std::size_t zeile = static_cast<std::size_t>(y) * (w + 1);
       const uint8_t* reihe = bild + static_cast<std::size_t>(y) * w;
-      for (uint32_t i = linienab[zeile + x1], e = linienab[zeile + x2]; i < e; ++i) {
-        const Linienpunkt& p = linienpixel[i];
+      for (uint32_t i = bildab[zeile + x1], e = bildab[zeile + x2]; i < e; ++i) {
+        const Bildpunkt& p = bildpixel[i];
         if (reihe[p.x] != p.farbe) bgi::PutPixel(p.x, static_cast<int16_t>(y), p.farbe);
       }
     }
@@ -286,11 +287,9 @@ void SteuerMulti(int16_t verkehr) {
   Listenwaechter waechter;
   Grafik::LoescheBildschirm();
   Multi_Initialisieren();
-  Leitungen_Zeichnen();
-  Linienpixel_Merken();
-  bgi::ClearDevice();
   Multi_Bild_Zeichnen();
   Leitungen_Zeichnen();
+  Bild_Merken();
   const int16_t schritte = Schritte_Pro_Paar(verkehr);
   Menue::Init_Menbalken(3);
   for (;;) {
@@ -300,7 +299,7 @@ void SteuerMulti(int16_t verkehr) {
       geloescht.clear();
       Nachrichten_Zeichnen(false);
       Nachrichten_Bewegen();
-      Leitungen_Ausbessern();
+      Bild_Ausbessern();
       Nachrichten_Zeichnen(true);
     }
     int16_t m = 3;
