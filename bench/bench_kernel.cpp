@@ -2,7 +2,10 @@
 // number of primitive calls per second.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/bgi/graph.h"
 
@@ -25,6 +28,19 @@ void BM_ClearDevice(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ClearDevice);
+
+// The reference for clearing: a memset of a frame of the same size.
+void BM_MemsetFrame(benchmark::State& state) {
+  std::vector<uint8_t> frame(640 * 480);
+  int i = 0;
+  for (auto _ : state) {
+    std::memset(frame.data(), i++ & 15, frame.size());
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MemsetFrame);
 
 void BM_Line(benchmark::State& state) {
   Open();

@@ -118,7 +118,8 @@
   let bild = null;
   Module.nlFrames = 0;
 
-  Module.nlPresent = function (px, w, h) {
+  // Rows y1..y2 changed; a new canvas size takes all of them.
+  Module.nlPresent = function (px, w, h, y1, y2) {
     const canvas = Module.canvas;
     if (!canvas) return;
     if (canvas.width !== w || canvas.height !== h) {
@@ -128,9 +129,14 @@
       if (Module.nlFit) Module.nlFit();
     }
     if (!ctx) ctx = canvas.getContext('2d', { alpha: false });
-    if (!bild) bild = ctx.createImageData(w, h);
-    bild.data.set(HEAPU8.subarray(px, px + w * h * 4));
-    ctx.putImageData(bild, 0, 0);
+    if (!bild) {
+      bild = ctx.createImageData(w, h);
+      y1 = 0;
+      y2 = h - 1;
+    }
+    const von = y1 * w * 4, bis = (y2 + 1) * w * 4;
+    bild.data.set(HEAPU8.subarray(px + von, px + bis), von);
+    ctx.putImageData(bild, 0, 0, 0, y1, w, y2 - y1 + 1);
     ++Module.nlFrames;
   };
 

@@ -168,6 +168,13 @@ TEST_F(MultiplexLauf, PictureAndEndFreeTheLists) {
     for (int32_t x : {50, 375, 550, 875}) {
       EXPECT_EQ(Px(x, y + 60), gelb) << x << "," << y;  // left edge of a box
       EXPECT_GT(Zaehle(x + 5, y + 5, x + 45, y + 15, Grafik::gelb), 0);  // "DEE"
+      // After seconds of traffic the right edge, where the lines leave, is
+      // still whole (yellow, cyan where a line starts): the messages erased
+      // over it have not cut it.
+      int luecken = 0;
+      for (int32_t k = y; k <= y + 75; ++k)
+        luecken += Px(x + 50, k) != gelb && Px(x + 50, k) != tuerkis;
+      EXPECT_EQ(luecken, 0) << "right edge of the box at " << x << "," << y;
     }
   }
   EXPECT_EQ(Px(650, 457), tuerkis);  // 2 - 7

@@ -68,7 +68,7 @@ void SetFillPattern(const uint8_t pattern[8], uint16_t color) {
 // it run forever.
 void FloodFill(int16_t x, int16_t y, uint16_t border) {
   Zustand& z = zustand;
-  ++z.generation;
+  ChangedInClip();
   const int ax = z.vx1 + x, ay = z.vy1 + y;
   if (!InClip(ax, ay)) return;
   const uint8_t b = MapColor(border);

@@ -167,7 +167,7 @@ void InitGraph(int16_t& driver, int16_t& mode, const std::string&) {
   z.open = true;
   z.result = grOk;
   Defaults();
-  ++z.generation;
+  ChangedAll();
 }
 
 int16_t GraphResult() {
@@ -183,7 +183,7 @@ void CloseGraph() {
   std::fill(z.frame.begin(), z.frame.end(), 0);
   z.visited.clear();
   z.visited.shrink_to_fit();
-  ++z.generation;
+  ChangedAll();
 }
 
 int16_t GetGraphMode() { return zustand.mode; }
@@ -194,7 +194,7 @@ void ClearDevice() {
   Zustand& z = zustand;
   std::fill(z.frame.begin(), z.frame.end(), z.bkColor);
   FullViewPort();
-  ++z.generation;
+  ChangedAll();
 }
 
 void SetBkColor(uint16_t color) { zustand.bkColor = MapColor(color); }
@@ -204,7 +204,7 @@ uint16_t GetColor() { return zustand.color; }
 
 void PutPixel(int16_t x, int16_t y, uint16_t color) {
   Plot(zustand.vx1 + x, zustand.vy1 + y, MapColor(color));
-  ++zustand.generation;
+  Changed(zustand.vy1 + y, zustand.vy1 + y);
 }
 
 uint16_t GetPixel(int16_t x, int16_t y) {
@@ -233,7 +233,7 @@ void ClearViewPort() {
   for (int y = z.vy1; y <= z.vy2; ++y)
     std::memset(&z.frame[static_cast<std::size_t>(y) * z.width + z.vx1], z.bkColor,
                 static_cast<std::size_t>(z.vx2 - z.vx1 + 1));
-  ++z.generation;
+  Changed(z.vy1, z.vy2);
 }
 
 void SetAdapter(int16_t driver, int16_t mode) {
@@ -251,6 +251,14 @@ const uint8_t* FrameBuffer() { return zustand.frame.data(); }
 int FrameWidth() { return zustand.width; }
 int FrameHeight() { return zustand.height; }
 uint64_t FrameGeneration() { return zustand.generation; }
+
+void TakeDirtyRows(int& y1, int& y2) {
+  Zustand& z = zustand;
+  y1 = z.dirtyY1;
+  y2 = z.dirtyY2;
+  z.dirtyY1 = z.height;
+  z.dirtyY2 = -1;
+}
 
 Rgb PaletteColor(uint8_t index) {
   const Zustand& z = zustand;

@@ -114,6 +114,9 @@ int FrameHeight();
 // Counts every change of the frame buffer, so a backend presents only when
 // something was drawn.
 uint64_t FrameGeneration();
+// The rows drawn into since the previous call (y1 > y2: none), for a backend
+// that copies only those; resets them.
+void TakeDirtyRows(int& y1, int& y2);
 // RGB of a palette index on the current adapter.
 Rgb PaletteColor(uint8_t index);
 // Where each channel of a packed 32-bit pixel lies, as a shift.

@@ -36,6 +36,8 @@ struct Zustand {
   uint16_t font = DefaultFont, direction = HorizDir, charSize = 1;
 
   uint64_t generation = 0;
+  // Rows drawn into since the last TakeDirtyRows; empty when y1 > y2.
+  int dirtyY1 = 0, dirtyY2 = 479;
 
   // Flood fill: visited marks, compared with a stamp so no clearing per fill.
   std::vector<uint8_t> visited;
@@ -58,8 +60,27 @@ inline void Plot(int x, int y, uint8_t c) {
     z.frame[static_cast<std::size_t>(y) * z.width + x] = c;
 }
 
+// Counts a change of the frame and adds the rows y1..y2 (clamped to the
+// screen) to the dirty rows.
+inline void Changed(int y1, int y2) {
+  Zustand& z = zustand;
+  ++z.generation;
+  if (y1 < 0) y1 = 0;
+  if (y2 > z.height - 1) y2 = z.height - 1;
+  if (y1 > y2) return;
+  if (y1 < z.dirtyY1) z.dirtyY1 = y1;
+  if (y2 > z.dirtyY2) z.dirtyY2 = y2;
+}
+// The whole screen changed.
+inline void ChangedAll() { Changed(0, zustand.height - 1); }
+// Rows the clip rectangle covers, for drawings whose extent is costly to
+// know beforehand.
+inline void ChangedInClip() { Changed(zustand.cy1, zustand.cy2); }
+
 // Solid horizontal run in absolute coordinates, clipped.
 void HLine(int x1, int x2, int y, uint8_t c);
+// Solid vertical run in absolute coordinates, clipped.
+void VLine(int x, int y1, int y2, uint8_t c);
 // A line in absolute coordinates with the current style and thickness.
 void DrawLine(int x1, int y1, int x2, int y2);
 // A one pixel solid line in absolute coordinates (text strokes).

@@ -12,37 +12,84 @@ namespace {
 // The 16-bit patterns of the predefined styles; bit 15 is the first pixel.
 constexpr uint16_t kStylePatterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 
-void Bresenham(int x1, int y1, int x2, int y2, uint8_t c, uint16_t pattern) {
+// The error walk below steps the major axis every pixel and the minor axis
+// when the doubled error says so; it gives the same pixels as the symmetric
+// two-test form. Inside the clip rectangle nothing is tested per pixel;
+// a clipped line skips the part before the clip rectangle without writing
+// and stops once it has left it.
+template <bool kPatterned, bool kClipped>
+void Walk(int x, int y, int x2, int y2, uint8_t c, uint16_t pattern) {
   Zustand& z = zustand;
-  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  const int dx = std::abs(x2 - x), dy = -std::abs(y2 - y);
+  const int sx = x < x2 ? 1 : -1, sy = y < y2 ? 1 : -1;
+  const int w = z.width;
+  uint8_t* const frame = z.frame.data();
   int err = dx + dy;
   unsigned bit = 0;
-  for (;;) {
-    if ((pattern >> (15 - (bit & 15))) & 1) {
-      if (x1 >= z.cx1 && x1 <= z.cx2 && y1 >= z.cy1 && y1 <= z.cy2)
-        z.frame[static_cast<std::size_t>(y1) * z.width + x1] = c;
+  bool entered = false;
+  auto put = [&]() -> bool {  // false: the line has left the clip rectangle
+    if (!kPatterned || ((pattern >> (15 - (bit & 15))) & 1)) {
+      if (!kClipped) {
+        frame[static_cast<std::size_t>(y) * w + x] = c;
+      } else if (x >= z.cx1 && x <= z.cx2 && y >= z.cy1 && y <= z.cy2) {
+        frame[static_cast<std::size_t>(y) * w + x] = c;
+        entered = true;
+      } else if (entered) {
+        return false;
+      }
+    } else if (kClipped && entered && !(x >= z.cx1 && x <= z.cx2 && y >= z.cy1 && y <= z.cy2)) {
+      return false;
     }
     ++bit;
-    if (x1 == x2 && y1 == y2) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
+    return true;
+  };
+  if (dx >= -dy) {
+    for (int n = dx; n >= 0; --n) {
+      if (!put()) return;
+      const int e2 = 2 * err;
       err += dy;
-      x1 += sx;
+      x += sx;
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
     }
-    if (e2 <= dx) {
+  } else {
+    for (int n = -dy; n >= 0; --n) {
+      if (!put()) return;
+      const int e2 = 2 * err;
       err += dx;
-      y1 += sy;
+      y += sy;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
     }
   }
 }
 
 void StyledLine(int x1, int y1, int x2, int y2, uint8_t c, uint16_t pattern) {
-  if (pattern == 0xFFFF && y1 == y2) {
-    HLine(std::min(x1, x2), std::max(x1, x2), y1, c);
+  const Zustand& z = zustand;
+  const int lx = std::min(x1, x2), hx = std::max(x1, x2);
+  const int ly = std::min(y1, y2), hy = std::max(y1, y2);
+  if (hx < z.cx1 || lx > z.cx2 || hy < z.cy1 || ly > z.cy2) return;
+  const bool solid = pattern == 0xFFFF;
+  if (solid && y1 == y2) {
+    HLine(lx, hx, y1, c);
     return;
   }
-  Bresenham(x1, y1, x2, y2, c, pattern);
+  if (solid && x1 == x2) {
+    VLine(x1, ly, hy, c);
+    return;
+  }
+  const bool inside = lx >= z.cx1 && hx <= z.cx2 && ly >= z.cy1 && hy <= z.cy2;
+  if (solid) {
+    if (inside) Walk<false, false>(x1, y1, x2, y2, c, pattern);
+    else Walk<false, true>(x1, y1, x2, y2, c, pattern);
+  } else {
+    if (inside) Walk<true, false>(x1, y1, x2, y2, c, pattern);
+    else Walk<true, true>(x1, y1, x2, y2, c, pattern);
+  }
 }
 
 }  // namespace
@@ -55,6 +102,15 @@ void HLine(int x1, int x2, int y, uint8_t c) {
   if (x1 > x2) return;
   std::memset(&z.frame[static_cast<std::size_t>(y) * z.width + x1], c,
               static_cast<std::size_t>(x2 - x1 + 1));
+}
+
+void VLine(int x, int y1, int y2, uint8_t c) {
+  Zustand& z = zustand;
+  if (x < z.cx1 || x > z.cx2) return;
+  y1 = std::max(y1, z.cy1);
+  y2 = std::min(y2, z.cy2);
+  uint8_t* p = z.frame.data() + static_cast<std::size_t>(y1) * z.width + x;
+  for (int y = y1; y <= y2; ++y, p += z.width) *p = c;
 }
 
 void DrawSolidLine(int x1, int y1, int x2, int y2, uint8_t c) {
@@ -78,7 +134,7 @@ void DrawLine(int x1, int y1, int x2, int y2) {
 void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const Zustand& z = zustand;
   DrawLine(z.vx1 + x1, z.vy1 + y1, z.vx1 + x2, z.vy1 + y2);
-  ++zustand.generation;
+  Changed(z.vy1 + std::min(y1, y2) - 1, z.vy1 + std::max(y1, y2) + 1);
 }
 
 void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -88,7 +144,7 @@ void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   DrawLine(ax2, ay1, ax2, ay2);
   DrawLine(ax2, ay2, ax1, ay2);
   DrawLine(ax1, ay2, ax1, ay1);
-  ++zustand.generation;
+  Changed(std::min(ay1, ay2) - 1, std::max(ay1, ay2) + 1);
 }
 
 void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness) {

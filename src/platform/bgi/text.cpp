@@ -2,7 +2,9 @@
 // Hershey stroked fonts scaled by the character-size table.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/bgi/graph.h"
 #include "platform/bgi/kernel.h"
@@ -42,26 +44,85 @@ struct Placer {
   }
 };
 
+// Every glyph at size n as 8n rows of 8n byte masks (0xFF where lit), made
+// on first use of a size.
+const uint8_t* ScaledMasks(int n) {
+  static std::vector<uint8_t> cache[11];
+  std::vector<uint8_t>& m = cache[n];
+  if (m.empty()) {
+    const std::size_t side = static_cast<std::size_t>(8 * n);
+    m.assign(256 * side * side, 0);
+    for (int ch = 0; ch < 256; ++ch) {
+      const uint8_t* rows = fonts::BitmapGlyph(static_cast<unsigned char>(ch));
+      for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+          if (!((rows[r] >> (7 - c)) & 1)) continue;
+          for (int k = 0; k < n; ++k)
+            std::memset(&m[(static_cast<std::size_t>(ch) * side + r * n + k) * side + c * n],
+                        0xFF, static_cast<std::size_t>(n));
+        }
+    }
+  }
+  return m.data();
+}
+
+// A glyph wholly inside the clip rectangle, horizontal: each scaled row is
+// blended with its mask in one pass.
+void BlendGlyph(const uint8_t* mask, int n, int x, int y, uint8_t color) {
+  Zustand& z = zustand;
+  const int side = 8 * n;
+  uint8_t* row = z.frame.data() + static_cast<std::size_t>(y) * z.width + x;
+  const std::size_t w = static_cast<std::size_t>(z.width);
+  for (int r = 0; r < side; ++r, row += w, mask += side)
+    for (int i = 0; i < side; ++i)
+      row[i] = static_cast<uint8_t>((row[i] & ~mask[i]) | (color & mask[i]));
+}
+
+// Each glyph row is cut into runs of lit pixels; a run is written as one
+// span per scaled row (horizontal) or column (vertical text).
 void OutBitmap(const Placer& p, const std::string& cp, uint8_t color) {
+  const Zustand& z = zustand;
   const int n = EffectiveSize();
   int u0 = 0;
   for (unsigned char ch : cp) {
-    const uint8_t* rows = fonts::BitmapGlyph(ch);
+    // The glyph's box on screen; glyphs wholly outside the clip are skipped.
+    int gx1, gy1, gx2, gy2;
+    p.Map(u0, 0, gx1, gy1);
+    p.Map(u0 + 8 * n - 1, 8 * n - 1, gx2, gy2);
+    if (std::max(gx1, gx2) < z.cx1 || std::min(gx1, gx2) > z.cx2 ||
+        std::max(gy1, gy2) < z.cy1 || std::min(gy1, gy2) > z.cy2) {
+      u0 += 8 * n;
+      continue;
+    }
+    const uint8_t* glyph = fonts::BitmapGlyph(ch);
+    uint64_t lit = 0;
+    std::memcpy(&lit, glyph, sizeof lit);
+    if (lit == 0) {  // a blank: nothing to write
+      u0 += 8 * n;
+      continue;
+    }
+    if (!p.vertical && gx1 >= z.cx1 && gx2 <= z.cx2 && gy1 >= z.cy1 && gy2 <= z.cy2) {
+      const std::size_t side = static_cast<std::size_t>(8 * n);
+      BlendGlyph(ScaledMasks(n) + ch * side * side, n, gx1, gy1, color);
+      u0 += 8 * n;
+      continue;
+    }
+    const uint8_t* rows = glyph;
     for (int r = 0; r < 8; ++r) {
-      const uint8_t bits = rows[r];
-      if (!bits) continue;
-      for (int c = 0; c < 8; ++c) {
-        if (!((bits >> (7 - c)) & 1)) continue;
+      const unsigned bits = rows[r];
+      for (int c = 0; c < 8;) {
+        if (!((bits >> (7 - c)) & 1)) {
+          ++c;
+          continue;
+        }
+        const int c0 = c;
+        while (c < 8 && ((bits >> (7 - c)) & 1)) ++c;
+        const int ua = u0 + c0 * n, ub = u0 + c * n - 1;
         for (int k = 0; k < n; ++k) {
-          int x, y;
           if (!p.vertical) {
-            p.Map(u0 + c * n, r * n + k, x, y);
-            HLine(x, x + n - 1, y, color);
+            HLine(p.ox + ua, p.ox + ub, p.oy + r * n + k, color);
           } else {
-            for (int j = 0; j < n; ++j) {
-              p.Map(u0 + c * n + j, r * n + k, x, y);
-              Plot(x, y, color);
-            }
+            VLine(p.ox + r * n + k, p.oy - ub, p.oy - ua, color);
           }
         }
       }
@@ -127,11 +188,20 @@ void SetTextStyle(uint16_t font, uint16_t direction, uint16_t charSize) {
 
 void OutTextXY(int16_t x, int16_t y, const std::string& text) {
   Zustand& z = zustand;
-  const std::string cp = fonts::ToCp437(text);
+  // Plain ASCII is its own code page 437 text: no conversion needed.
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  const std::string converted = ascii ? std::string() : fonts::ToCp437(text);
+  const std::string& cp = ascii ? text : converted;
   const Placer p{z.vx1 + x, z.vy1 + y, z.direction == VertDir};
-  if (z.font == DefaultFont) OutBitmap(p, cp, z.color);
-  else OutStroked(p, cp, z.color);
-  ++z.generation;
+  if (z.font == DefaultFont && !p.vertical) {
+    OutBitmap(p, cp, z.color);
+    Changed(p.oy, p.oy + 8 * EffectiveSize() - 1);
+  } else {
+    if (z.font == DefaultFont) OutBitmap(p, cp, z.color);
+    else OutStroked(p, cp, z.color);
+    ChangedInClip();
+  }
 }
 
 uint16_t TextWidth(const std::string& text) {

@@ -139,7 +139,7 @@ SdlBackend::~SdlBackend() {
   // would end the program. The process ends next, which frees the rest.
   if (WindowGone(nullptr)) return;
   if (stripTexture_) SDL_DestroyTexture(stripTexture_);
-  if (texture_) SDL_DestroyTexture(texture_);
+  presenter_.Release();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -190,36 +190,14 @@ Layout SdlBackend::CurrentLayout() {
 
 void SdlBackend::Render() {
   shownGen_ = bgi::FrameGeneration();
+  const bool force = redraw_;
   redraw_ = false;
-  int w = bgi::FrameWidth(), h = bgi::FrameHeight();
-  const uint8_t* fb = bgi::FrameBuffer();
-  if (w <= 0 || h <= 0 || !fb) return;
-  if (!texture_ || w != texW_ || h != texH_) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, w, h);
-    texW_ = w;
-    texH_ = h;
-    if (!texture_) return;
-  }
-  uint32_t colours[16];
-  bgi::PalettePixels(bgi::Argb8888, colours);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < h; ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-      const uint8_t* src = fb + static_cast<size_t>(y) * w;
-      for (int x = 0; x < w; ++x) row[x] = colours[src[x] & 15];
-    }
-    SDL_UnlockTexture(texture_);
-  }
-  SDL_SetTextureScaleMode(texture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  // A changed strip is drawn with the whole picture, since a renderer's
+  // back buffer need not keep what it showed.
+  const bool stripChanged = strip_ && events::StripGeneration() != shownStripGen_;
   Layout layout = CurrentLayout();
-  SDL_Rect dst = ToSdl(layout.picture);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  presenter_.SetSmooth(smooth_);
+  if (!presenter_.Draw(renderer_, window_, ToSdl(layout.picture), force || stripChanged)) return;
   RenderStrip(layout);
   SDL_RenderPresent(renderer_);
   ++presents_;

@@ -10,6 +10,7 @@
 
 #include "platform/events/events.h"
 #include "platform/sdl/layout.h"
+#include "platform/sdl/present.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -83,8 +84,7 @@ class SdlBackend : public events::Backend {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texW_ = 0, texH_ = 0;
+  present::Presenter presenter_;
   SDL_Texture* stripTexture_ = nullptr;
   uint64_t shownGen_ = ~uint64_t{0};
   uint64_t shownStripGen_ = ~uint64_t{0};

@@ -3,7 +3,9 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 
 #include "platform/bgi/graph.h"
@@ -11,7 +13,8 @@
 // The page side lives in web/glue.js (Module.nl*).
 EM_JS(int, nl_js_take_input, (int32_t * buf, int max), { return Module.nlTakeInput(buf, max); });
 EM_JS(void, nl_js_input_read, (), { Module.nlInputRead(); });
-EM_JS(void, nl_js_present, (const uint32_t* px, int w, int h), { Module.nlPresent(px, w, h); });
+EM_JS(void, nl_js_present, (const uint32_t* px, int w, int h, int y1, int y2),
+      { Module.nlPresent(px, w, h, y1, y2); });
 EM_ASYNC_JS(void, nl_js_wait, (double ms, int early), { await Module.nlWait(ms, early); });
 EM_JS(void, nl_js_tone, (int hz), { Module.nlTone(hz); });
 EM_JS(void, nl_js_pointer, (int visible), { Module.nlPointer(visible); });
@@ -87,14 +90,34 @@ void WebBackend::PresentIfChanged() {
   const uint8_t* fb = bgi::FrameBuffer();
   if (w <= 0 || h <= 0 || !fb) return;
   shownGen_ = gen;
-  lastPresent_ = Now();
+  int y1 = 0, y2 = -1;
+  bgi::TakeDirtyRows(y1, y2);
   // RGBA in memory order, as ImageData wants it
   uint32_t farben[16];
   bgi::PalettePixels(bgi::RgbaBytes, farben);
-  size_t n = static_cast<size_t>(w) * h;
-  rgba_.resize(n);
-  for (size_t i = 0; i < n; ++i) rgba_[i] = farben[fb[i] & 15];
-  nl_js_present(rgba_.data(), w, h);
+  // Only rows that differ from the canvas are converted and copied; a new
+  // size or palette copies everything.
+  static std::vector<uint8_t> gezeigt;
+  static uint32_t gezeigteFarben[16];
+  const size_t zeile = static_cast<size_t>(w), n = zeile * h;
+  if (gezeigt.size() != n || rgba_.size() != n ||
+      std::memcmp(farben, gezeigteFarben, sizeof farben) != 0) {
+    gezeigt.assign(n, 0);
+    rgba_.resize(n);
+    std::memcpy(gezeigteFarben, farben, sizeof farben);
+    y1 = 0;
+    y2 = h - 1;
+  } else {
+    y1 = std::max(y1, 0);
+    y2 = std::min(y2, h - 1);
+    while (y1 <= y2 && std::memcmp(fb + y1 * zeile, &gezeigt[y1 * zeile], zeile) == 0) ++y1;
+    while (y2 >= y1 && std::memcmp(fb + y2 * zeile, &gezeigt[y2 * zeile], zeile) == 0) --y2;
+    if (y1 > y2) return;
+  }
+  lastPresent_ = Now();
+  std::memcpy(&gezeigt[y1 * zeile], fb + y1 * zeile, (y2 - y1 + 1) * zeile);
+  for (size_t i = y1 * zeile, e = (y2 + 1) * zeile; i < e; ++i) rgba_[i] = farben[fb[i] & 15];
+  nl_js_present(rgba_.data(), w, h, y1, y2);
 }
 
 void WebBackend::Yield(double ms, bool early) {

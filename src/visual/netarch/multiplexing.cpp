@@ -2,10 +2,13 @@
 // one shared line between two multiplexer points (right half).
 #include "visual/netarch/multiplexing.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "graphics/grafik.h"
 #include "graphics/position.h"
+#include "platform/bgi/graph.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "visual/waechter.h"
@@ -78,6 +81,12 @@ Grafik::Farbtyp Zielfarbe(int16_t ziel) {
   }
 }
 
+// Screen pixels a drawn message covered (its circle; its letter is blank).
+struct Flecken {
+  int16_t x1, y1, x2, y2;
+};
+std::vector<Flecken> geloescht;  // the messages erased in this step
+
 void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sichtbar) {
   for (Multinachricht* m = l.kopf; m != nullptr && m->next != nullptr; m = m->next) {
     const Endstelle& a = tabelle[m->von];
@@ -85,6 +94,62 @@ void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sic
     int32_t x = 0, y = 0;
     Position::Positionberechnen(a.ax, a.ay, b.ax, b.ay, m->schritt, 100, x, y);
     Grafik::ZeichneNachricht(x, y, m->radius, false, Zielfarbe(m->ziel), sichtbar, ' ');
+    if (!sichtbar) {
+      // The vertical radius on screen is never above the horizontal one.
+      const int16_t r = static_cast<int16_t>(Grafik::SkaliereX(m->radius) + 1);
+      const int16_t sx = Grafik::SkaliereX(x), sy = Grafik::SkaliereY(y);
+      geloescht.push_back({static_cast<int16_t>(sx - r), static_cast<int16_t>(sy - r),
+                           static_cast<int16_t>(sx + r), static_cast<int16_t>(sy + r)});
+    }
+  }
+}
+
+// The pixels of the still picture (boxes, labels, lines), per row sorted by
+// column with their colour, taken once it is drawn. An erase blackens only
+// pixels inside its box, so putting back the still picture's pixels there
+// redraws every element it crossed.
+struct Bildpunkt {
+  int16_t x;
+  uint8_t farbe;
+};
+std::vector<Bildpunkt> bildpixel;  // row by row
+// Per pixel: the index in bildpixel of the first point at or right of it
+// in its row; one past the row's points at the row end.
+std::vector<uint32_t> bildab;
+int bildBreite = 0;
+
+void Bild_Merken() {
+  const uint8_t* f = bgi::FrameBuffer();
+  const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
+  bildBreite = w;
+  bildpixel.clear();
+  bildab.assign(static_cast<std::size_t>(w + 1) * h, 0);
+  for (int y = 0; y < h; ++y) {
+    const std::size_t zeile = static_cast<std::size_t>(y) * (w + 1);
+    for (int x = 0; x < w; ++x) {
+      bildab[zeile + x] = static_cast<uint32_t>(bildpixel.size());
+      if (const uint8_t c = f[static_cast<std::size_t>(y) * w + x])
+        bildpixel.push_back({static_cast<int16_t>(x), c});
+    }
+    bildab[zeile + w] = static_cast<uint32_t>(bildpixel.size());
+  }
+}
+
+void Bild_Ausbessern() {
+  const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
+  if (w != bildBreite || bildab.size() != static_cast<std::size_t>(w + 1) * h) return;
+  const uint8_t* bild = bgi::FrameBuffer();
+  for (const Flecken& f : geloescht) {
+    const int x1 = std::max<int>(f.x1, 0), x2 = std::min<int>(f.x2 + 1, w);
+    if (x1 >= x2) continue;
+    for (int y = std::max<int>(f.y1, 0); y <= std::min<int>(f.y2, h - 1); ++y) {
+      const std::size_t zeile = static_cast<std::size_t>(y) * (w + 1);
+      const uint8_t* reihe = bild + static_cast<std::size_t>(y) * w;
+      for (uint32_t i = bildab[zeile + x1], e = bildab[zeile + x2]; i < e; ++i) {
+        const Bildpunkt& p = bildpixel[i];
+        if (reihe[p.x] != p.farbe) bgi::PutPixel(p.x, static_cast<int16_t>(y), p.farbe);
+      }
+    }
   }
 }
 
@@ -217,15 +282,17 @@ void SteuerMulti(int16_t verkehr) {
   Multi_Initialisieren();
   Multi_Bild_Zeichnen();
   Leitungen_Zeichnen();
+  Bild_Merken();
   const int16_t schritte = Schritte_Pro_Paar(verkehr);
   Menue::Init_Menbalken(3);
   for (;;) {
     Vgeschw::Warte_Zeit();
     Neues_Paar();
     for (int16_t i = 0; i < schritte; ++i) {
+      geloescht.clear();
       Nachrichten_Zeichnen(false);
       Nachrichten_Bewegen();
-      Leitungen_Zeichnen();
+      Bild_Ausbessern();
       Nachrichten_Zeichnen(true);
     }
     if (Menue::Balken_Beenden()) break;
