@@ -66,22 +66,22 @@ std::optional<Kennung> LiesEinstellung(const std::string& verzeichnis, std::ostr
     return std::nullopt;
   };
   if (!fs::is_regular_file(status))
-    return verwerfen("Einstellungsdatei %1 ist keine gewöhnliche Datei; sie wird nicht beachtet");
+    return verwerfen(TrNoop("Einstellungsdatei %1 ist keine gewöhnliche Datei; sie wird nicht beachtet"));
   auto groesse = fs::file_size(pfad, ec);
-  if (ec) return verwerfen("Einstellungsdatei %1 lässt sich nicht lesen; sie wird nicht beachtet");
+  if (ec) return verwerfen(TrNoop("Einstellungsdatei %1 lässt sich nicht lesen; sie wird nicht beachtet"));
   if (groesse > kHoechstens)
-    return verwerfen("Einstellungsdatei %1 ist zu groß; sie wird nicht beachtet");
+    return verwerfen(TrNoop("Einstellungsdatei %1 ist zu groß; sie wird nicht beachtet"));
   std::ifstream in(pfad, std::ios::binary);
   std::string text(std::istreambuf_iterator<char>(in), {});
   if (!in.is_open() || in.bad())
-    return verwerfen("Einstellungsdatei %1 lässt sich nicht lesen; sie wird nicht beachtet");
+    return verwerfen(TrNoop("Einstellungsdatei %1 lässt sich nicht lesen; sie wird nicht beachtet"));
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   const std::string schluessel = "sprache=";
   if (text.rfind(schluessel, 0) != 0)
-    return verwerfen("Einstellungsdatei %1 ist beschädigt; sie wird nicht beachtet");
+    return verwerfen(TrNoop("Einstellungsdatei %1 ist beschädigt; sie wird nicht beachtet"));
   auto kennung = KennungAus(std::string_view(text).substr(schluessel.size()));
   if (!kennung)
-    return verwerfen("Einstellungsdatei %1 nennt eine unbekannte Sprache; sie wird nicht beachtet");
+    return verwerfen(TrNoop("Einstellungsdatei %1 nennt eine unbekannte Sprache; sie wird nicht beachtet"));
   return kennung;
 }
 
