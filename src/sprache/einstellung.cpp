@@ -122,4 +122,13 @@ bool SchreibeEinstellung(const std::string& verzeichnis, Kennung kennung, std::s
   return true;
 }
 
+Kennung Startsprache(std::optional<Kennung> befehlszeile, bool headless,
+                     const std::string& verzeichnis, std::ostream& meldung) {
+  if (headless) return befehlszeile.value_or(Kennung::De);
+  if (!befehlszeile) return LiesEinstellung(verzeichnis, meldung).value_or(Kennung::De);
+  std::string fehler;
+  if (!SchreibeEinstellung(verzeichnis, *befehlszeile, fehler)) meldung << "netzlabor: " << fehler << "\n";
+  return *befehlszeile;
+}
+
 }  // namespace Sprache

@@ -26,4 +26,11 @@ std::optional<Kennung> LiesEinstellung(const std::string& verzeichnis, std::ostr
 // returns false with one line in fehler.
 bool SchreibeEinstellung(const std::string& verzeichnis, Kennung kennung, std::string& fehler);
 
+// The language a start uses: the command line's choice (kept for the next
+// starts of the window), else the kept one, else German. A headless run takes
+// only the command line and neither reads nor writes the file, so scripts
+// stay reproducible. Problems with the file go to meldung, one line each.
+Kennung Startsprache(std::optional<Kennung> befehlszeile, bool headless,
+                     const std::string& verzeichnis, std::ostream& meldung);
+
 }  // namespace Sprache

@@ -80,6 +80,30 @@ TEST_F(Einstellung, WindowsLineEndIsAccepted) {
   EXPECT_EQ(Sprache::LiesEinstellung(dir_.string(), meldung), Sprache::Kennung::En);
 }
 
+TEST_F(Einstellung, StartTakesCommandLineThenKeptChoiceAndHeadlessOnlyTheCommandLine) {
+  using Sprache::Kennung;
+  const std::string d = dir_.string();
+  std::ostringstream meldung;
+  auto start = [&](std::optional<Kennung> option, bool headless) {
+    return Sprache::Startsprache(option, headless, d, meldung);
+  };
+  EXPECT_EQ(start(std::nullopt, false), Kennung::De);  // first start: German
+  EXPECT_EQ(start(Kennung::En, true), Kennung::En);     // headless keeps nothing ...
+  EXPECT_EQ(start(std::nullopt, false), Kennung::De);
+  EXPECT_EQ(start(Kennung::En, false), Kennung::En);    // ... the window does
+  EXPECT_EQ(start(std::nullopt, false), Kennung::En);
+  EXPECT_EQ(start(std::nullopt, true), Kennung::De);    // headless never reads it
+  EXPECT_EQ(start(Kennung::De, false), Kennung::De);
+  EXPECT_EQ(start(std::nullopt, false), Kennung::De);
+  EXPECT_EQ(meldung.str(), "");
+  // A file that cannot be written costs one line, not the choice.
+  fs::remove_all(dir_);
+  fs::create_directories(dir_ / Sprache::kEinstellungsdatei);
+  EXPECT_EQ(start(Kennung::En, false), Kennung::En);
+  const std::string m = meldung.str();
+  EXPECT_EQ(std::count(m.begin(), m.end(), '\n'), 1) << m;
+}
+
 TEST(EinstellungsOrt, FollowsXdgConfigHomeThenHome) {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
