@@ -55,7 +55,10 @@ else()
 endif()
 
 # The program's modules.
-nl_layer(graphics graphics DEPS kernel)
+set(_nl_katalog ${NL_SPRACHE_SOURCES})  # the generated table; the module's own files come by folder
+list(FILTER _nl_katalog EXCLUDE REGEX "/src/sprache/")
+nl_layer(sprache sprache SOURCES ${_nl_katalog})
+nl_layer(graphics graphics DEPS kernel sprache)
 nl_layer(pacing pacing DEPS kernel events)
 nl_layer(erklaerung erklaerung DEPS pacing)
 if(EMSCRIPTEN)

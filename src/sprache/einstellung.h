@@ -1,0 +1,36 @@
+// The language choice kept between starts, in one small settings file
+// $XDG_CONFIG_HOME/netzlabor/einstellungen (default ~/.config/netzlabor/),
+// holding the line "sprache=de" or "sprache=en". Headless runs never use it.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "sprache/sprache.h"
+
+namespace Sprache {
+
+constexpr const char* kEinstellungsdatei = "einstellungen";
+
+// The folder of the settings file; empty when neither XDG_CONFIG_HOME (an
+// absolute path) nor HOME is set.
+std::string Einstellungsverzeichnis();
+
+// The kept choice. A missing file is no choice; a damaged file (unknown
+// line or language, too long, unreadable) is ignored with one line on meldung.
+std::optional<Kennung> LiesEinstellung(const std::string& verzeichnis, std::ostream& meldung);
+
+// Keeps the choice, replacing the file atomically (temporary file in the same
+// folder, then rename); the folder is created when missing. On failure
+// returns false with one line in fehler.
+bool SchreibeEinstellung(const std::string& verzeichnis, Kennung kennung, std::string& fehler);
+
+// The language a start uses: the command line's choice (kept for the next
+// starts of the window), else the kept one, else German. A headless run takes
+// only the command line and neither reads nor writes the file, so scripts
+// stay reproducible. Problems with the file go to meldung, one line each.
+Kennung Startsprache(std::optional<Kennung> befehlszeile, bool headless,
+                     const std::string& verzeichnis, std::ostream& meldung);
+
+}  // namespace Sprache

@@ -1,0 +1,107 @@
+#include "sprache/sprache.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "sprache/katalog.h"
+
+namespace Sprache {
+
+namespace {
+
+struct Zustand {
+  Kennung kennung = Kennung::De;
+  bool aufzeichnen = false;
+  std::set<Schluessel> aufgezeichnet;
+  std::set<Schluessel> fehlende;
+};
+Zustand zustand;
+
+bool Kleiner(const katalog::Eintrag* a, const char* kontext, const char* deutsch) {
+  int k = std::strcmp(a->kontext, kontext);
+  return k != 0 ? k < 0 : std::strcmp(a->deutsch, deutsch) < 0;
+}
+
+// The entries sorted by (context, German), built once on first use.
+const std::vector<const katalog::Eintrag*>& Index() {
+  static const std::vector<const katalog::Eintrag*> index = [] {
+    std::vector<const katalog::Eintrag*> v;
+    v.reserve(katalog::anzahl);
+    for (std::size_t i = 0; i < katalog::anzahl; ++i) v.push_back(&katalog::eintraege[i]);
+    std::sort(v.begin(), v.end(), [](const katalog::Eintrag* a, const katalog::Eintrag* b) {
+      return Kleiner(a, b->kontext, b->deutsch);
+    });
+    return v;
+  }();
+  return index;
+}
+
+}  // namespace
+
+namespace katalog {
+
+const Eintrag* Finde(const char* kontext, const char* deutsch) {
+  const auto& index = Index();
+  auto it = std::lower_bound(index.begin(), index.end(), deutsch,
+                             [kontext](const Eintrag* e, const char* d) { return Kleiner(e, kontext, d); });
+  if (it == index.end() || std::strcmp((*it)->kontext, kontext) != 0 ||
+      std::strcmp((*it)->deutsch, deutsch) != 0)
+    return nullptr;
+  return *it;
+}
+
+}  // namespace katalog
+
+std::optional<Kennung> KennungAus(std::string_view name) {
+  if (name == "de") return Kennung::De;
+  if (name == "en") return Kennung::En;
+  return std::nullopt;
+}
+
+const char* Name(Kennung kennung) { return kennung == Kennung::En ? "en" : "de"; }
+
+void Setze(Kennung kennung) { zustand.kennung = kennung; }
+Kennung Aktuell() { return zustand.kennung; }
+
+std::string Tr(const char* deutsch) { return Tr("", deutsch); }
+
+std::string Tr(const char* kontext, const char* deutsch) {
+  if (zustand.aufzeichnen) zustand.aufgezeichnet.emplace(kontext, deutsch);
+  // German needs no look-up, unless a test is watching.
+  if (zustand.kennung == Kennung::De && !zustand.aufzeichnen) return deutsch;
+  const katalog::Eintrag* e = katalog::Finde(kontext, deutsch);
+  if (!e) {
+    zustand.fehlende.emplace(kontext, deutsch);
+    return deutsch;
+  }
+  return zustand.kennung == Kennung::En ? e->englisch : deutsch;
+}
+
+std::string Einsetzen(std::string_view muster, std::initializer_list<std::string_view> werte) {
+  std::string text;
+  text.reserve(muster.size() + 16);
+  for (std::size_t i = 0; i < muster.size(); ++i) {
+    char c = muster[i];
+    if (c == '%' && i + 1 < muster.size() && muster[i + 1] >= '1' && muster[i + 1] <= '9') {
+      std::size_t n = static_cast<std::size_t>(muster[i + 1] - '1');
+      if (n < werte.size()) text += werte.begin()[n];
+      ++i;
+      continue;
+    }
+    text += c;
+  }
+  return text;
+}
+
+std::string Trf(const char* deutsch, std::initializer_list<std::string_view> werte) {
+  return Einsetzen(Tr(deutsch), werte);
+}
+
+void Aufzeichnen(bool an) { zustand.aufzeichnen = an; }
+const std::set<Schluessel>& Aufgezeichnet() { return zustand.aufgezeichnet; }
+const std::set<Schluessel>& Fehlende() { return zustand.fehlende; }
+
+void Zuruecksetzen() { zustand = Zustand{}; }
+
+}  // namespace Sprache
