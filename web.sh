@@ -10,6 +10,8 @@
 #                         worker that keeps it for offline use; any static web
 #                         server can host the folder
 set -euo pipefail
+# DIR as the caller meant it, before the change into the checkout
+if [ "${1:-}" = --dist ] && [ -n "${2:-}" ]; then set -- --dist "$(realpath -m -- "$2")"; fi
 cd "$(dirname "$0")"
 source scripts/common.sh
 
