@@ -74,8 +74,19 @@ Decoded Decode(const std::string& path) {
   return d;
 }
 
+// Per process: other runs of the suite may share the temporary directory.
+fs::path Root() {
+  return fs::path(::testing::TempDir()) / ("netzlabor-gif-" + std::to_string(getpid()));
+}
+
+class RemoveRoot : public ::testing::Environment {
+ public:
+  void TearDown() override { fs::remove_all(Root()); }
+};
+const auto* const removeRoot = ::testing::AddGlobalTestEnvironment(new RemoveRoot);
+
 fs::path FreshDir(const std::string& name) {
-  fs::path dir = fs::path(::testing::TempDir()) / "netzlabor-gif" / name;
+  fs::path dir = Root() / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

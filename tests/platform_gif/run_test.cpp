@@ -5,6 +5,8 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -65,9 +67,8 @@ class Recording : public events::Backend {
 };
 
 TEST(GifRun, TokenRingFramesAndDelaysAreWhatTheScreenShowed) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "netzlabor-gif-run";
-  fs::create_directories(dir);
-  const fs::path path = dir / "ring.gif";
+  const fs::path path =
+      fs::path(::testing::TempDir()) / ("netzlabor-gif-ring-" + std::to_string(getpid()) + ".gif");
   headless::Skript skript;
   headless::SkriptFehler fehler;
   ASSERT_TRUE(headless::ParseScript("wait 6000\n", skript, fehler));
