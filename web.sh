@@ -5,18 +5,37 @@
 #   ./web.sh              build and serve on port 8080
 #   ./web.sh PORT         build and serve on PORT
 #   ./web.sh --build      build only
+#   ./web.sh --dist DIR   build and write the page as a bundle into DIR: page,
+#                         script, WebAssembly, icon, manifest and a service
+#                         worker that keeps it for offline use; any static web
+#                         server can host the folder
 set -euo pipefail
+# DIR as the caller meant it, before the change into the checkout
+if [ "${1:-}" = --dist ] && [ -n "${2:-}" ]; then set -- --dist "$(realpath -m -- "$2")"; fi
 cd "$(dirname "$0")"
 source scripts/common.sh
 
 nur_bauen=0
 port=8080
+bundle=
 case "${1:-}" in
   --build) nur_bauen=1 ;;
+  --dist)
+    if [ $# -ne 2 ] || [ -z "$2" ]; then
+      echo "Aufruf: ./web.sh --dist VERZEICHNIS" >&2
+      exit 2
+    fi
+    if [ -e "$2" ] && [ ! -d "$2" ]; then
+      echo "web.sh: $2 ist kein Verzeichnis" >&2
+      exit 2
+    fi
+    bundle=$2
+    nur_bauen=1
+    ;;
   "") ;;
   *)
     if [[ ! "$1" =~ ^[0-9]+$ ]] || [ "$1" -gt 65535 ]; then
-      echo "Aufruf: ./web.sh [PORT | --build]" >&2
+      echo "Aufruf: ./web.sh [PORT | --build | --dist VERZEICHNIS]" >&2
       exit 2
     fi
     port=$1
@@ -45,6 +64,23 @@ mkdir -p "$site"
 cp web/index.html "$site/index.html"
 cp "$bau/netzlabor.js" "$bau/netzlabor.wasm" "$site/"
 echo "netzlabor: Seite gebaut in $site" >&2
+
+if [ -n "$bundle" ]; then
+  # The service worker's version is a hash over the other files: a bundle
+  # with other content replaces the cached one in every browser.
+  mkdir -p "$bundle"
+  cp "$site/index.html" "$site/netzlabor.js" "$site/netzlabor.wasm" web/manifest.webmanifest \
+    "$bundle/"
+  cp data/netzlabor.png "$bundle/netzlabor.png"
+  version=$(cat "$bundle/index.html" "$bundle/netzlabor.js" "$bundle/netzlabor.wasm" \
+    "$bundle/netzlabor.png" "$bundle/manifest.webmanifest" web/sw.js | sha256sum | cut -c1-16)
+  sed "s/^const VERSION = 'dev';\$/const VERSION = '$version';/" web/sw.js >"$bundle/sw.js"
+  if ! grep -q "^const VERSION = '$version';\$" "$bundle/sw.js"; then
+    echo "web.sh: die Version ließ sich nicht in sw.js eintragen" >&2
+    exit 1
+  fi
+  echo "netzlabor: Paket (Version $version) geschrieben in $bundle" >&2
+fi
 
 [ "$nur_bauen" -eq 1 ] && exit 0
 exec node web/serve.mjs "$site" "$port"

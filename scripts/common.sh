@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: installs what is missing, configures and builds.
 # shellcheck shell=bash
 
-NL_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev
+NL_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev zlib1g-dev libgtest-dev
   libbenchmark-dev console-setup-linux hershey-fonts-data nlohmann-json3-dev)
 
 nl_install_missing() {
