@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
-nl_install_missing "${NL_PACKAGES[@]}" xvfb xauth
+nl_install_missing "${NL_PACKAGES[@]}" xvfb xauth xdotool
 
 # In CI every warning is an error.
 werror=OFF
@@ -15,6 +15,15 @@ echo "== build"
 nl_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNETZLABOR_WERROR=$werror
 echo "== tests"
 (cd build/test && ctest --output-on-failure -j "$(nl_jobs)")
+
+# In CI also the real window closed at random moments (under its own Xvfb,
+# about 20 s) and saves killed at random moments (about 5 s).
+if [ "${CI:-}" = true ]; then
+  echo "== closing the window"
+  XVFB=1 scripts/close_test.sh 10 build/test/netzlabor
+  echo "== killed saves"
+  NETZLABOR=build/test/netzlabor scripts/kill_test.sh 100
+fi
 
 # The browser version: always in CI, elsewhere when its tools are installed.
 if [ "${CI:-}" = true ] || { command -v emcc >/dev/null && command -v chromium >/dev/null &&

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     sdl::Options o;
     o.scale = opt.scale;
     o.fullscreen = opt.fullscreen;
+    o.smooth = opt.smooth;
     return sdl::Open(o, error);
   };
 #endif

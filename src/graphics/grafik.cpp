@@ -1,6 +1,7 @@
 #include "graphics/grafik.h"
 
 #include "platform/bgi/graph.h"
+#include "platform/fonts/fonts.h"
 
 namespace Grafik {
 
@@ -97,12 +98,7 @@ void Positionsfaktoren(Groessentyp groesse, int16_t& fx, int16_t& fy) {
 // A text holds at most 255 characters; cut at a character, never inside
 // the bytes of an umlaut.
 std::string Hoechstens255(const std::string& text) {
-  size_t zeichen = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (++zeichen > 255) return text.substr(0, i);
-  }
-  return text;
+  return text.substr(0, fonts::CharOffset(text, 255));
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string&, long long n) { o.scale = static_cast<int>(n); }},
     {"--fullscreen", nullptr, Takes::Nothing, 0, 0,
      [](Options& o, const std::string&, long long) { o.fullscreen = true; }},
+    {"--smooth", nullptr, Takes::Nothing, 0, 0,
+     [](Options& o, const std::string&, long long) { o.smooth = true; }},
     {"--help", "-h", Takes::Nothing, 0, 0,
      [](Options& o, const std::string&, long long) { o.help = true; }},
     {"--version", nullptr, Takes::Nothing, 0, 0,

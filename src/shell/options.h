@@ -17,6 +17,7 @@ struct Options {
   std::string dataDir = "rechtdat";
   int scale = 0;              // window scale, 0 for automatic
   bool fullscreen = false;
+  bool smooth = false;        // window: scale to any size with filtering
   int start = 0;              // main-menu item to start at once, 0 for none
   bool help = false;
   bool version = false;

@@ -5,6 +5,7 @@
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
+#include "platform/fonts/fonts.h"
 #include "shell/help.h"
 #include "shell/visualisations.h"
 #include "visual/conversion/dauadu.h"
@@ -14,14 +15,6 @@ namespace shell {
 State state;
 
 namespace {
-
-// Characters, not bytes: "ü" is one glyph on screen but two bytes in UTF-8.
-int16_t CharacterCount(const std::string& s) {
-  int16_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 void RunOnce(const Visualisation& v) {
   Dienste::HideMouse();
@@ -97,7 +90,7 @@ void Intro() {
   int32_t y = 570;
   for (const char* line : lines) {
     std::string s = line;
-    int32_t w = TextBreite(CharacterCount(s), default_, 0);
+    int32_t w = TextBreite(static_cast<int16_t>(fonts::CharCount(s)), default_, 0);
     Textaus((1000 - w) / 2, y, default_, klein, rot, s);
     y += 50;
   }

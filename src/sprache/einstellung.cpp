@@ -72,7 +72,9 @@ std::optional<Kennung> LiesEinstellung(const std::string& verzeichnis, std::ostr
   if (groesse > kHoechstens)
     return verwerfen(TrNoop("Einstellungsdatei %1 ist zu groß; sie wird nicht beachtet"));
   std::ifstream in(pfad, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), {});
+  std::string text(static_cast<size_t>(groesse), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
   if (!in.is_open() || in.bad())
     return verwerfen(TrNoop("Einstellungsdatei %1 lässt sich nicht lesen; sie wird nicht beachtet"));
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();

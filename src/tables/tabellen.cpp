@@ -1,6 +1,7 @@
 #include "tables/tabellen.h"
 
 #include "graphics/grafik.h"
+#include "platform/fonts/fonts.h"
 
 namespace Tabellen {
 
@@ -12,14 +13,7 @@ constexpr size_t MaxText = 255;
 
 // Keeps at most 255 characters, counting UTF-8 sequences as one.
 std::string Kopie(const std::string& text) {
-  size_t zeichen = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (zeichen == MaxText) return text.substr(0, i);
-      ++zeichen;
-    }
-  }
-  return text;
+  return text.substr(0, fonts::CharOffset(text, MaxText));
 }
 
 void Rahmen(const Tabelle& t, Grafik::Farbtyp farbe) {

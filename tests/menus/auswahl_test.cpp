@@ -197,7 +197,7 @@ TEST_F(Auswahl, SpeedMenuOverASelectionMenu) {
 // The speed menu run on its own, as F6 runs it: the level follows the
 // highlight at once, Esc restores both.
 TEST_F(Auswahl, SpeedMenu) {
-  struct Fall {
+  struct TempoFall {
     std::vector<std::string> schritte;
     int16_t stufe;
   } faelle[] = {

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,35 +9,21 @@
 #include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "support/support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory per test, removed afterwards.
+// A fresh directory per test.
 class Verzeichnis {
  public:
-  Verzeichnis() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    pfad_ = fs::temp_directory_path() /
-            ("nl_headless_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(pfad_);
-    fs::create_directories(pfad_);
-  }
-  ~Verzeichnis() { fs::remove_all(pfad_); }
   std::string str() const { return pfad_.string(); }
   std::string datei(const std::string& name) const { return (pfad_ / name).string(); }
 
  private:
-  fs::path pfad_;
+  fs::path pfad_ = testsupport::FreshDirForTest("headless_clock");
 };
-
-std::string Lesen(const std::string& pfad) {
-  std::ifstream in(pfad, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(HeadlessClock, SleepStopsAtEachEventOnTheWay) {
   Verzeichnis dir;
@@ -53,7 +36,7 @@ TEST(HeadlessClock, SleepStopsAtEachEventOnTheWay) {
     EXPECT_EQ(events::ReadKey(), 'a');
     EXPECT_EQ(events::ReadKey(), 'b');
   }
-  EXPECT_EQ(Lesen(log), "200 key a\n300 key b\n");
+  EXPECT_EQ(testsupport::ReadFile(log), "200 key a\n300 key b\n");
 }
 
 TEST(HeadlessClock, InputReadsLetOneMillisecondPass) {
@@ -159,7 +142,7 @@ TEST(HeadlessClock, ShotComesBeforeTheKeyWrittenAfterIt) {
     EXPECT_TRUE(s.backend().ShotsOk());
   }
   bgi::CloseGraph();
-  EXPECT_EQ(Lesen(log),
+  EXPECT_EQ(testsupport::ReadFile(log),
             "20 key x\n20 shot a.png\n20 key y\n20 click 1 2\n20 shot b.png\n");
   EXPECT_TRUE(fs::exists(dir.datei("a.png")));
   EXPECT_TRUE(fs::exists(dir.datei("b.png")));
@@ -181,7 +164,7 @@ TEST(HeadlessClock, LogHasOneLinePerPlatformEvent) {
     events::Delay(800);
     events::LogEvent("read rechtdat/Datei1");
   }
-  EXPECT_EQ(Lesen(log),
+  EXPECT_EQ(testsupport::ReadFile(log),
             "1200 key Esc\n1500 click 320 240\n1600 press 3 4\n1605 move 6 7\n1610 release\n"
             "1610 key F10\n1610 key +\n2000 Sound 200\n2200 NoSound\n3000 read rechtdat/Datei1\n");
 }

@@ -1,60 +1,29 @@
 #include <gtest/gtest.h>
-#include <png.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/bgi/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/png/png_file.h"
+#include "support/support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lesen(const std::string& pfad) {
-  std::ifstream in(pfad, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Bild {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-};
-
-bool Dekodieren(const std::string& pfad, Bild& bild) {
-  png_image img{};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, pfad.c_str())) return false;
-  img.format = PNG_FORMAT_RGB;
-  bild.w = static_cast<int>(img.width);
-  bild.h = static_cast<int>(img.height);
-  bild.rgb.resize(PNG_IMAGE_SIZE(img));
-  bool ok = png_image_finish_read(&img, nullptr, bild.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&img);
-  return ok;
-}
+using testsupport::Picture;
 
 class PngTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("nl_png_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    dir_ = testsupport::FreshDirForTest("png");
     int16_t d = bgi::Detect, m = 0;
     bgi::InitGraph(d, m, "");
   }
-  void TearDown() override {
-    bgi::CloseGraph();
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { bgi::CloseGraph(); }
   std::string Datei(const char* n) { return (dir_ / n).string(); }
   fs::path dir_;
 };
@@ -64,13 +33,13 @@ TEST_F(PngTest, SameFrameSameBytesAndTrueColours) {
   bgi::PutPixel(639, 479, bgi::Yellow);
   ASSERT_TRUE(png::SaveFrame(Datei("a.png")));
   ASSERT_TRUE(png::SaveFrame(Datei("b.png")));
-  std::string a = Lesen(Datei("a.png"));
+  std::string a = testsupport::ReadFile(Datei("a.png"));
   EXPECT_FALSE(a.empty());
-  EXPECT_EQ(a, Lesen(Datei("b.png")));
+  EXPECT_EQ(a, testsupport::ReadFile(Datei("b.png")));
   EXPECT_FALSE(fs::exists(Datei("a.png.tmp")));
 
-  Bild bild;
-  ASSERT_TRUE(Dekodieren(Datei("a.png"), bild));
+  Picture bild;
+  ASSERT_TRUE(testsupport::DecodePng(Datei("a.png"), bild));
   ASSERT_EQ(bild.w, 640);
   ASSERT_EQ(bild.h, 480);
   auto pixel = [&](int x, int y) {
@@ -87,14 +56,14 @@ TEST_F(PngTest, SameFrameSameBytesAndTrueColours) {
   // a changed frame gives a different file
   bgi::PutPixel(11, 20, bgi::Red);
   ASSERT_TRUE(png::SaveFrame(Datei("c.png")));
-  EXPECT_NE(a, Lesen(Datei("c.png")));
+  EXPECT_NE(a, testsupport::ReadFile(Datei("c.png")));
 }
 
 TEST_F(PngTest, ReplacesAnOldFileAndFailsCleanly) {
   { std::ofstream(Datei("x.png")) << "old"; }
   ASSERT_TRUE(png::SaveFrame(Datei("x.png")));
-  Bild bild;
-  EXPECT_TRUE(Dekodieren(Datei("x.png"), bild));
+  Picture bild;
+  EXPECT_TRUE(testsupport::DecodePng(Datei("x.png"), bild));
   EXPECT_FALSE(png::SaveFrame(Datei("nicht/da/x.png")));
 }
 
@@ -105,8 +74,8 @@ TEST_F(PngTest, FollowsTheAdapterSize) {
   bgi::InitGraph(d, m, "");
   bgi::SetAdapter(bgi::Detect, 0);
   ASSERT_TRUE(png::SaveFrame(Datei("ega.png")));
-  Bild bild;
-  ASSERT_TRUE(Dekodieren(Datei("ega.png"), bild));
+  Picture bild;
+  ASSERT_TRUE(testsupport::DecodePng(Datei("ega.png"), bild));
   EXPECT_EQ(bild.w, 640);
   EXPECT_EQ(bild.h, 350);
 }

@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "shell/help.h"
 #include "shell/visualisations.h"
+#include "support/support.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,20 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 int Main(const std::vector<std::string>& args) { return app::Main(args, nullptr); }
-
-fs::path TestDir(const std::string& name) {
-  fs::path p = fs::path(NL_BINARY_DIR) / "test-output" / "shell" / name;
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-std::string Lies(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(ParseArgs, AcceptsAndRefuses) {
   struct Fall {
@@ -87,20 +74,20 @@ TEST(Run, ExitCodes) {
   EXPECT_EQ(Main({"--help"}), 0);
   EXPECT_EQ(Main({"--version"}), 0);
   EXPECT_EQ(Main({"--headless", "--script", "/nonexistent/script.txt"}), 2);
-  fs::path d = TestDir("badscript");
+  fs::path d = testsupport::FreshDir("shell", "badscript");
   EXPECT_EQ(app::RunScript("wait 10\nfly away\n", d.string()), 2);
 }
 
 TEST(Intro, LayoutAndDeterminism) {
-  fs::path a = TestDir("intro-a");
-  fs::path b = TestDir("intro-b");
+  fs::path a = testsupport::FreshDir("shell", "intro-a");
+  fs::path b = testsupport::FreshDir("shell", "intro-b");
   const std::string skript = "wait 200\nshot intro.png\nkey a\nwait 300\n";
   ASSERT_EQ(app::RunScript(skript, a.string(), 5), 0);
   ASSERT_EQ(app::RunScript(skript, b.string(), 5), 0);
   ASSERT_TRUE(fs::exists(a / "intro.png"));
-  std::string pa = Lies(a / "intro.png");
+  std::string pa = testsupport::ReadFile(a / "intro.png");
   EXPECT_FALSE(pa.empty());
-  EXPECT_EQ(pa, Lies(b / "intro.png"));
+  EXPECT_EQ(pa, testsupport::ReadFile(b / "intro.png"));
 }
 
 TEST(Intro, PictureAsDrawn) {
@@ -155,13 +142,13 @@ namespace {
 // Every main-menu item runs through the dispatch, draws something and ends
 // with the program, whatever state it is in when the script is used up.
 TEST(Dispatch, EveryItemRunsFromTheShell) {
-  fs::path ref = TestDir("start-none");
+  fs::path ref = testsupport::FreshDir("shell", "start-none");
   ASSERT_EQ(app::RunScript("wait 200\nkey a\nwait 500\nshot menue.png\n", ref.string(), 3), 0);
-  const std::string hauptmenue = Lies(ref / "menue.png");
+  const std::string hauptmenue = testsupport::ReadFile(ref / "menue.png");
   ASSERT_FALSE(hauptmenue.empty());
   for (const shell::Visualisation& v : shell::Visualisations()) {
     const int item = v.item;
-    fs::path d = TestDir("start-" + std::to_string(item));
+    fs::path d = testsupport::FreshDir("shell", "start-" + std::to_string(item));
     // Items without a selection menu return to the main menu after one Esc.
     const bool ohneMenue = v.menu == 0;
     std::string skript = "wait 200\nkey a\nwait 200\nkey Return\nwait 4000\nshot lauf.png\n";
@@ -172,7 +159,7 @@ TEST(Dispatch, EveryItemRunsFromTheShell) {
     EXPECT_TRUE(fs::exists(d / "lauf.png")) << item;
     ASSERT_TRUE(fs::exists(d / "menue.png")) << item;
     // Back in the main menu, drawn anew.
-    EXPECT_TRUE(Lies(d / "menue.png") == hauptmenue) << item;
+    EXPECT_TRUE(testsupport::ReadFile(d / "menue.png") == hauptmenue) << item;
   }
 }
 
@@ -207,7 +194,7 @@ TEST(Visualisations, ListHelpAndStartFollowTheTable) {
 // Every refusal of a headless run: one line on stderr, exit code 2, and the
 // files named stay as they were.
 TEST(Headless, RefusesBadFilesWithOneLine) {
-  fs::path d = TestDir("refusals");
+  fs::path d = testsupport::FreshDir("shell", "refusals");
   const std::string ok = (d / "ok.txt").string();
   { std::ofstream(ok) << "wait 10\n"; }
   const std::string datei = (d / "Datei1").string();
@@ -268,8 +255,8 @@ TEST(Headless, RefusesBadFilesWithOneLine) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_LT(err.size(), 300u);
   }
-  EXPECT_EQ(Lies(ok), "wait 10\n");
-  EXPECT_EQ(Lies(datei), "probe");
+  EXPECT_EQ(testsupport::ReadFile(ok), "wait 10\n");
+  EXPECT_EQ(testsupport::ReadFile(datei), "probe");
   std::error_code ec;
   fs::permissions(d / "zu", fs::perms::owner_all, ec);
 }
@@ -277,12 +264,12 @@ TEST(Headless, RefusesBadFilesWithOneLine) {
 // A blocking read lets the virtual clock jump: a wait of 10^9 ms ends, and
 // the log shows every event at its own time as before.
 TEST(Headless, LongWaitsKeepTheirTimes) {
-  fs::path d = TestDir("longwait");
+  fs::path d = testsupport::FreshDir("shell", "longwait");
   const std::string log = (d / "lauf.log").string();
   ASSERT_EQ(app::RunScript("wait 1000000000\nkey a\nwait 1000000000\nkey Esc\nwait 100\n",
                            d.string(), 1, {"--log", log}),
             0);
-  EXPECT_EQ(Lies(log), "1000000000 key a\n2000000000 key Esc\n2000000001 NoSound\n");
+  EXPECT_EQ(testsupport::ReadFile(log), "1000000000 key a\n2000000000 key Esc\n2000000001 NoSound\n");
 }
 
 }  // namespace

@@ -6,19 +6,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "graphics/grafik.h"
+#include "platform/fonts/fonts.h"
 #include "platform/bgi/graph.h"
 #include "quelltext.h"
 #include "app/headless_run.h"
 #include "shell/shell.h"
 #include "sprache/katalog.h"
 #include "sprache/sprache.h"
+#include "support/support.h"
 
 namespace fs = std::filesystem;
 using Sprache::katalog::anzahl;
@@ -27,15 +28,12 @@ using Sprache::katalog::eintraege;
 namespace {
 
 std::string Lies(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testsupport::ReadFile(p);
 }
 
+// Per test case: ctest runs the cases side by side.
 fs::path TempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("nl_sprache_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
+  return testsupport::FreshDirForTest("sprache_" + name);
 }
 
 // Runs cmake/po.cmake on a PO text; returns the exit code, out the table.
@@ -51,11 +49,7 @@ int Compile(const std::string& po, std::string& out) {
   return rc;
 }
 
-size_t Zeichen(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
+size_t Zeichen(const std::string& s) { return fonts::CharCount(s); }
 
 std::multiset<std::string> Platzhalter(const std::string& s) {
   std::multiset<std::string> p;

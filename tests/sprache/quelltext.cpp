@@ -1,8 +1,8 @@
 #include "quelltext.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
+
+#include "support/support.h"
 
 namespace quelltext {
 
@@ -113,8 +113,7 @@ Ergebnis LiesBaum(const std::filesystem::path& dir) {
   for (const auto& f : std::filesystem::recursive_directory_iterator(dir)) {
     const auto ext = f.path().extension();
     if (ext != ".cpp" && ext != ".h") continue;
-    std::ifstream in(f.path(), std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::string text = testsupport::ReadFile(f.path());
     Ergebnis e = Lies(text, std::filesystem::relative(f.path(), dir).generic_string());
     alle.literale.insert(alle.literale.end(), e.literale.begin(), e.literale.end());
     alle.aufrufe.insert(alle.aufrufe.end(), e.aufrufe.begin(), e.aufrufe.end());

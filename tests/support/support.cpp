@@ -4,7 +4,6 @@
 #include <png.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "menus/menue.h"
 #include "pacing/vgeschw.h"
@@ -46,8 +45,13 @@ std::filesystem::path FreshDirForTest(const std::string& group) {
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
+  // Read in blocks: g++ warns of a null dereference inside istreambuf_iterator.
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string bytes;
+  char block[4096];
+  while (in.read(block, sizeof block) || in.gcount() > 0)
+    bytes.append(block, static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

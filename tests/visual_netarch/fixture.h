@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "graphics/grafik.h"
@@ -25,8 +23,7 @@ inline std::string Ausgabe() {
 
 // The bytes of a file in the shot directory, empty when missing.
 inline std::string Datei(const std::string& name) {
-  std::ifstream in(Ausgabe() + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return testsupport::ReadFile(Ausgabe() + "/" + name);
 }
 
 inline uint16_t Farbe(Grafik::Farbtyp f) { return Grafik::Geraetefarbe(f); }

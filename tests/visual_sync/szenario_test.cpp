@@ -1,12 +1,11 @@
 // Whole runs of the three visualisations on the headless backend: the fixed
 // parts of the picture, pause and end, and the lines freed on every way out.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "fixture.h"
 #include "platform/bgi/graph.h"
+#include "support/support.h"
 
 using namespace Rech_Syn;
 
@@ -19,8 +18,7 @@ std::string Ablage() {
 }
 
 std::string Datei(const std::string& name) {
-  std::ifstream in(Ablage() + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testsupport::ReadFile(Ablage() + "/" + name);
 }
 
 // The colour at a virtual position.

@@ -260,6 +260,27 @@ void TakeDirtyRows(int& y1, int& y2) {
   z.dirtyY2 = -1;
 }
 
+bool UpdateShownRows(std::vector<uint8_t>& shown, bool all, int& y1, int& y2) {
+  const int h = FrameHeight();
+  const uint8_t* fb = FrameBuffer();
+  const size_t row = static_cast<size_t>(FrameWidth());
+  if (fb == nullptr || h <= 0 || row == 0) return false;
+  const auto at = [row](int y) { return static_cast<size_t>(y) * row; };
+  if (all || shown.size() != at(h)) {
+    shown.assign(fb, fb + at(h));
+    y1 = 0;
+    y2 = h - 1;
+    return true;
+  }
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, h - 1);
+  while (y1 <= y2 && std::memcmp(fb + at(y1), &shown[at(y1)], row) == 0) ++y1;
+  while (y2 >= y1 && std::memcmp(fb + at(y2), &shown[at(y2)], row) == 0) --y2;
+  if (y1 > y2) return false;
+  std::memcpy(&shown[at(y1)], fb + at(y1), at(y2 - y1 + 1));
+  return true;
+}
+
 Rgb PaletteColor(uint8_t index) {
   const Zustand& z = zustand;
   if (z.colors == 16) return kStandard[index & 15];

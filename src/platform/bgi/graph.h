@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bgi {
 
@@ -117,6 +118,11 @@ uint64_t FrameGeneration();
 // The rows drawn into since the previous call (y1 > y2: none), for a backend
 // that copies only those; resets them.
 void TakeDirtyRows(int& y1, int& y2);
+// For a backend that keeps a copy of the frame it showed last: narrows the
+// rows y1..y2 to the first and last that differ from the copy (every row
+// when all is set or the copy has another size) and brings the copy up to
+// date. False when no row differs.
+bool UpdateShownRows(std::vector<uint8_t>& shown, bool all, int& y1, int& y2);
 // RGB of a palette index on the current adapter.
 Rgb PaletteColor(uint8_t index);
 // Where each channel of a packed 32-bit pixel lies, as a shift.

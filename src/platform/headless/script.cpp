@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/events/events.h"
+#include "platform/fonts/fonts.h"
 
 static_assert(sizeof(headless::Command) == 24, "a command stays small");
 
@@ -13,47 +14,7 @@ namespace headless {
 
 namespace {
 
-struct KeyName {
-  const char* name;
-  bool extended;
-  uint8_t code;
-};
-
-constexpr KeyName kKeys[] = {
-    {"Return", false, events::KeyReturn}, {"Esc", false, events::KeyEsc},
-    {"Tab", false, events::KeyTab},       {"Space", false, events::KeySpace},
-    {"Backspace", false, events::KeyBackspace},
-    {"F1", true, events::ScanF1},         {"F2", true, events::ScanF2},
-    {"F3", true, events::ScanF3},         {"F4", true, events::ScanF4},
-    {"F5", true, events::ScanF5},         {"F6", true, events::ScanF6},
-    {"F7", true, events::ScanF7},         {"F8", true, events::ScanF8},
-    {"F9", true, events::ScanF9},         {"F10", true, events::ScanF10},
-    {"Up", true, events::ScanUp},         {"Down", true, events::ScanDown},
-    {"Left", true, events::ScanLeft},     {"Right", true, events::ScanRight},
-    {"Home", true, events::ScanHome},     {"End", true, events::ScanEnd},
-    {"PgUp", true, events::ScanPgUp},     {"PgDn", true, events::ScanPgDn},
-    {"Ins", true, events::ScanIns},       {"Del", true, events::ScanDel},
-};
-
-// The umlauts a German user types, as the PC keyboard delivers them (CP437).
-struct Umlaut {
-  const char* utf8;
-  uint8_t code;
-};
-constexpr Umlaut kUmlauts[] = {{"ä", 132}, {"ö", 148}, {"ü", 129}, {"Ä", 142},
-                               {"Ö", 153}, {"Ü", 154}, {"ß", 225}};
-
 using Words = std::vector<std::string_view>;
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 // Length of the UTF-8 sequence starting at s[i], 0 when it is broken.
 size_t Utf8Length(std::string_view s, size_t i) {
@@ -67,6 +28,7 @@ size_t Utf8Length(std::string_view s, size_t i) {
 
 // A key as written in a script; false when it is no known key.
 bool ReadKeyName(std::string_view word, Command& c) {
+  if (word.empty()) return false;
   if (word.size() == 1) {
     unsigned char ch = static_cast<unsigned char>(word[0]);
     if (ch < 33 || ch > 126) return false;
@@ -74,19 +36,19 @@ bool ReadKeyName(std::string_view word, Command& c) {
     c.code = ch;
     return true;
   }
-  for (const Umlaut& u : kUmlauts) {
-    if (word == u.utf8) {
-      c.kind = Kind::Key;
-      c.code = u.code;
-      return true;
-    }
+  // One typed character beyond ASCII (an umlaut), as the PC keyboard gives it.
+  size_t pos = 0;
+  bool ok = false;
+  const char32_t cp = fonts::NextCodePoint(word, pos, ok);
+  if (ok && pos == word.size() && cp >= 0x80 && fonts::KeyCode(cp) != 0) {
+    c.kind = Kind::Key;
+    c.code = fonts::KeyCode(cp);
+    return true;
   }
-  for (const KeyName& k : kKeys) {
-    if (EqualIgnoringCase(word, k.name)) {
-      c.kind = k.extended ? Kind::ExtendedKey : Kind::Key;
-      c.code = k.code;
-      return true;
-    }
+  if (const events::NamedKey* k = events::KeyByName(word)) {
+    c.kind = k->extended ? Kind::ExtendedKey : Kind::Key;
+    c.code = k->code;
+    return true;
   }
   return false;
 }

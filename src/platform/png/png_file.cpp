@@ -15,13 +15,13 @@ bool SaveFrame(const std::string& path) {
   const uint8_t* fb = bgi::FrameBuffer();
   if (w <= 0 || h <= 0 || fb == nullptr) return false;
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
-  bgi::Rgb colours[16];
-  for (int i = 0; i < 16; ++i) colours[i] = bgi::PaletteColor(static_cast<uint8_t>(i));
+  uint32_t colours[16];
+  bgi::PalettePixels(bgi::RgbaBytes, colours);
   for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
-    const bgi::Rgb& c = colours[fb[i] & 15];
-    rgb[i * 3] = c.r;
-    rgb[i * 3 + 1] = c.g;
-    rgb[i * 3 + 2] = c.b;
+    const uint32_t c = colours[fb[i] & 15];
+    rgb[i * 3] = static_cast<uint8_t>(c >> bgi::RgbaBytes.red);
+    rgb[i * 3 + 1] = static_cast<uint8_t>(c >> bgi::RgbaBytes.green);
+    rgb[i * 3 + 2] = static_cast<uint8_t>(c >> bgi::RgbaBytes.blue);
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

@@ -137,22 +137,9 @@ bool Presenter::Draw(SDL_Renderer* renderer, SDL_Window* window, const SDL_Rect&
   if (w <= 0 || h <= 0 || !fb || !renderer) return false;
   if (!Prepare(renderer, window, w, h)) return false;
   const std::size_t rowBytes = static_cast<std::size_t>(w);
+  // Only rows that differ from what is on screen count.
   const bool all = force || !haveShown_;
-  if (all) {
-    y1 = 0;
-    y2 = h - 1;
-    shown_.assign(fb, fb + rowBytes * h);
-  } else {
-    // Only rows that differ from what is on screen count.
-    y1 = std::max(y1, 0);
-    y2 = std::min(y2, h - 1);
-    while (y1 <= y2 && std::memcmp(fb + y1 * rowBytes, &shown_[y1 * rowBytes], rowBytes) == 0)
-      ++y1;
-    while (y2 >= y1 && std::memcmp(fb + y2 * rowBytes, &shown_[y2 * rowBytes], rowBytes) == 0)
-      --y2;
-    if (y1 > y2) return false;
-    std::memcpy(&shown_[y1 * rowBytes], fb + y1 * rowBytes, (y2 - y1 + 1) * rowBytes);
-  }
+  if (!bgi::UpdateShownRows(shown_, all, y1, y2)) return false;
   haveShown_ = true;
 
   SDL_SetTextureScaleMode(texture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

@@ -100,22 +100,13 @@ void WebBackend::PresentIfChanged() {
   static std::vector<uint8_t> gezeigt;
   static uint32_t gezeigteFarben[16];
   const size_t zeile = static_cast<size_t>(w), n = zeile * h;
-  if (gezeigt.size() != n || rgba_.size() != n ||
-      std::memcmp(farben, gezeigteFarben, sizeof farben) != 0) {
-    gezeigt.assign(n, 0);
+  const bool alle = rgba_.size() != n || std::memcmp(farben, gezeigteFarben, sizeof farben) != 0;
+  if (alle) {
     rgba_.resize(n);
     std::memcpy(gezeigteFarben, farben, sizeof farben);
-    y1 = 0;
-    y2 = h - 1;
-  } else {
-    y1 = std::max(y1, 0);
-    y2 = std::min(y2, h - 1);
-    while (y1 <= y2 && std::memcmp(fb + y1 * zeile, &gezeigt[y1 * zeile], zeile) == 0) ++y1;
-    while (y2 >= y1 && std::memcmp(fb + y2 * zeile, &gezeigt[y2 * zeile], zeile) == 0) --y2;
-    if (y1 > y2) return;
   }
+  if (!bgi::UpdateShownRows(gezeigt, alle, y1, y2)) return;
   lastPresent_ = Now();
-  std::memcpy(&gezeigt[y1 * zeile], fb + y1 * zeile, (y2 - y1 + 1) * zeile);
   for (size_t i = y1 * zeile, e = (y2 + 1) * zeile; i < e; ++i) rgba_[i] = farben[fb[i] & 15];
   nl_js_present(rgba_.data(), w, h, y1, y2);
 }

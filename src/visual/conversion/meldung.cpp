@@ -1,16 +1,15 @@
 // The message box of the conversion, over the picture.
 #include "graphics/grafik.h"
 #include "pacing/maustast.h"
+#include "platform/fonts/fonts.h"
 #include "visual/conversion/dauadu_intern.h"
 
 namespace dauadu {
 
 std::string Kuerzen(const std::string& text, size_t maxZeichen) {
-  std::vector<size_t> anfaenge;
-  for (size_t i = 0; i < text.size(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) anfaenge.push_back(i);
-  if (anfaenge.size() <= maxZeichen) return text;
-  return "..." + text.substr(anfaenge[anfaenge.size() - (maxZeichen - 3)]);
+  const size_t zeichen = fonts::CharCount(text);
+  if (zeichen <= maxZeichen) return text;
+  return "..." + text.substr(fonts::CharOffset(text, zeichen - (maxZeichen - 3)));
 }
 
 void Meldung(const std::vector<std::string>& zeilen) {
