@@ -67,6 +67,10 @@ TEST(ParseArgs, AcceptsAndRefuses) {
   EXPECT_EQ(opt.seed, 42u);
   EXPECT_EQ(opt.start, 9);
   EXPECT_EQ(opt.dataDir, "rechtdat");
+  EXPECT_FALSE(opt.smooth);
+  shell::Options glatt;
+  ASSERT_TRUE(shell::ParseArgs({"--smooth", "--scale", "2"}, glatt, fehler));
+  EXPECT_TRUE(glatt.smooth);
 }
 
 TEST(Run, ExitCodes) {
