@@ -2,6 +2,7 @@
 // changed, so a backend that copies only those rows misses nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +65,37 @@ TEST_F(DirtyRows, CoverEveryChangedPixel) {
     SetTextStyle(DefaultFont, HorizDir, 1);
     SetBkColor(Black);
   }
+}
+
+// The copy of the shown frame narrows the dirty rows to those that differ:
+// a row drawn over with what it held does not count.
+TEST_F(DirtyRows, ShownCopyKeepsOnlyRowsThatDiffer) {
+  std::vector<uint8_t> shown;
+  int y1 = 0, y2 = -1;
+  ASSERT_TRUE(UpdateShownRows(shown, false, y1, y2));  // no copy yet: every row
+  EXPECT_EQ(y1, 0);
+  EXPECT_EQ(y2, FrameHeight() - 1);
+
+  PutPixel(3, 5, Black);  // as it was
+  PutPixel(3, 10, White);
+  PutPixel(3, 30, Red);
+  PutPixel(3, 35, Black);  // as it was
+  TakeDirtyRows(y1, y2);
+  ASSERT_LE(y1, 5);
+  ASSERT_GE(y2, 35);
+  ASSERT_TRUE(UpdateShownRows(shown, false, y1, y2));
+  EXPECT_EQ(y1, 10);
+  EXPECT_EQ(y2, 30);
+  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), FrameBuffer()));
+
+  PutPixel(3, 30, Red);  // the same again
+  TakeDirtyRows(y1, y2);
+  EXPECT_FALSE(UpdateShownRows(shown, false, y1, y2));
+  y1 = 40;
+  y2 = 41;
+  ASSERT_TRUE(UpdateShownRows(shown, true, y1, y2));  // all: every row
+  EXPECT_EQ(y1, 0);
+  EXPECT_EQ(y2, FrameHeight() - 1);
 }
 
 }  // namespace
