@@ -16,14 +16,15 @@ namespace {
 
 using Words = std::vector<std::string_view>;
 
-// Length of the UTF-8 sequence starting at s[i], 0 when it is broken.
+// Length of the UTF-8 sequence starting at s[i], 0 when it is broken or
+// longer than it needs to be.
 size_t Utf8Length(std::string_view s, size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return n;
+  size_t end = i;
+  bool ok = false;
+  const char32_t cp = fonts::NextCodePoint(s, end, ok);
+  const size_t n = end - i;
+  const char32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+  return ok && n > 1 && cp >= least && cp <= 0x10FFFF ? n : 0;
 }
 
 // A key as written in a script; false when it is no known key.
