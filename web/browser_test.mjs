@@ -435,7 +435,7 @@ test('the record button gives a GIF of what the canvas showed', async ({ page, u
       }
       image.close();
     }
-    return { size: bytes.length, frames: n, totalMs: total, last, text: a.textContent };
+    return { size: bytes.length, frames: n, totalMs: total, last, text: a.textContent, encodeMs: Module.nlLastRecording.encodeMs };
   });
   if (r.error) throw new Error(r.error);
   if (r.frames < 5) throw new Error(`only ${r.frames} frames in ${r.size} bytes`);
@@ -448,7 +448,7 @@ test('the record button gives a GIF of what the canvas showed', async ({ page, u
     if (ende[i] !== r.last[i] || ende[i + 1] !== r.last[i + 1] || ende[i + 2] !== r.last[i + 2]) ++falsch;
   }
   if (falsch) throw new Error(`${falsch} pixels of the last frame differ from the canvas`);
-  console.log(`  recording: ${r.text}, ${r.frames} frames`);
+  console.log(`  recording: ${r.text}, ${r.frames} frames, encoded in ${r.encodeMs.toFixed(1)} ms`);
 });
 
 // ---- Short clicks: each taken exactly once, and the mouse works after it ----

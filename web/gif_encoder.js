@@ -251,6 +251,7 @@
     rechenMs += performance.now() - t0;
     const r = { bytes: bytes, frames: laufend.rec.frames, ms: t0 - laufend.seit, encodeMs: rechenMs };
     laufend = null;
+    Module.nlLastRecording = { frames: r.frames, ms: r.ms, encodeMs: r.encodeMs, bytes: bytes ? bytes.length : 0 };
     return r;
   };
   // The address query of what runs now (see shell::LinkQuery).

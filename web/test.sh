@@ -37,3 +37,6 @@ node web/browser_test.mjs --site build/web/site --native "$native" --out build/w
 # the cache, and it works inside an <iframe>.
 ./web.sh --dist build/web/dist
 node web/bundle_test.mjs --dist build/web/dist
+
+# The page's GIF encoder against a small decoder.
+node web/gif_encoder_test.mjs

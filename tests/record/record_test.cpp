@@ -171,7 +171,9 @@ TEST(Record, PresetOptionsAreCheckedNotClamped) {
     std::string line;
     for (const std::string& a : c.args) line += a + " ";
     EXPECT_EQ(ok, c.error == nullptr) << line << error;
-    if (c.error != nullptr) EXPECT_NE(error.find(c.error), std::string::npos) << line << error;
+    if (c.error != nullptr) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << line << error;
+    }
   }
 }
 
