@@ -51,26 +51,26 @@ const char* kRest =
 // --tempo, --auswahl with the values' order per selection menu, --record.
 std::string PresetHelp() {
   std::string text =
-      "  --tempo N             Geschwindigkeitsstufe zu Beginn: 2 (10 %) bis 11 (100 %),\n"
-      "                        Standard 6\n"
-      "  --auswahl W,W,...     mit --start N: die Werte des Auswahlmenüs von N, in dessen\n"
-      "                        Reihenfolge (fehlende wie im Menü); der erste Lauf startet\n"
-      "                        gleich damit:\n";
+      "  --tempo N             Geschwindigkeitsstufe zu Beginn: 2 (10 %) bis 11\n"
+      "                        (100 %), Standard 6\n"
+      "  --auswahl W,W,...     mit --start N: die Werte des Auswahlmenüs von N in\n"
+      "                        dessen Reihenfolge (fehlende wie im Menü); der erste\n"
+      "                        Lauf startet gleich damit:\n";
   for (const Visualisation& v : Visualisations()) {
     if (v.menu == 0) continue;
     std::string line = "    " + std::to_string(v.item) + ": " + Menue::Auswahl_Reihenfolge(v.menu);
-    // Wrapped after a comma to stay within 80 columns.
+    // Wrapped after a comma or a bar to stay within 80 columns.
     while (line.size() > 80) {
-      size_t cut = line.rfind(", ", 78);
+      size_t cut = line.find_last_of(",|", 77);
       if (cut == std::string::npos || cut < 8) break;
       text += line.substr(0, cut + 1) + "\n";
-      line = "        " + line.substr(cut + 2);
+      line = "        " + line.substr(line[cut + 1] == ' ' ? cut + 2 : cut + 1);
     }
     text += line + "\n";
   }
   text +=
-      "  --record DATEI.gif    mit --headless: den ganzen Lauf als GIF aufnehmen (virtuelle\n"
-      "                        Zeit)\n";
+      "  --record DATEI.gif    mit --headless: den ganzen Lauf als GIF aufnehmen\n"
+      "                        (in virtueller Zeit)\n";
   return text;
 }
 
