@@ -23,9 +23,11 @@ set(NL_WEB_LINK
   -sEXIT_RUNTIME=0
   -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=['FS']
-  "SHELL:--pre-js ${NL_WEB_DIR}/glue.js")
+  "SHELL:--pre-js ${NL_WEB_DIR}/glue.js"
+  "SHELL:--pre-js ${NL_WEB_DIR}/gif_encoder.js")
 target_link_options(netzlabor PRIVATE ${NL_WEB_LINK})
 set_property(TARGET netzlabor APPEND PROPERTY LINK_DEPENDS ${NL_WEB_DIR}/glue.js)
+set_property(TARGET netzlabor APPEND PROPERTY LINK_DEPENDS ${NL_WEB_DIR}/gif_encoder.js)
 set_target_properties(netzlabor PROPERTIES SUFFIX ".js")
 
 # The site: the page next to the .js and the .wasm, nothing else.

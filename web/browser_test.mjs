@@ -373,6 +373,84 @@ for (const { item: n, name } of visualisations()) {
   });
 }
 
+// ---- Deep links, the link button and the recording ----
+
+test('a deep link with tempo and selection values gives the native run of the same options', async ({ page, url }) => {
+  // around the page's moment, so that page and native may differ by a few steps of the animation
+  const steps = [{ key: 'Space' }, { moving: 'tiefer-link', at: [1100, 1500, 1900] },
+    { key: 'Esc' }, { key: 'F6' }, { still: 'tiefer-link-tempo' }];
+  const shots = runNative(steps, { args: ['--start', '6', '--tempo', '9', '--auswahl', '2400,no,7'] });
+  await page.goto(`${url}?start=6&tempo=9&auswahl=2400,no,7`);
+  await started(page);
+  // at this speed a thin moving mark falls between the native shots: the
+  // tolerance of the chance items for the run; the speed menu at rest is exact
+  await walkPage(page, steps, shots, ZUFALL_TOLERANZ);
+  await page.click('#link-kopieren');
+  const link = await page.inputValue('#link-text');
+  if (!link.endsWith('?start=6&tempo=9&auswahl=2400,no,7,2')) throw new Error(`the link is ${link}`);
+});
+
+test('a deep link with a value outside the menu is refused in a line above the picture', async ({ page, url }) => {
+  await page.goto(`${url}?start=9&auswahl=5`);
+  await page.waitForFunction(() => window.Module && Module.nlEnde, null, { timeout: 30000 });
+  const zeile = await page.locator('#adressfehler').innerText();
+  if (!/Sender 1 erwartet einen der Werte 1\|2\|3\|4, nicht '5'/.test(zeile)) {
+    throw new Error(`the line above the picture says "${zeile}"`);
+  }
+});
+
+// The record button: the GIF, decoded by the browser's own decoder, shows the
+// canvas as it was at the start and at the end, with real delays.
+test('the record button gives a GIF of what the canvas showed', async ({ page, url }) => {
+  await page.goto(`${url}?start=13`);
+  await started(page);
+  await page.keyboard.press('Space');
+  await page.waitForTimeout(1000);
+  const canvasPixels = () => page.evaluate(() => {
+    const c = Module.canvas;
+    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+  });
+  await page.click('#aufnehmen');
+  await page.waitForTimeout(3000);
+  // stopped during a pause of the animation (F3), so that the last frame is known
+  await page.keyboard.press('F3');
+  await still(page);
+  const ende = await canvasPixels();
+  await page.click('#aufnehmen');
+  const r = await page.evaluate(async () => {
+    const a = document.getElementById('gif-laden');
+    if (a.hidden || !/\.gif$/.test(a.download)) return { error: `no download: ${a.outerHTML}` };
+    const bytes = new Uint8Array(await (await fetch(a.href)).arrayBuffer());
+    const dec = new ImageDecoder({ data: bytes, type: 'image/gif' });
+    await dec.tracks.ready;
+    const n = dec.tracks.selectedTrack.frameCount;
+    let total = 0, last = null;
+    for (let i = 0; i < n; ++i) {
+      const { image } = await dec.decode({ frameIndex: i });
+      total += image.duration / 1000;
+      if (i === n - 1) {
+        const oc = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+        oc.getContext('2d').drawImage(image, 0, 0);
+        last = Array.from(oc.getContext('2d').getImageData(0, 0, oc.width, oc.height).data);
+      }
+      image.close();
+    }
+    return { size: bytes.length, frames: n, totalMs: total, last, text: a.textContent, encodeMs: Module.nlLastRecording.encodeMs };
+  });
+  if (r.error) throw new Error(r.error);
+  if (r.frames < 5) throw new Error(`only ${r.frames} frames in ${r.size} bytes`);
+  const sekunden = Number((/([0-9.]+) s\)/.exec(r.text) || [])[1]);
+  if (!(Math.abs(r.totalMs - sekunden * 1000) <= 100) || r.totalMs < 3000) {
+    throw new Error(`the frames last ${r.totalMs} ms, the recording ${r.text}`);
+  }
+  let falsch = 0;
+  for (let i = 0; i < ende.length; i += 4) {
+    if (ende[i] !== r.last[i] || ende[i + 1] !== r.last[i + 1] || ende[i + 2] !== r.last[i + 2]) ++falsch;
+  }
+  if (falsch) throw new Error(`${falsch} pixels of the last frame differ from the canvas`);
+  console.log(`  recording: ${r.text}, ${r.frames} frames, encoded in ${r.encodeMs.toFixed(1)} ms`);
+});
+
 // ---- Short clicks: each taken exactly once, and the mouse works after it ----
 
 const HOLD_MS = [1, 10, 30, 60];

@@ -32,3 +32,11 @@ fi
 
 rm -rf build/web/test-out
 node web/browser_test.mjs --site build/web/site --native "$native" --out build/web/test-out
+
+# The page as a bundle: offline after the first visit, a new version replaces
+# the cache, and it works inside an <iframe>.
+./web.sh --dist build/web/dist
+node web/bundle_test.mjs --dist build/web/dist
+
+# The page's GIF encoder against a small decoder.
+node web/gif_encoder_test.mjs

@@ -148,11 +148,14 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
               << Reason(errno) << ")\n";
     return 2;
   }
+  if (!opt.record.empty()) backend.StartRecording(opt.record);
   int rc = shell::RunOn(opt, backend);
+  backend.StopRecording();  // also a script's recording without stop: nothing is lost
   if (!backend.LogOk()) {
     std::cerr << "netzlabor: Protokoll " << Quote(opt.log) << " ließ sich nicht schreiben\n";
     return 2;
   }
+  if (!backend.RecordingsOk()) return 1;  // the line on stderr came with the fault
   if (!backend.ShotsOk()) {
     std::cerr << "netzlabor: ein Bildschirmfoto ließ sich nicht schreiben\n";
     return 1;

@@ -12,6 +12,13 @@
 
 EM_JS(void, nl_js_ended, (int rc), { Module.nlEnded(rc); });
 
+// The page's "Link zu dieser Einstellung": start=N&tempo=N[&auswahl=...].
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nl_link_query() {
+  static std::string query;
+  query = shell::LinkQuery();
+  return query.c_str();
+}
+
 int main(int argc, char** argv) {
   static web::WebStore store;  // the sample files in the browser's storage
   files::SetStore(&store);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Menue {
 
@@ -70,6 +71,21 @@ void Zeige_Hilfe(int16_t n);
 int16_t Hole_Param(int16_t n);
 void Init_Auswahl(int16_t k);
 void Auswahlmenue(int16_t& id);
+
+// ---- Presets (command line, the page's address) ----
+// The speed level 2..11, with the speed menu's highlight on it.
+void Setze_Tempo(int16_t stufe);
+// Reads "a,b,c", the values of selection menu k as shown, in its order (fewer
+// values leave the rest as the menu starts); false with a German reason.
+bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punkte,
+                  std::string& fehler);
+// Marks those items in menu k (just built by Init_Auswahl) and fills the
+// slots as a confirmed menu does.
+void Setze_Auswahl(int16_t k, const std::vector<int16_t>& punkte);
+// The slots of menu k as such a text ("" when they hold none).
+std::string Auswahl_Text(int16_t k);
+// The values' order and choices, for --help.
+std::string Auswahl_Reihenfolge(int16_t k);
 
 // ---- Main menu ----
 void Init_Pulldown(int16_t arg);

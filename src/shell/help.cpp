@@ -1,5 +1,6 @@
 #include "shell/help.h"
 
+#include "menus/menue.h"
 #include "shell/visualisations.h"
 
 namespace shell {
@@ -42,10 +43,38 @@ const char* kRest =
     "  F9                         Erklärungsstreifen ein und aus (im Fenster)\n"
     "  F11 oder Alt+Return        Vollbild ein und aus (im Fenster)\n"
     "  F12                        Bildschirmfoto als PNG ins aktuelle Verzeichnis (im Fenster)\n"
+    "  Umschalt+F12               Aufnahme als GIF ins aktuelle Verzeichnis starten und\n"
+    "                             beenden (im Fenster)\n"
     "\n"
     "Maus:\n"
     "  Ein Klick auf einen Menüpunkt wählt ihn, ein zweiter Klick startet ihn; die Knöpfe\n"
     "  der Leiste unten in den Animationen lassen sich anklicken wie ihre Tasten.\n";
+
+// --tempo, --auswahl with the values' order per selection menu, --record.
+std::string PresetHelp() {
+  std::string text =
+      "  --tempo N             Geschwindigkeitsstufe zu Beginn: 2 (10 %) bis 11\n"
+      "                        (100 %), Standard 6\n"
+      "  --auswahl W,W,...     mit --start N: die Werte des Auswahlmenüs von N in\n"
+      "                        dessen Reihenfolge (fehlende wie im Menü); der erste\n"
+      "                        Lauf startet gleich damit:\n";
+  for (const Visualisation& v : Visualisations()) {
+    if (v.menu == 0) continue;
+    std::string line = "    " + std::to_string(v.item) + ": " + Menue::Auswahl_Reihenfolge(v.menu);
+    // Wrapped after a comma or a bar to stay within 80 columns.
+    while (line.size() > 80) {
+      size_t cut = line.find_last_of(",|", 77);
+      if (cut == std::string::npos || cut < 8) break;
+      text += line.substr(0, cut + 1) + "\n";
+      line = "        " + line.substr(line[cut + 1] == ' ' ? cut + 2 : cut + 1);
+    }
+    text += line + "\n";
+  }
+  text +=
+      "  --record DATEI.gif    mit --headless: den ganzen Lauf als GIF aufnehmen\n"
+      "                        (in virtueller Zeit)\n";
+  return text;
+}
 
 }  // namespace
 
@@ -56,6 +85,7 @@ std::string HelpText() {
     std::string nr = std::to_string(v.item);
     text += std::string(26 - nr.size(), ' ') + nr + "  " + v.name + "\n";
   }
+  text += PresetHelp();
   text += kRest;
   return text;
 }

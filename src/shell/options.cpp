@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "menus/menue.h"
 #include "shell/visualisations.h"
 
 namespace shell {
@@ -33,6 +34,9 @@ struct OptionSpec {
 // What a number option says when its value is wrong.
 std::string RangeError(const OptionSpec& o, const std::string& value) {
   std::string name = o.name;
+  if (name == "--tempo")
+    return "--tempo erwartet eine Geschwindigkeitsstufe von 2 (10 %) bis 11 (100 %), nicht '" +
+           value + "'";
   if (name == "--start")
     return "--start erwartet einen Hauptmenüpunkt von " + std::to_string(o.min) + " bis " +
            std::to_string(o.max) + ", nicht '" + value + "'";
@@ -70,7 +74,41 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string&, long long) { o.version = true; }},
     {"--list", nullptr, Takes::Nothing, 0, 0,
      [](Options& o, const std::string&, long long) { o.list = true; }},
+    {"--record", nullptr, Takes::Text, 0, 0,
+     [](Options& o, const std::string& t, long long) { o.record = t; }},
+    {"--tempo", nullptr, Takes::Number, 2, 11,
+     [](Options& o, const std::string&, long long n) { o.tempo = static_cast<int>(n); }},
+    {"--auswahl", nullptr, Takes::Text, 0, 0,
+     [](Options& o, const std::string& t, long long) { o.auswahl = t; }},
 };
+
+// --record and --auswahl: what the other options allow.
+bool CheckPresets(const Options& opt, std::string& error) {
+  if (!opt.record.empty()) {
+    const std::string& r = opt.record;
+    if (!opt.headless) {
+      error = "--record gilt nur zusammen mit --headless (im Fenster nimmt Umschalt+F12 auf)";
+      return false;
+    }
+    if (r.size() <= 4 || r.compare(r.size() - 4, 4, ".gif") != 0) {
+      error = "--record erwartet einen Dateinamen auf .gif, nicht '" + r.substr(0, 40) + "'";
+      return false;
+    }
+  }
+  if (opt.auswahl.empty()) return true;
+  const Visualisation* v = FindVisualisation(opt.start);
+  if (v == nullptr || v->menu == 0) {
+    error = "--auswahl gilt nur zusammen mit --start N für einen Punkt mit Auswahlmenü";
+    return false;
+  }
+  std::vector<int16_t> punkte;
+  std::string fehler;
+  if (!Menue::Lies_Auswahl(v->menu, opt.auswahl, punkte, fehler)) {
+    error = "--auswahl für " + std::string(v->name) + ": " + fehler;
+    return false;
+  }
+  return true;
+}
 
 const OptionSpec* Find(const std::string& arg) {
   for (const OptionSpec& o : kOptions)
@@ -114,7 +152,7 @@ bool CheckCombination(const Options& opt, std::string& error) {
     error = "--script gilt nur zusammen mit --headless";
     return false;
   }
-  return true;
+  return CheckPresets(opt, error);
 }
 
 }  // namespace

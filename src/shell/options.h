@@ -22,6 +22,9 @@ struct Options {
   bool help = false;
   bool version = false;
   bool list = false;
+  std::string record;         // headless: the whole run as a GIF, empty for none
+  int tempo = 0;              // speed level 2..11 to start with, 0 for the usual
+  std::string auswahl;        // chosen values of the started item's selection menu
 };
 
 // Parses the arguments (without the program name). On an error returns false

@@ -5,6 +5,7 @@
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
+#include "pacing/vgeschw.h"
 #include "platform/fonts/fonts.h"
 #include "shell/help.h"
 #include "shell/visualisations.h"
@@ -37,8 +38,17 @@ void Dispatch(int16_t item) {
     Menue::Init_Auswahl(v->menu);
     state.id = v->menu;
     state.hid = v->menu;
-    Menue::Auswahlmenue(state.id);
-    if (state.id == 1) RunOnce(*v);
+    if (!state.voreinstellung.empty()) {
+      Menue::Setze_Auswahl(v->menu, state.voreinstellung);
+      state.voreinstellung.clear();
+      state.id = 1;
+    } else {
+      Menue::Auswahlmenue(state.id);
+    }
+    if (state.id == 1) {
+      state.auswahl = Menue::Auswahl_Text(v->menu);
+      RunOnce(*v);
+    }
   } while (state.id != 0);
 }
 
@@ -62,6 +72,15 @@ bool Answer(const std::vector<std::string>& args, Options& opt, int& exitCode) {
     return false;
   }
   return true;
+}
+
+std::string LinkQuery() {
+  const Visualisation* v = FindVisualisation(state.param);
+  if (v == nullptr) return "";
+  std::string q = "start=" + std::to_string(v->item) +
+                  "&tempo=" + std::to_string(Vgeschw::zustand.stufe);
+  if (v->menu != 0 && !state.auswahl.empty()) q += "&auswahl=" + state.auswahl;
+  return q;
 }
 
 void Init_System() {
@@ -131,8 +150,14 @@ int RunOn(const Options& opt, events::Backend& backend) {
   events::SetBackend(&backend);
   dauadu::SetzeDatenVerzeichnis(opt.dataDir);
   state = State{};
+  if (!opt.auswahl.empty()) {
+    const Visualisation* v = FindVisualisation(opt.start);
+    std::string fehler;
+    if (v != nullptr) Menue::Lies_Auswahl(v->menu, opt.auswahl, state.voreinstellung, fehler);
+  }
   try {
     Init_System();
+    if (opt.tempo != 0) Menue::Setze_Tempo(static_cast<int16_t>(opt.tempo));
     Intro();
     Hauptschleife(opt.start);
   } catch (const events::ProgramClosed&) {

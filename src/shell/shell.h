@@ -27,8 +27,14 @@ struct State {
   int16_t id = 0;
   int16_t hid = 0;
   int16_t param = 0;
+  std::vector<int16_t> voreinstellung;  // --auswahl: confirms the first pass at once
+  std::string auswahl;                  // the values last confirmed, as --auswahl takes them
 };
 extern State state;
+
+// The address query of what runs now: start=N&tempo=N[&auswahl=a,b,c]
+// ("" before any visualisation ran).
+std::string LinkQuery();
 
 void Init_System();
 void Intro();

@@ -40,6 +40,7 @@ TEST(Keys, SdlKeysAndModifiersGiveThePcCodes) {
       {SDLK_RETURN, KMOD_LALT, false, {KeyAction::ToggleFullscreen, 0}},
       {SDLK_KP_ENTER, KMOD_RALT, false, {KeyAction::ToggleFullscreen, 0}},
       {SDLK_F12, KMOD_NONE, false, {KeyAction::Screenshot, 0}},
+      {SDLK_F12, KMOD_LSHIFT, false, {KeyAction::ToggleRecording, 0}},
       // keypad: the cursor block with Num Lock off, or on with Shift
       {SDLK_KP_8, KMOD_NONE, false, {KeyAction::Extended, events::ScanUp}},
       {SDLK_KP_0, KMOD_NUM | KMOD_LSHIFT, false, {KeyAction::Extended, events::ScanIns}},

@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <iostream>
 #include <stdexcept>
 
 #include "platform/bgi/graph.h"
@@ -118,6 +119,7 @@ void HeadlessBackend::Log(const std::string& line) {
 // up and its end has passed; a wait that ends exactly at the end still
 // returns, so the program sees what was delivered last.
 void HeadlessBackend::Advance(uint64_t ms) {
+  Capture();
   Deliver();
   if (ScriptDone() && now_ >= script_.end) throw events::ProgramClosed{};
   uint64_t target = now_ + ms;
@@ -164,7 +166,18 @@ void HeadlessBackend::Deliver() {
         events::SetMouse(mouseX_, mouseY_, buttons_);
         Log("move " + std::to_string(c.x) + " " + std::to_string(c.y));
         break;
+      case Kind::Record: {
+        std::string name(script_.Name(c));
+        StartRecording(outDir_.empty() ? name : outDir_ + "/" + name);
+        Log("record " + name);
+        break;
+      }
+      case Kind::Stop:
+        StopRecording();
+        Log("stop");
+        break;
       case Kind::Shot: {
+        Capture();  // the recording shows what the shot shows
         std::string name(script_.Name(c));
         std::string path = outDir_.empty() ? name : outDir_ + "/" + name;
         bool ok = png::SaveFrame(path);
@@ -174,6 +187,38 @@ void HeadlessBackend::Deliver() {
       }
     }
   }
+}
+
+void HeadlessBackend::Capture() {
+  // The palette is read when the recording starts: not before the graphics are open.
+  if (!recordPath_.empty() && bgi::GraphOpen()) {
+    Report(rec_.Start(recordPath_));
+    recordPath_.clear();
+  }
+  if (!rec_.Recording()) return;
+  Report(rec_.Capture(static_cast<uint32_t>(now_)));
+}
+
+void HeadlessBackend::Report(gif::Error e) {
+  if (e == gif::Error::None) return;
+  recordingsOk_ = false;
+  std::cerr << "netzlabor: " << gif::Message(e) << " (" << Quote(rec_.Path()) << ")\n";
+}
+
+void HeadlessBackend::StartRecording(const std::string& path) {
+  rec_.Abort();
+  recordPath_ = path;
+  Capture();
+}
+
+void HeadlessBackend::StopRecording() {
+  if (!recordPath_.empty()) {
+    recordPath_.clear();
+    Report(gif::Error::NoFrames);
+  }
+  if (!rec_.Recording()) return;
+  Capture();
+  Report(rec_.Stop(static_cast<uint32_t>(now_)));
 }
 
 Session::Session(const std::string& scriptText, std::string outDir, uint32_t seed,

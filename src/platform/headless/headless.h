@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/events/events.h"
+#include "platform/gif/gif.h"
 #include "platform/headless/script.h"
 
 namespace headless {
@@ -38,12 +39,22 @@ class HeadlessBackend : public events::Backend {
   // With a log path: whether the log could be opened, and written so far.
   bool LogOpen() const { return logging_; }
   bool LogOk() const { return !logging_ || log_.good(); }
+  // Recording the run as a GIF on the virtual clock (the script's record and
+  // stop, or --record). A fault ends the recording with one line on stderr;
+  // the run goes on.
+  void StartRecording(const std::string& path);
+  void StopRecording();
+  bool Recording() const { return rec_.Recording(); }
+  // False once a recording failed.
+  bool RecordingsOk() const { return recordingsOk_; }
 
  private:
   void Advance(uint64_t ms);
   void Deliver();
   uint64_t UntilDue() const;
   void Busy() { quietPolls_ = 0; }
+  void Capture();
+  void Report(gif::Error e);
 
   Script script_;
   size_t next_ = 0;
@@ -60,6 +71,9 @@ class HeadlessBackend : public events::Backend {
   uint8_t buttons_ = 0;
   bool pointerVisible_ = false;
   uint16_t tone_ = 0;
+  gif::Recorder rec_;
+  bool recordingsOk_ = true;
+  std::string recordPath_;  // a recording asked for before the graphics were open
 };
 
 // For tests: parses a script text, installs a headless backend for it with

@@ -88,8 +88,7 @@ bool ReadPoint(const Words& w, int16_t maxX, int16_t maxY, bool isVirtual, int16
   return true;
 }
 
-bool ShotNameOk(std::string_view name) {
-  const std::string_view suffix = ".png";
+bool FileNameOk(std::string_view name, std::string_view suffix) {
   if (name.size() <= suffix.size()) return false;
   if (name.substr(name.size() - suffix.size()) != suffix) return false;
   if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)
@@ -179,19 +178,21 @@ bool PressOrMove(Parser& p, const Words& w, Kind kind) {
   return true;
 }
 
-bool Shot(Parser& p, const Words& w) {
+// shot NAME.png and record NAME.gif: a plain file name in the output folder.
+bool NamedFile(Parser& p, const Words& w, Kind kind) {
+  const bool shot = kind == Kind::Shot;
+  const std::string what = shot ? "der Name des Bildschirmfotos " : "der Name der Aufnahme ";
   if (w[1].size() > MaxNameBytes) {
-    p.message = "der Name des Bildschirmfotos " + Quote(w[1]) + " ist länger als " +
-                std::to_string(MaxNameBytes) + " Bytes";
+    p.message = what + Quote(w[1]) + " ist länger als " + std::to_string(MaxNameBytes) + " Bytes";
     return false;
   }
-  if (!ShotNameOk(w[1])) {
-    p.message = "der Name des Bildschirmfotos " + Quote(w[1]) +
-                " muss ein einfacher Dateiname auf .png sein (ohne '/', '\\' und '..')";
+  if (!FileNameOk(w[1], shot ? ".png" : ".gif")) {
+    p.message = what + Quote(w[1]) + " muss ein einfacher Dateiname auf " +
+                (shot ? ".png" : ".gif") + " sein (ohne '/', '\\' und '..')";
     return false;
   }
   Command c = p.At();
-  c.kind = Kind::Shot;
+  c.kind = kind;
   p.Add(c, w[1]);
   return true;
 }
@@ -216,7 +217,15 @@ constexpr CommandSpec kCommands[] = {
        p.Add(c);
        return true;
      }},
-    {"shot", 1, Shot},
+    {"shot", 1, [](Parser& p, const Words& w) { return NamedFile(p, w, Kind::Shot); }},
+    {"record", 1, [](Parser& p, const Words& w) { return NamedFile(p, w, Kind::Record); }},
+    {"stop", 0,
+     [](Parser& p, const Words&) {
+       Command c = p.At();
+       c.kind = Kind::Stop;
+       p.Add(c);
+       return true;
+     }},
 };
 
 std::string Arguments(size_t n) {

@@ -12,10 +12,10 @@ namespace headless {
 
 // Scripts larger than this are refused.
 constexpr size_t MaxScriptBytes = 16u * 1024u * 1024u;
-// Longest shot name.
+// Longest shot or recording name.
 constexpr size_t MaxNameBytes = 255;
 
-enum class Kind : uint8_t { Key, ExtendedKey, Press, Release, Move, Shot };
+enum class Kind : uint8_t { Key, ExtendedKey, Press, Release, Move, Shot, Record, Stop };
 
 // One scripted event at its virtual time. Kept small: a long script of key
 // lines holds millions of them.

@@ -50,7 +50,8 @@ const KeyCode* Find(const KeyCode (&table)[N], SDL_Keycode sym) {
 
 TranslatedKey TranslateKey(SDL_Keycode sym, uint16_t mod, bool textFollows) {
   bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
-  if (sym == SDLK_F12) return {KeyAction::Screenshot, 0};
+  if (sym == SDLK_F12)
+    return {(mod & KMOD_SHIFT) ? KeyAction::ToggleRecording : KeyAction::Screenshot, 0};
   if (sym == SDLK_F11 || (enter && (mod & KMOD_ALT))) return {KeyAction::ToggleFullscreen, 0};
   if (sym == SDLK_F9) return {KeyAction::ToggleStrip, 0};
   if (const KeyCode* k = Find(kCharacters, sym)) return {KeyAction::Char, k->code};

@@ -15,6 +15,7 @@ enum class KeyAction {
   Char,              // an ordinary key: code is the character
   Extended,          // 0 then code, the scan code
   Screenshot,        // F12
+  ToggleRecording,   // Shift+F12: a GIF recording starts or ends
   ToggleFullscreen,  // F11, Alt+Return
   ToggleStrip,       // F9: the explanation strip below the picture
 };

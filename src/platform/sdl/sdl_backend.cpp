@@ -133,6 +133,14 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
 }
 
 SdlBackend::~SdlBackend() {
+  // Closing the window keeps what was recorded.
+  if (rec_.Recording()) {
+    const gif::Error e = rec_.Stop(static_cast<uint32_t>(SDL_GetTicks64()));
+    if (e != gif::Error::None)
+      std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), rec_.Path().c_str());
+    else
+      std::fprintf(stderr, "netzlabor: Aufnahme %s gespeichert\n", rec_.Path().c_str());
+  }
   CloseAudio();
   // A window destroyed from outside is not taken down again: every request
   // about it would fail, and once SDL has let go of the display the error
@@ -180,6 +188,7 @@ void SdlBackend::PresentIfDue(bool force) {
   if (!force && now < lastPresent_ + kFrameMs) return;
   Render();
   lastPresent_ = now;
+  CaptureFrame();
 }
 
 Layout SdlBackend::CurrentLayout() {
@@ -320,6 +329,55 @@ void SdlBackend::Screenshot() {
   }
 }
 
+namespace {
+const char* const kRecordingTitle = "Aufnahme läuft – Umschalt+F12 beendet";
+}
+
+void SdlBackend::ToggleRecording() {
+  if (rec_.Recording()) {
+    StopRecording();
+    return;
+  }
+  const std::string name = gif::DefaultName(static_cast<int64_t>(std::time(nullptr)));
+  const gif::Error e = rec_.Start(name);
+  if (e != gif::Error::None) {
+    std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), name.c_str());
+    Notice(gif::Message(e));
+    return;
+  }
+  events::SetTitlePart(events::TitlePart::Recording, kRecordingTitle);
+  ShowTitleIfChanged();
+  CaptureFrame();
+}
+
+void SdlBackend::CaptureFrame() {
+  if (!rec_.Recording()) return;
+  const gif::Error e = rec_.Capture(static_cast<uint32_t>(SDL_GetTicks64()));
+  if (e == gif::Error::None) return;
+  events::SetTitlePart(events::TitlePart::Recording, "");
+  std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), rec_.Path().c_str());
+  Notice(gif::Message(e));
+}
+
+void SdlBackend::StopRecording() {
+  if (!rec_.Recording()) return;
+  const std::string name = rec_.Path();
+  CaptureFrame();
+  if (!rec_.Recording()) return;  // the last frame failed: already said
+  events::SetTitlePart(events::TitlePart::Recording, "");
+  const gif::Error e = rec_.Stop(static_cast<uint32_t>(SDL_GetTicks64()));
+  if (e != gif::Error::None) {
+    std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), name.c_str());
+    Notice(gif::Message(e));
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::path where = std::filesystem::absolute(name, ec);
+  const std::string path = ec ? name : where.string();
+  std::fprintf(stderr, "netzlabor: Aufnahme %s gespeichert\n", path.c_str());
+  Notice("Aufnahme gespeichert: " + path);
+}
+
 void SdlBackend::KeyDown(const SDL_Event& ev) {
   SDL_Event next;
   bool textFollows = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
@@ -331,6 +389,9 @@ void SdlBackend::KeyDown(const SDL_Event& ev) {
     case KeyAction::Extended: events::PushExtendedKey(k.code); break;
     case KeyAction::Screenshot:
       if (!ev.key.repeat) Screenshot();
+      break;
+    case KeyAction::ToggleRecording:
+      if (!ev.key.repeat) ToggleRecording();
       break;
     case KeyAction::ToggleFullscreen:
       if (!ev.key.repeat) ToggleFullscreen();

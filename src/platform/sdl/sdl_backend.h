@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/events/events.h"
+#include "platform/gif/gif.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/present.h"
 
@@ -74,6 +75,11 @@ class SdlBackend : public events::Backend {
   bool MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy);
   void KeyDown(const SDL_Event& ev);
   void Screenshot();
+  // Shift+F12: starts a recording into the current directory, or ends it.
+  void ToggleRecording();
+  // Takes the presented frame into a running recording; a fault ends it with a notice.
+  void CaptureFrame();
+  void StopRecording();
   // A short message in the title (and the strip) for a few seconds.
   void Notice(const std::string& text);
   void EndNoticeIfDue();
@@ -112,6 +118,7 @@ class SdlBackend : public events::Backend {
     double phase = 0;  // audio thread only
   };
   std::unique_ptr<Tone> tone_;
+  gif::Recorder rec_;
 };
 
 }  // namespace sdl

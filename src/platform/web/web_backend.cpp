@@ -18,6 +18,9 @@ EM_JS(void, nl_js_present, (const uint32_t* px, int w, int h, int y1, int y2),
 EM_ASYNC_JS(void, nl_js_wait, (double ms, int early), { await Module.nlWait(ms, early); });
 EM_JS(void, nl_js_tone, (int hz), { Module.nlTone(hz); });
 EM_JS(void, nl_js_pointer, (int visible), { Module.nlPointer(visible); });
+// The frame as palette indices and its 16 colours, for the page's recorder.
+EM_JS(void, nl_js_frame, (const uint8_t* fb, int w, int h, const uint32_t* farben),
+      { if (Module.nlOnFrame) Module.nlOnFrame(fb, w, h, farben); });
 EM_JS(void, nl_js_log, (const char* line), { Module.nlLogLine(UTF8ToString(line)); });
 
 namespace web {
@@ -109,6 +112,7 @@ void WebBackend::PresentIfChanged() {
   lastPresent_ = Now();
   for (size_t i = y1 * zeile, e = (y2 + 1) * zeile; i < e; ++i) rgba_[i] = farben[fb[i] & 15];
   nl_js_present(rgba_.data(), w, h, y1, y2);
+  nl_js_frame(fb, w, h, farben);
 }
 
 void WebBackend::Yield(double ms, bool early) {

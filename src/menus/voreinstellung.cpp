@@ -1,0 +1,156 @@
+// Presets from the command line or the page's address: the speed level and
+// the chosen values of a selection menu, as the user reads them on screen.
+#include <cctype>
+
+#include "menus/menue.h"
+#include "pacing/vgeschw.h"
+
+namespace Menue {
+
+namespace {
+
+// One value column of a selection menu: its items von.. in screen order,
+// and the value each one shows.
+struct Spalte {
+  const char* name;
+  int16_t von;
+  std::vector<const char*> werte;
+};
+
+struct Menue_Werte {
+  int16_t k;
+  std::vector<Spalte> spalten;
+};
+
+const std::vector<Menue_Werte>& Tabelle() {
+  static const std::vector<Menue_Werte> t = {
+      {2,
+       {{"Geschwindigkeit", 6, {"300", "600", "1200", "2400", "4800", "9600"}},
+        {"Parität", 12, {"even", "odd", "no"}},
+        {"Datenbits", 15, {"6", "7", "8"}},
+        {"Stoppbits", 18, {"1", "2"}}}},
+      {3,
+       {{"Taktdifferenz in %", 2,
+         {"5", "10", "15", "20", "25", "30", "35", "40", "-5", "-10", "-15", "-20", "-25", "-30",
+          "-35", "-40"}}}},
+      {4, {{"Nachrichten", 2, {"1", "2", "3", "4"}}}},
+      {5,
+       {{"Sender 1", 8, {"1", "2", "3", "4"}},
+        {"Empfänger 1", 12, {"1", "2", "3", "4"}},
+        {"Pakete 1", 16, {"1", "2", "3", "4", "5"}},
+        {"Sender 2", 21, {"1", "2", "3", "4", "keiner"}},
+        {"Empfänger 2", 26, {"1", "2", "3", "4"}},
+        {"Pakete 2", 30, {"1", "2", "3", "4", "5"}}}},
+      {6, {{"Verkehr", 2, {"niedrig", "mittel", "hoch"}}}},
+      {7, {{"Abtastungen", 2, {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "55",
+                               "60"}}}},
+      {9,
+       {{"gespeicherte Werte", 14, {"ja", "nein"}},
+        {"Datei", 2, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}}}},
+  };
+  return t;
+}
+
+const Menue_Werte* Finde(int16_t k) {
+  for (const Menue_Werte& m : Tabelle())
+    if (m.k == k) return &m;
+  return nullptr;
+}
+
+std::string Klein(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Werte_Text(const Spalte& s) {
+  std::string t;
+  for (const char* w : s.werte) t += std::string(t.empty() ? "" : "|") + w;
+  return t;
+}
+
+}  // namespace
+
+std::string Auswahl_Reihenfolge(int16_t k) {
+  const Menue_Werte* m = Finde(k);
+  if (m == nullptr) return "";
+  std::string t;
+  for (const Spalte& s : m->spalten)
+    t += std::string(t.empty() ? "" : ", ") + s.name + " (" + Werte_Text(s) + ")";
+  return t;
+}
+
+bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punkte,
+                  std::string& fehler) {
+  punkte.clear();
+  const Menue_Werte* m = Finde(k);
+  if (m == nullptr) {
+    fehler = "hat kein Auswahlmenü";
+    return false;
+  }
+  std::vector<std::string> teile;
+  size_t anfang = 0;
+  for (;;) {
+    size_t komma = text.find(',', anfang);
+    teile.push_back(text.substr(anfang, komma == std::string::npos ? komma : komma - anfang));
+    if (komma == std::string::npos) break;
+    anfang = komma + 1;
+  }
+  if (teile.size() > m->spalten.size()) {
+    fehler = "erwartet höchstens " + std::to_string(m->spalten.size()) + " Werte, nicht " +
+             std::to_string(teile.size());
+    return false;
+  }
+  for (size_t j = 0; j < teile.size(); ++j) {
+    const Spalte& s = m->spalten[j];
+    const std::string wert = Klein(teile[j]);
+    int16_t punkt = 0;
+    for (size_t i = 0; i < s.werte.size(); ++i)
+      if (wert == s.werte[i]) punkt = static_cast<int16_t>(s.von + static_cast<int16_t>(i));
+    if (punkt == 0) {
+      fehler = s.name + std::string(" erwartet einen der Werte ") + Werte_Text(s) + ", nicht '" +
+               teile[j].substr(0, 40) + "'";
+      return false;
+    }
+    punkte.push_back(punkt);
+  }
+  return true;
+}
+
+void Setze_Auswahl(int16_t k, const std::vector<int16_t>& punkte) {
+  const Menue_Werte* m = Finde(k);
+  if (m == nullptr) return;
+  for (size_t j = 0; j < m->spalten.size(); ++j) {
+    const Spalte& s = m->spalten[j];
+    const int16_t bis = static_cast<int16_t>(s.von + static_cast<int16_t>(s.werte.size()) - 1);
+    int16_t gewaehlt = 0;
+    for (Menuepunkt* p = zustand.arbeitsliste.get(); p != nullptr; p = p->next.get()) {
+      if (p->nr < s.von || p->nr > bis) continue;
+      if (j < punkte.size()) p->markiert = p->nr == punkte[j];
+      if (p->markiert) gewaehlt = p->nr;
+    }
+    // The slots as a confirmed menu leaves them.
+    zustand.parameter[j] = gewaehlt;
+  }
+}
+
+std::string Auswahl_Text(int16_t k) {
+  const Menue_Werte* m = Finde(k);
+  if (m == nullptr) return "";
+  std::string t;
+  for (size_t j = 0; j < m->spalten.size(); ++j) {
+    const Spalte& s = m->spalten[j];
+    const int i = zustand.parameter[j] - s.von;
+    if (i < 0 || i >= static_cast<int>(s.werte.size())) return "";
+    t += std::string(j == 0 ? "" : ",") + s.werte[static_cast<size_t>(i)];
+  }
+  return t;
+}
+
+void Setze_Tempo(int16_t stufe) {
+  if (stufe < 2 || stufe > 11) return;
+  Vgeschw::zustand.stufe = stufe;
+  for (Menuepunkt* p = zustand.tempoliste.get(); p != nullptr; p = p->next.get())
+    if (p->nr >= 2 && p->nr <= 11) p->markiert = p->nr == stufe;
+}
+
+}  // namespace Menue
