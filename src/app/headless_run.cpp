@@ -11,6 +11,7 @@
 
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
+#include "sprache/sprache.h"
 
 namespace app {
 
@@ -154,7 +155,8 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
     return 2;
   }
   if (!backend.ShotsOk()) {
-    std::cerr << "netzlabor: ein Bildschirmfoto ließ sich nicht schreiben\n";
+    std::cerr << "netzlabor: " << Sprache::Tr("ein Bildschirmfoto ließ sich nicht schreiben")
+              << "\n";
     return 1;
   }
   return rc;
@@ -177,8 +179,10 @@ int Main(const std::vector<std::string>& args, const WindowOpener& openWindow) {
   if (shell::Answer(args, opt, rc)) return rc;
   if (opt.headless) return RunHeadless(opt);
   if (!openWindow) {
-    std::cerr << "netzlabor: ohne Fenster gebaut; ohne Fenster läuft es mit --headless --script "
-                 "DATEI\n";
+    std::cerr << "netzlabor: "
+              << Sprache::Tr(
+                     "ohne Fenster gebaut; ohne Fenster läuft es mit --headless --script DATEI")
+              << "\n";
     return 1;
   }
   std::string error;
@@ -198,6 +202,7 @@ int RunScript(const std::string& scriptText, const std::string& outDir, uint32_t
     std::cerr << "netzlabor: " << error << "\n";
     return 2;
   }
+  if (opt.sprache) Sprache::Setze(*opt.sprache);
   opt.headless = true;
   opt.out = outDir;
   opt.seed = seed;

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "sprache/sprache.h"
 
 namespace shell {
 
@@ -21,6 +24,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool list = false;
+  std::optional<Sprache::Kennung> sprache;  // --sprache, none when not given
 };
 
 // Parses the arguments (without the program name). On an error returns false

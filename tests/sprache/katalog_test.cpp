@@ -206,9 +206,8 @@ TEST(SourceReader, FindsCallSitesAndJoinsLiterals) {
   EXPECT_EQ(e.aufrufe[3].zeile, 6);
 }
 
-// Both ways between the call sites in src/ and the catalogue. Enable once
-// the program's texts go through Sprache::Tr at their call sites.
-TEST(Catalogue, DISABLED_MatchesTheCallSitesBothWays) {
+// Both ways between the call sites in src/ and the catalogue.
+TEST(Catalogue, MatchesTheCallSitesBothWays) {
   quelltext::Ergebnis q = quelltext::LiesBaum(fs::path(NL_SOURCE_DIR) / "src");
   std::set<std::pair<std::string, std::string>> benutzt;
   for (const auto& a : q.aufrufe) {
@@ -222,7 +221,6 @@ TEST(Catalogue, DISABLED_MatchesTheCallSitesBothWays) {
 }
 
 // Every demo in English: each text drawn went through Tr and had an entry.
-// Enable with the call sites wrapped (then also run in the layout test).
 class DemoInEnglish : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DemoInEnglish, DrawsNoTextWithoutEntry) {
@@ -251,6 +249,6 @@ std::vector<std::string> Demos() {
   return namen;
 }
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_AllDemos, DemoInEnglish, ::testing::ValuesIn(Demos()));
+INSTANTIATE_TEST_SUITE_P(AllDemos, DemoInEnglish, ::testing::ValuesIn(Demos()));
 
 }  // namespace
