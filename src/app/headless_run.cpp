@@ -202,7 +202,7 @@ int RunScript(const std::string& scriptText, const std::string& outDir, uint32_t
     std::cerr << "netzlabor: " << error << "\n";
     return 2;
   }
-  if (opt.sprache) Sprache::Setze(*opt.sprache);
+  Sprache::Setze(opt.sprache.value_or(Sprache::Kennung::De));
   opt.headless = true;
   opt.out = outDir;
   opt.seed = seed;

@@ -182,6 +182,10 @@ void Kreis(int32_t x, int32_t y, int32_t radius, Farbtyp farbe, Mustertyp muster
   }
 }
 
+namespace {
+Textbeobachter textbeobachter = nullptr;
+}  // namespace
+
 void Textaus(int32_t x, int32_t y, Fonttyp font, Groessentyp groesse, Farbtyp farbe,
              const std::string& text) {
   TextVerschiebung(x, y, groesse);
@@ -189,8 +193,14 @@ void Textaus(int32_t x, int32_t y, Fonttyp font, Groessentyp groesse, Farbtyp fa
   if (IstCgaArtig()) f = small;
   bgi::SetColor(Geraetefarbe(farbe));
   bgi::SetTextStyle(f, bgi::HorizDir, Zeichengroesse(groesse));
-  bgi::OutTextXY(SkaliereX(x), SkaliereY(y), Hoechstens255(text));
+  const std::string gezeigt = Hoechstens255(text);
+  if (textbeobachter != nullptr)
+    textbeobachter(
+        {SkaliereX(x), SkaliereY(y), bgi::TextWidth(gezeigt), bgi::TextHeight(gezeigt), gezeigt});
+  bgi::OutTextXY(SkaliereX(x), SkaliereY(y), gezeigt);
 }
+
+void SetzeTextbeobachter(Textbeobachter beobachter) { textbeobachter = beobachter; }
 
 void Balken(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t zellen, int32_t gefuellt,
             Farbtyp farbe) {

@@ -227,9 +227,9 @@ TEST_P(DemoInEnglish, DrawsNoTextWithoutEntry) {
   const fs::path demo = fs::path(NL_SOURCE_DIR) / "demos" / (GetParam() + ".txt");
   const fs::path out = TempDir("demo_" + GetParam());
   Sprache::Zuruecksetzen();
-  Sprache::Setze(Sprache::Kennung::En);
   Sprache::Aufzeichnen(true);
-  int rc = app::RunScript(Lies(demo), out.string(), 1, {"--data-dir", (out / "rechtdat").string()});
+  int rc = app::RunScript(Lies(demo), out.string(), 1,
+                          {"--data-dir", (out / "rechtdat").string(), "--sprache", "en"});
   const auto gesehen = Sprache::Aufgezeichnet();
   const auto fehlende = Sprache::Fehlende();
   Sprache::Zuruecksetzen();
