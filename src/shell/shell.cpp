@@ -57,6 +57,10 @@ void Dispatch(int16_t item) {
 bool Answer(const std::vector<std::string>& args, Options& opt, int& exitCode) {
   std::string error;
   const bool ok = ParseArgs(args, opt, error);
+  // An error may come before --sprache: its line is in that language too.
+  for (size_t i = 0; !ok && i + 1 < args.size(); ++i)
+    if (args[i] == "--sprache" && Sprache::KennungAus(args[i + 1]))
+      opt.sprache = Sprache::KennungAus(args[i + 1]);
   // The language before any output. Only a window start keeps or reads the
   // choice; a headless run, a bad command line and the answers below take
   // the command line's word alone, so they stay reproducible.

@@ -194,9 +194,11 @@ TEST(SourceReader, FindsCallSitesAndJoinsLiterals) {
       "const char* d[] = {TrNoop(\"eins \"\n"
       "                          \"zwei\\n\")};\n"
       "auto e = Tr(text); char f = '\"';\n"
-      "auto g = MeinTr(\"nein\");\n";
+      "auto g = MeinTr(\"nein\");\n"
+      "constexpr Art Gesendet{\"gesendet\", \"{ort} sendet\"};\n"
+      "const Art a{\"art\"};\n";
   quelltext::Ergebnis e = quelltext::Lies(text, "x.cpp");
-  ASSERT_EQ(e.aufrufe.size(), 4u);
+  ASSERT_EQ(e.aufrufe.size(), 5u);
   EXPECT_EQ(e.aufrufe[0].deutsch, "Hilfe");
   EXPECT_EQ(e.aufrufe[0].zeile, 3);
   EXPECT_EQ(e.aufrufe[1].kontext, "Taste");
@@ -204,6 +206,7 @@ TEST(SourceReader, FindsCallSitesAndJoinsLiterals) {
   EXPECT_EQ(e.aufrufe[2].deutsch, "Datei %1");
   EXPECT_EQ(e.aufrufe[3].deutsch, "eins zwei\n");
   EXPECT_EQ(e.aufrufe[3].zeile, 6);
+  EXPECT_EQ(e.aufrufe[4].deutsch, "{ort} sendet");  // an event kind's format, not its name
 }
 
 // Both ways between the call sites in src/ and the catalogue.
