@@ -79,34 +79,34 @@ std::string Lies(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<Feld> Lauf(const std::string& demo, Sprache::Kennung sprache) {
+std::vector<Feld> Lauf(const std::string& name, const std::string& script,
+                       std::vector<std::string> args, Sprache::Kennung sprache) {
   const fs::path out =
       fs::temp_directory_path() /
-      ("nl_layout_" + demo + "_" + Sprache::Name(sprache) + "_" + std::to_string(::getpid()));
+      ("nl_layout_" + name + "_" + Sprache::Name(sprache) + "_" + std::to_string(::getpid()));
   fs::remove_all(out);
   fs::create_directories(out);
   Sprache::Zuruecksetzen();
   felder.clear();
   raumMessen = sprache == Sprache::Kennung::De;
   Grafik::SetzeTextbeobachter(Beobachten);
-  const std::string script = Lies(fs::path(NL_SOURCE_DIR) / "demos" / (demo + ".txt"));
-  int rc = app::RunScript(
-      script, out.string(), 1,
-      {"--data-dir", (out / "rechtdat").string(), "--sprache", Sprache::Name(sprache)});
+  args.insert(args.end(),
+              {"--data-dir", (out / "rechtdat").string(), "--sprache", Sprache::Name(sprache)});
+  int rc = app::RunScript(script, out.string(), 1, args);
   Grafik::SetzeTextbeobachter(nullptr);
   Sprache::Zuruecksetzen();
   fs::remove_all(out);
-  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(rc, 0) << name;
   return std::move(felder);
 }
 
-class LayoutInEnglish : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(LayoutInEnglish, EveryTextStaysInTheRoomOfItsGermanOriginal) {
-  const std::vector<Feld> de = Lauf(GetParam(), Sprache::Kennung::De);
-  const std::vector<Feld> en = Lauf(GetParam(), Sprache::Kennung::En);
-  ASSERT_FALSE(de.empty());
-  ASSERT_EQ(de.size(), en.size()) << "the English run drew another number of texts";
+// Runs the script in both languages and checks every English text.
+void Pruefe(const std::string& name, const std::string& script,
+            const std::vector<std::string>& args = {}) {
+  const std::vector<Feld> de = Lauf(name, script, args, Sprache::Kennung::De);
+  const std::vector<Feld> en = Lauf(name, script, args, Sprache::Kennung::En);
+  ASSERT_FALSE(de.empty()) << name;
+  ASSERT_EQ(de.size(), en.size()) << name << ": the English run drew another number of texts";
   const int maxX = 639, maxY = 479;
   std::set<std::string> gemeldet;  // each text once, not at every redraw
   for (size_t i = 0; i < de.size(); ++i) {
@@ -115,10 +115,30 @@ TEST_P(LayoutInEnglish, EveryTextStaysInTheRoomOfItsGermanOriginal) {
     const bool drin = e.y1 == d.y1 && e.y2 == d.y2 && e.x1 >= 0 && e.x2 <= maxX && e.y1 >= 0 &&
                       e.y2 <= maxY && e.x1 >= d.links && e.x2 <= d.rechts;
     if (drin || !gemeldet.insert(d.text).second) continue;
-    ADD_FAILURE() << "\"" << e.text << "\" at x " << e.x1 << ".." << e.x2 << ", y " << e.y1
-                  << " leaves the room of \"" << d.text << "\": x " << d.links << ".." << d.rechts
-                  << ", y " << d.y1;
+    ADD_FAILURE() << name << ": \"" << e.text << "\" at x " << e.x1 << ".." << e.x2 << ", y "
+                  << e.y1 << " leaves the room of \"" << d.text << "\": x " << d.links << ".."
+                  << d.rechts << ", y " << d.y1;
   }
+}
+
+class LayoutInEnglish : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LayoutInEnglish, EveryTextStaysInTheRoomOfItsGermanOriginal) {
+  Pruefe(GetParam(), Lies(fs::path(NL_SOURCE_DIR) / "demos" / (GetParam() + ".txt")));
+}
+
+// The help pages the demos do not open: each selection menu's (started
+// with --start), the speed menu's (F6) and the save menu's after A/D.
+TEST(LayoutInEnglish, HelpPagesOfEveryMenuStayInTheirBox) {
+  const std::string weiter = "wait 300\nkey a\nwait 300\n";
+  const std::string hilfe = "key F1\nwait 300\nkey a\nwait 300\n";
+  for (const char* punkt : {"6", "7", "8", "9", "10", "14", "15"})
+    Pruefe(std::string("menu_") + punkt, weiter + hilfe, {"--start", punkt});
+  Pruefe("speed", weiter + "key F6\nwait 300\n" + hilfe);
+  // A/D with few samples to its end picture; Esc opens the save menu.
+  Pruefe("save",
+         weiter + "key Left\nwait 300\nkey Return\nwait 75000\nkey Esc\nwait 2000\n" + hilfe,
+         {"--start", "14"});
 }
 
 std::vector<std::string> Demos() {
