@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,7 +76,9 @@ void Beobachten(const Grafik::Textfeld& t) {
 
 std::string Lies(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::vector<Feld> Lauf(const std::string& name, const std::string& script,
@@ -149,7 +151,8 @@ std::vector<std::string> Demos() {
   return namen;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDemos, LayoutInEnglish, ::testing::ValuesIn(Demos()),
-                         [](const auto& info) { return info.param; });
+std::string Name(const ::testing::TestParamInfo<std::string>& param) { return param.param; }
+
+INSTANTIATE_TEST_SUITE_P(AllDemos, LayoutInEnglish, ::testing::ValuesIn(Demos()), Name);
 
 }  // namespace
