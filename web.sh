@@ -62,6 +62,7 @@ fi
 site=build/web/site
 mkdir -p "$site"
 cp web/index.html "$site/index.html"
+cp web/sprache_en.js "$site/sprache_en.js"
 cp "$bau/netzlabor.js" "$bau/netzlabor.wasm" "$site/"
 echo "netzlabor: Seite gebaut in $site" >&2
 
@@ -70,10 +71,10 @@ if [ -n "$bundle" ]; then
   # with other content replaces the cached one in every browser.
   mkdir -p "$bundle"
   cp "$site/index.html" "$site/netzlabor.js" "$site/netzlabor.wasm" web/manifest.webmanifest \
-    "$bundle/"
+    web/sprache_en.js "$bundle/"
   cp data/netzlabor.png "$bundle/netzlabor.png"
   version=$(cat "$bundle/index.html" "$bundle/netzlabor.js" "$bundle/netzlabor.wasm" \
-    "$bundle/netzlabor.png" "$bundle/manifest.webmanifest" web/sw.js | sha256sum | cut -c1-16)
+    "$bundle/netzlabor.png" "$bundle/manifest.webmanifest" "$bundle/sprache_en.js" web/sw.js | sha256sum | cut -c1-16)
   sed "s/^const VERSION = 'dev';\$/const VERSION = '$version';/" web/sw.js >"$bundle/sw.js"
   if ! grep -q "^const VERSION = '$version';\$" "$bundle/sw.js"; then
     echo "web.sh: die Version ließ sich nicht in sw.js eintragen" >&2

@@ -16,6 +16,10 @@ mkdir -p docs
 rm -f docs/*.png
 for demo in demos/*.txt; do
   rm -rf "$DATEN/rechtdat"
-  build/release/netzlabor --headless --script "$demo" --out docs --seed 1 --data-dir "$DATEN/rechtdat"
+  # A demo with the line "# sprache: en" makes the English pictures.
+  sprache=de
+  if grep -qx '# sprache: en' "$demo"; then sprache=en; fi
+  build/release/netzlabor --headless --script "$demo" --out docs --seed 1 --data-dir "$DATEN/rechtdat" \
+    --sprache "$sprache"
 done
 echo "docs: $(ls docs/*.png | wc -l) pictures, $(du -sh docs | cut -f1)"

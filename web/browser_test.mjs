@@ -242,6 +242,29 @@ test('intro, menus by keys and a click, a visualisation, its selection menu, the
   if (!/beendet/.test(ende)) throw new Error(`after the end the page says "${ende}"`);
 });
 
+// In English: ?sprache=en gives the page's texts in English and the canvas of
+// a native run with --sprache en; the choice is kept for the next visit.
+test('?sprache=en shows the page and the program in English, and keeps it', async ({ page, url }) => {
+  const steps = [
+    { still: 'intro-en' },
+    { key: 'Space' }, { still: 'hauptmenue-en' },
+    { key: 'Return' }, { still: 'synchronisation-en' },
+    { key: 'Down' }, { key: 'Return' }, { still: 'auswahl-asynchron-en' },
+    { key: 'F1' }, { still: 'hilfe-en' },
+  ];
+  const shots = runNative(steps, { args: ['--sprache', 'en'] });
+  await page.goto(`${url}?sprache=en`);
+  await started(page);
+  const hinweis = await page.locator('#hinweis').innerText();
+  if (!/Click once/.test(hinweis)) throw new Error(`the page is not in English: "${hinweis}"`);
+  if ((await page.locator('#sprache').inputValue()) !== 'en') throw new Error('the switch does not show English');
+  await walkPage(page, steps, shots);
+  await page.goto(url);
+  await started(page);
+  if ((await page.locator('html').getAttribute('lang')) !== 'en') throw new Error('English was not kept');
+  await page.evaluate(() => localStorage.removeItem('netzlabor.sprache'));
+});
+
 // A/D conversion with 5 samples on the page, then saved as DateiN (Tab
 // reaches the file list, Down moves in it); returns the bytes the tab wrote.
 async function saveSamples(page, url, n, { delayMs = 0 } = {}) {

@@ -13,10 +13,12 @@ window.NL_SPRACHE_EN = {
     'netzlabor wird geladen …': 'netzlabor is loading …',
     'netzlabor ist beendet.': 'netzlabor has ended.',
     'Neu starten': 'Start again',
+    'Achtung: ': 'Warning: ',
     'Dieser Browser kann netzlabor nicht ausführen (kein WebAssembly).':
         'This browser cannot run netzlabor (no WebAssembly).',
     // For the language switch beside the canvas.
     'Sprache': 'Language',
+    'Werkzeuge': 'Tools',
     'Deutsch': 'Deutsch',
     'English': 'English',
   },

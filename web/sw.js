@@ -8,7 +8,7 @@
 const VERSION = 'dev';
 const CACHE = 'netzlabor-' + VERSION;
 const FILES = ['index.html', 'netzlabor.js', 'netzlabor.wasm', 'netzlabor.png',
-               'manifest.webmanifest'];
+               'manifest.webmanifest', 'sprache_en.js'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {

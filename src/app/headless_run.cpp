@@ -11,6 +11,7 @@
 
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
+#include "sprache/sprache.h"
 
 namespace app {
 
@@ -23,40 +24,49 @@ using headless::Quote;
 // Why a file-system call failed, in the words of the other messages.
 std::string Reason(int error) {
   switch (error) {
-    case ENOENT: return "nicht vorhanden";
+    case ENOENT:
+      return Sprache::Tr("nicht vorhanden");
     case EACCES:
-    case EPERM: return "keine Berechtigung";
-    case ELOOP: return "zu viele symbolische Verweise";
-    case ENAMETOOLONG: return "Name zu lang";
-    case ENOTDIR: return "ein Teil des Pfads ist kein Verzeichnis";
-    case EISDIR: return "ist ein Verzeichnis";
-    case ENOSPC: return "Datenträger voll";
-    case EROFS: return "nur lesbares Dateisystem";
-    default: return "Fehler " + std::to_string(error);
+    case EPERM:
+      return Sprache::Tr("keine Berechtigung");
+    case ELOOP:
+      return Sprache::Tr("zu viele symbolische Verweise");
+    case ENAMETOOLONG:
+      return Sprache::Tr("Name zu lang");
+    case ENOTDIR:
+      return Sprache::Tr("ein Teil des Pfads ist kein Verzeichnis");
+    case EISDIR:
+      return Sprache::Tr("ist ein Verzeichnis");
+    case ENOSPC:
+      return Sprache::Tr("Datenträger voll");
+    case EROFS:
+      return Sprache::Tr("nur lesbares Dateisystem");
+    default:
+      return Sprache::Trf("Fehler %1", {std::to_string(error)});
   }
 }
 
 // Reads a regular file of at most MaxScriptBytes without blocking on a FIFO
 // or a device. On failure returns false with the message.
 bool ReadScript(const std::string& path, std::string& text, std::string& error) {
-  const std::string name = "Skript " + Quote(path);
+  const std::string name = Quote(path);
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     int e = errno;
-    error = name + (e == ENOENT ? " ist nicht vorhanden"
-                                : " lässt sich nicht lesen (" + Reason(e) + ")");
+    error = e == ENOENT ? Sprache::Trf("Skript %1 ist nicht vorhanden", {name})
+                        : Sprache::Trf("Skript %1 lässt sich nicht lesen (%2)", {name, Reason(e)});
     return false;
   }
   struct stat st {};
   bool ok = false;
   if (::fstat(fd, &st) != 0) {
-    error = name + " lässt sich nicht lesen (" + Reason(errno) + ")";
+    error = Sprache::Trf("Skript %1 lässt sich nicht lesen (%2)", {name, Reason(errno)});
   } else if (S_ISDIR(st.st_mode)) {
-    error = name + " ist ein Verzeichnis, keine Datei";
+    error = Sprache::Trf("Skript %1 ist ein Verzeichnis, keine Datei", {name});
   } else if (!S_ISREG(st.st_mode)) {
-    error = name + " ist keine gewöhnliche Datei";
+    error = Sprache::Trf("Skript %1 ist keine gewöhnliche Datei", {name});
   } else if (static_cast<uint64_t>(st.st_size) > headless::MaxScriptBytes) {
-    error = name + " ist größer als 16 MB";
+    error = Sprache::Trf("Skript %1 ist größer als 16 MB", {name});
   } else {
     text.resize(headless::MaxScriptBytes + 1);
     size_t have = 0;
@@ -65,7 +75,7 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
       ssize_t n = ::read(fd, text.data() + have, text.size() - have);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        error = name + " lässt sich nicht lesen (" + Reason(errno) + ")";
+        error = Sprache::Trf("Skript %1 lässt sich nicht lesen (%2)", {name, Reason(errno)});
         ok = false;
         break;
       }
@@ -73,7 +83,7 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
       have += static_cast<size_t>(n);
     }
     if (ok && have > headless::MaxScriptBytes) {
-      error = name + " ist größer als 16 MB";
+      error = Sprache::Trf("Skript %1 ist größer als 16 MB", {name});
       ok = false;
     }
     text.resize(ok ? have : 0);
@@ -85,20 +95,22 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
 
 // The folder for the shots: made when missing, and writable.
 bool CheckOutDir(const std::string& out, std::string& error) {
-  const std::string name = "Ausgabeverzeichnis " + Quote(out);
+  const std::string name = Quote(out);
   std::error_code ec;
   fs::create_directories(out, ec);
   fs::file_status st = fs::status(out, ec);
   if (ec) {
-    error = name + " lässt sich nicht anlegen (" + Reason(ec.value()) + ")";
+    error = Sprache::Trf("Ausgabeverzeichnis %1 lässt sich nicht anlegen (%2)",
+                         {name, Reason(ec.value())});
     return false;
   }
   if (!fs::is_directory(st)) {
-    error = name + " ist kein Verzeichnis";
+    error = Sprache::Trf("Ausgabeverzeichnis %1 ist kein Verzeichnis", {name});
     return false;
   }
   if (::access(out.c_str(), W_OK | X_OK) != 0) {
-    error = name + " ist nicht beschreibbar (" + Reason(errno) + ")";
+    error =
+        Sprache::Trf("Ausgabeverzeichnis %1 ist nicht beschreibbar (%2)", {name, Reason(errno)});
     return false;
   }
   return true;
@@ -112,9 +124,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 // The log must not overwrite the script or a sample file.
 bool CheckLog(const shell::Options& opt, std::string& error) {
   if (opt.log.empty()) return true;
-  const std::string name = "Protokoll " + Quote(opt.log);
+  const std::string name = Quote(opt.log);
   if (SameFile(opt.log, opt.script)) {
-    error = name + " ist das Skript selbst; es bleibt unverändert";
+    error = Sprache::Trf("Protokoll %1 ist das Skript selbst; es bleibt unverändert", {name});
     return false;
   }
   fs::path log(opt.log);
@@ -122,16 +134,17 @@ bool CheckLog(const shell::Options& opt, std::string& error) {
   fs::path dir = log.has_parent_path() ? log.parent_path() : fs::path(".");
   static const std::regex sample("Datei[0-9]+");
   if (std::regex_match(file, sample) && SameFile(dir.string(), opt.dataDir)) {
-    error = name + " ist eine Abtastdatei; sie bleibt unverändert";
+    error = Sprache::Trf("Protokoll %1 ist eine Abtastdatei; sie bleibt unverändert", {name});
     return false;
   }
   return true;
 }
 
 int RunParsed(const shell::Options& opt, const std::string& text) {
-  const std::string scriptName = opt.script.empty() ? "Skript" : opt.script;
+  const std::string scriptName = opt.script.empty() ? Sprache::Tr("Skript") : opt.script;
   headless::Script script;
   headless::ScriptError parseError;
+  headless::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
   if (!headless::ParseScript(text, script, parseError)) {
     std::cerr << "netzlabor: " << scriptName << ":" << parseError.line << ": "
               << parseError.message << "\n";
@@ -144,20 +157,24 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
   }
   headless::HeadlessBackend backend(std::move(script), opt.out, opt.seed, opt.log);
   if (!opt.log.empty() && !backend.LogOpen()) {
-    std::cerr << "netzlabor: Protokoll " << Quote(opt.log) << " lässt sich nicht schreiben ("
-              << Reason(errno) << ")\n";
+    std::cerr << "netzlabor: "
+              << Sprache::Trf("Protokoll %1 lässt sich nicht schreiben (%2)",
+                              {Quote(opt.log), Reason(errno)})
+              << "\n";
     return 2;
   }
   if (!opt.record.empty()) backend.StartRecording(opt.record);
   int rc = shell::RunOn(opt, backend);
   backend.StopRecording();  // also a script's recording without stop: nothing is lost
   if (!backend.LogOk()) {
-    std::cerr << "netzlabor: Protokoll " << Quote(opt.log) << " ließ sich nicht schreiben\n";
+    std::cerr << "netzlabor: "
+              << Sprache::Trf("Protokoll %1 ließ sich nicht schreiben", {Quote(opt.log)}) << "\n";
     return 2;
   }
   if (!backend.RecordingsOk()) return 1;  // the line on stderr came with the fault
   if (!backend.ShotsOk()) {
-    std::cerr << "netzlabor: ein Bildschirmfoto ließ sich nicht schreiben\n";
+    std::cerr << "netzlabor: " << Sprache::Tr("ein Bildschirmfoto ließ sich nicht schreiben")
+              << "\n";
     return 1;
   }
   return rc;
@@ -180,8 +197,10 @@ int Main(const std::vector<std::string>& args, const WindowOpener& openWindow) {
   if (shell::Answer(args, opt, rc)) return rc;
   if (opt.headless) return RunHeadless(opt);
   if (!openWindow) {
-    std::cerr << "netzlabor: ohne Fenster gebaut; ohne Fenster läuft es mit --headless --script "
-                 "DATEI\n";
+    std::cerr << "netzlabor: "
+              << Sprache::Tr(
+                     "ohne Fenster gebaut; ohne Fenster läuft es mit --headless --script DATEI")
+              << "\n";
     return 1;
   }
   std::string error;
@@ -201,6 +220,7 @@ int RunScript(const std::string& scriptText, const std::string& outDir, uint32_t
     std::cerr << "netzlabor: " << error << "\n";
     return 2;
   }
+  Sprache::Setze(opt.sprache.value_or(Sprache::Kennung::De));
   opt.headless = true;
   opt.out = outDir;
   opt.seed = seed;

@@ -2,6 +2,7 @@
 
 #include "platform/bgi/graph.h"
 #include "platform/fonts/fonts.h"
+#include "sprache/sprache.h"
 
 namespace Grafik {
 
@@ -177,6 +178,10 @@ void Kreis(int32_t x, int32_t y, int32_t radius, Farbtyp farbe, Mustertyp muster
   }
 }
 
+namespace {
+Textbeobachter textbeobachter = nullptr;
+}  // namespace
+
 void Textaus(int32_t x, int32_t y, Fonttyp font, Groessentyp groesse, Farbtyp farbe,
              const std::string& text) {
   TextVerschiebung(x, y, groesse);
@@ -184,8 +189,14 @@ void Textaus(int32_t x, int32_t y, Fonttyp font, Groessentyp groesse, Farbtyp fa
   if (IstCgaArtig()) f = small;
   bgi::SetColor(Geraetefarbe(farbe));
   bgi::SetTextStyle(f, bgi::HorizDir, Zeichengroesse(groesse));
-  bgi::OutTextXY(SkaliereX(x), SkaliereY(y), Hoechstens255(text));
+  const std::string gezeigt = Hoechstens255(text);
+  if (textbeobachter != nullptr)
+    textbeobachter(
+        {SkaliereX(x), SkaliereY(y), bgi::TextWidth(gezeigt), bgi::TextHeight(gezeigt), gezeigt});
+  bgi::OutTextXY(SkaliereX(x), SkaliereY(y), gezeigt);
 }
+
+void SetzeTextbeobachter(Textbeobachter beobachter) { textbeobachter = beobachter; }
 
 void Balken(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t zellen, int32_t gefuellt,
             Farbtyp farbe) {
@@ -226,25 +237,27 @@ void Elemente_Der_Synchronisation(uint8_t art) {
   auto rahmen = [](int32_t a, int32_t b, int32_t c, int32_t d) {
     Rechteck(a, b, c, d, weiss, leer, false);
   };
-  auto text = [](int32_t x, int32_t y, const char* t) { Textaus(x, y, default_, klein, weiss, t); };
+  auto text = [](int32_t x, int32_t y, const char* t) {
+    Textaus(x, y, default_, klein, weiss, Sprache::Tr(t));
+  };
 
   block(300, 240, 410, 260);
   block(300, 320, 340, 340);
   block(370, 320, 410, 340);
-  text(310, 200, "Sender");
+  text(310, 200, Sprache::TrNoop("Sender"));
   block(330, 340, 340, 740);
   block(370, 340, 380, 660);
-  text(220, 460, "Daten-");
-  text(220, 500, "kanal");
+  text(220, 460, Sprache::TrNoop("Daten-"));
+  text(220, 500, Sprache::TrNoop("kanal"));
   block(370, 660, 410, 680);
   block(330, 740, 410, 760);
-  text(300, 780, "Empfänger");
+  text(300, 780, Sprache::TrNoop("Empfänger"));
 
   int32_t ende = 990;
   if (art == 2) {
-    text(765, 210, "Differenz");
-    text(855, 330, "gross");
-    text(855, 660, "klein");
+    text(765, 210, Sprache::TrNoop("Differenz"));
+    text(855, 330, Sprache::TrNoop("gross"));
+    text(855, 660, Sprache::TrNoop("klein"));
     Balken(810, 280, 840, 720, 4, 0, weiss);
     ende = 740;
   }
@@ -257,7 +270,7 @@ void Elemente_Der_Synchronisation(uint8_t art) {
     rahmen(230, 160, 280, 210);
     rahmen(10, 210, 280, 250);
     rahmen(790, 750, 980, 800);
-    text(10, 120, "Signal");
+    text(10, 120, Sprache::TrNoop("Signal"));
   }
   Thor(true);
 }

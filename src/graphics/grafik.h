@@ -48,6 +48,16 @@ void Elypse(int32_t x, int32_t y, int32_t xradius, int32_t yradius, int32_t star
 void Kreis(int32_t x, int32_t y, int32_t radius, Farbtyp farbe, Mustertyp muster, bool fuellen);
 void Textaus(int32_t x, int32_t y, Fonttyp font, Groessentyp groesse, Farbtyp farbe,
              const std::string& text);
+
+// For the layout test: each text as it is about to be drawn, its rectangle in
+// screen pixels (x, y the top left corner). nullptr: none.
+struct Textfeld {
+  int16_t x, y;
+  uint16_t breite, hoehe;
+  const std::string& text;
+};
+using Textbeobachter = void (*)(const Textfeld& feld);
+void SetzeTextbeobachter(Textbeobachter beobachter);
 void Balken(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t zellen, int32_t gefuellt,
             Farbtyp farbe);
 int16_t TextBreite(int16_t anzahl, Fonttyp font, uint8_t zeichengroesse);

@@ -8,6 +8,7 @@
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
 #include "platform/bgi/graph.h"
+#include "sprache/sprache.h"
 
 namespace Menue {
 
@@ -22,7 +23,7 @@ int16_t Vor(int k, int a, int b) { return I(k == b ? a : k + 1); }
 int16_t Zurueck(int k, int a, int b) { return I(k == a ? b : k - 1); }
 
 void Menue1(Bauer& b) {
-  b.Titel("Bitte geben Sie die neue Visualisierungsgeschwindigkeit an:");
+  b.Titel(Sprache::Tr("Bitte geben Sie die neue Visualisierungsgeschwindigkeit an:"));
   for (int k = 2; k <= 10; ++k) {
     int d = 50 * (k - 2);
     b.Kasten(k == 6, I(k), 400, I(150 + d), 600, I(200 + d), std::to_string(10 * (k - 1)) + " %",
@@ -33,18 +34,18 @@ void Menue1(Bauer& b) {
 }
 
 void Menue2(Bauer& b) {
-  b.Titel("Bitte Übertragungsprotokoll auswählen:");
-  b.Kasten(true, 2, 10, 120, 210, 200, "Geschwindigkeit", 20, 150, 3, 5, 2, 2);
-  b.Kasten(false, 3, 250, 120, 450, 200, " Parität", 290, 150, 4, 2, 3, 3);
-  b.Kasten(false, 4, 490, 120, 690, 200, "Datenbits", 530, 150, 5, 3, 4, 4);
-  b.Kasten(false, 5, 730, 120, 930, 200, "Stoppbits", 770, 150, 2, 4, 5, 5);
+  b.Titel(Sprache::Tr("Bitte Übertragungsprotokoll auswählen:"));
+  b.Kasten(true, 2, 10, 120, 210, 200, Sprache::Tr("Geschwindigkeit"), 20, 150, 3, 5, 2, 2);
+  b.Kasten(false, 3, 250, 120, 450, 200, Sprache::Tr(" Parität"), 290, 150, 4, 2, 3, 3);
+  b.Kasten(false, 4, 490, 120, 690, 200, Sprache::Tr("Datenbits"), 530, 150, 5, 3, 4, 4);
+  b.Kasten(false, 5, 730, 120, 930, 200, Sprache::Tr("Stoppbits"), 770, 150, 2, 4, 5, 5);
   const char* baud[] = {"300", "600", "1200", "2400", "4800", "9600"};
   for (int k = 6; k <= 11; ++k) {
     int d = 80 * (k - 6);
     b.Kasten(k == 8, I(k), 10, I(220 + d), 210, I(300 + d), baud[k - 6], k <= 7 ? 90 : 80,
              I(250 + d), I(k), I(k), Vor(k, 6, 11), Zurueck(k, 6, 11));
   }
-  const char* paritaet[] = {"Even", "Odd", "No"};
+  const std::string paritaet[] = {Sprache::Tr("Even"), Sprache::Tr("Odd"), Sprache::Tr("No")};
   const int16_t ptx[] = {325, 330, 340};
   for (int k = 12; k <= 14; ++k) {
     int d = 80 * (k - 12);
@@ -65,7 +66,7 @@ void Menue2(Bauer& b) {
 }
 
 void Menue3(Bauer& b) {
-  b.Titel("Bitte prozentuale Taktdifferenz auswählen:");
+  b.Titel(Sprache::Tr("Bitte prozentuale Taktdifferenz auswählen:"));
   for (int k = 2; k <= 9; ++k) {
     int d = 120 * (k - 2);
     b.Kasten(k == 3, I(k), I(20 + d), 200, I(140 + d), 300, std::to_string(5 * (k - 1)) + " %",
@@ -81,7 +82,7 @@ void Menue3(Bauer& b) {
 }
 
 void Menue4(Bauer& b) {
-  b.Titel("Bitte Anzahl der Nachrichten auswählen:");
+  b.Titel(Sprache::Tr("Bitte Anzahl der Nachrichten auswählen:"));
   for (int k = 2; k <= 5; ++k) {
     int d = 100 * (k - 2);
     b.Kasten(k == 2, I(k), 400, I(200 + d), 600, I(300 + d), std::to_string(k - 1), 495,
@@ -91,21 +92,22 @@ void Menue4(Bauer& b) {
 }
 
 void Menue5(Bauer& b) {
-  b.Titel("Bitte Sender, Empfänger und Anzahl der Pakete auswählen:");
-  b.Kasten(true, 2, 100, 75, 300, 125, "Sender 1", 150, 90, 3, 7, 2, 2);
-  b.Kasten(false, 3, 400, 75, 600, 125, "Empfänger 1", 430, 90, 4, 2, 3, 3);
-  b.Kasten(false, 4, 700, 75, 900, 125, "# Pakete 1", 740, 90, 5, 3, 4, 4);
-  b.Kasten(false, 5, 100, 425, 300, 475, "Sender 2", 150, 443, 6, 4, 5, 5);
-  b.Kasten(false, 6, 400, 425, 600, 475, "Empfänger 2", 430, 443, 7, 5, 6, 6);
-  b.Kasten(false, 7, 700, 425, 900, 475, "# Pakete 2", 740, 443, 2, 6, 7, 7);
+  b.Titel(Sprache::Tr("Bitte Sender, Empfänger und Anzahl der Pakete auswählen:"));
+  b.Kasten(true, 2, 100, 75, 300, 125, Sprache::Tr("Sender 1"), 150, 90, 3, 7, 2, 2);
+  b.Kasten(false, 3, 400, 75, 600, 125, Sprache::Tr("Empfänger 1"), 430, 90, 4, 2, 3, 3);
+  b.Kasten(false, 4, 700, 75, 900, 125, Sprache::Tr("# Pakete 1"), 740, 90, 5, 3, 4, 4);
+  b.Kasten(false, 5, 100, 425, 300, 475, Sprache::Tr("Sender 2"), 150, 443, 6, 4, 5, 5);
+  b.Kasten(false, 6, 400, 425, 600, 475, Sprache::Tr("Empfänger 2"), 430, 443, 7, 5, 6, 6);
+  b.Kasten(false, 7, 700, 425, 900, 475, Sprache::Tr("# Pakete 2"), 740, 443, 2, 6, 7, 7);
   // One value column: items a..e, boxes from (x, y) down, text at (tx, ty).
   auto spalte = [&](int a, int e, int markiert, int x, int y, int tx, int ty, bool dee) {
     for (int k = a; k <= e; ++k) {
       int d = 50 * (k - a);
-      std::string text = dee ? "DEE " + std::to_string(k - a + 1) : std::to_string(k - a + 1);
+      std::string text =
+          dee ? Sprache::Trf("DEE %1", {std::to_string(k - a + 1)}) : std::to_string(k - a + 1);
       int16_t textx = I(tx);
       if (k == 25) {
-        text = "Keiner";
+        text = Sprache::Tr("Keiner");
         textx = 165;
       }
       b.Kasten(k == markiert, I(k), I(x), I(y + d), I(x + 200), I(y + 50 + d), text, textx,
@@ -122,15 +124,15 @@ void Menue5(Bauer& b) {
 }
 
 void Menue6(Bauer& b) {
-  b.Titel("Bitte Verkehrsaufkommen auswählen:");
-  b.Kasten(true, 2, 400, 200, 600, 300, "Niedrig", 460, 240, 2, 2, 3, 4);
-  b.Kasten(false, 3, 400, 300, 600, 400, "Mittel", 470, 340, 3, 3, 4, 2);
-  b.Kasten(false, 4, 400, 400, 600, 500, "Hoch", 480, 440, 4, 4, 2, 3);
+  b.Titel(Sprache::Tr("Bitte Verkehrsaufkommen auswählen:"));
+  b.Kasten(true, 2, 400, 200, 600, 300, Sprache::Tr("Niedrig"), 460, 240, 2, 2, 3, 4);
+  b.Kasten(false, 3, 400, 300, 600, 400, Sprache::Tr("Mittel"), 470, 340, 3, 3, 4, 2);
+  b.Kasten(false, 4, 400, 400, 600, 500, Sprache::Tr("Hoch"), 480, 440, 4, 4, 2, 3);
   b.Hinweise(1, 5);
 }
 
 void Menue7(Bauer& b) {
-  b.Titel("Bitte Anzahl der Abtastungen auswählen:");
+  b.Titel(Sprache::Tr("Bitte Anzahl der Abtastungen auswählen:"));
   for (int k = 2; k <= 13; ++k) {
     int r = (k - 2) / 3, c = (k - 2) % 3;
     int tx = (r <= 1 ? 295 : 290) + 200 * c;
@@ -142,17 +144,17 @@ void Menue7(Bauer& b) {
   b.Hinweise(1, 14);
 }
 
-void Dateimenue(Bauer& b, const char* titel, int16_t stil) {
+void Dateimenue(Bauer& b, const std::string& titel, int16_t stil) {
   b.Titel(titel);
   for (int k = 2; k <= 13; ++k) {
     bool links = k <= 7;
     int d = 50 * (links ? k - 2 : k - 8);
     b.Kasten(k == 2, I(k), I(links ? 200 : 600), I(300 + d), I(links ? 400 : 800), I(350 + d),
-             "Datei " + std::to_string(k - 1), I(links ? 260 : 660), I(320 + d), I(k), I(k),
-             Vor(k, 2, 13), Zurueck(k, 2, 13));
+             Sprache::Trf("Datei %1", {std::to_string(k - 1)}), I(links ? 260 : 660), I(320 + d),
+             I(k), I(k), Vor(k, 2, 13), Zurueck(k, 2, 13));
   }
-  b.Kasten(true, 14, 300, 200, 400, 250, "Ja", 340, 220, 15, 15, 14, 14);
-  b.Kasten(false, 15, 600, 200, 700, 250, "Nein", 630, 220, 14, 14, 15, 15);
+  b.Kasten(true, 14, 300, 200, 400, 250, Sprache::Tr("Ja"), 340, 220, 15, 15, 14, 14);
+  b.Kasten(false, 15, 600, 200, 700, 250, Sprache::Tr("Nein"), 630, 220, 14, 14, 15, 15);
   b.Hinweise(stil, 16);
 }
 
@@ -180,8 +182,12 @@ void Init_Auswahl(int16_t k) {
       case 5: Menue5(b); break;
       case 6: Menue6(b); break;
       case 7: Menue7(b); break;
-      case 8: Dateimenue(b, "Möchten Sie die Werte abspeichern?", 2); break;
-      default: Dateimenue(b, "Möchten Sie gespeicherte Werte benutzen?", 4); break;
+      case 8:
+        Dateimenue(b, Sprache::Tr("Möchten Sie die Werte abspeichern?"), 2);
+        break;
+      default:
+        Dateimenue(b, Sprache::Tr("Möchten Sie gespeicherte Werte benutzen?"), 4);
+        break;
     }
   }
   Dienste::ShowMouse();

@@ -5,6 +5,7 @@
 #include "pacing/dienste.h"
 #include "pacing/maustast.h"
 #include "pacing/vgeschw.h"
+#include "sprache/sprache.h"
 
 namespace Menue {
 
@@ -20,19 +21,19 @@ struct Knopf {
 
 // Type 1: synchronous, type 2: asynchronous, type 3: every other visualisation.
 const Knopf typ1[] = {
-    {0, 250, "F2", 120, 875, "Startbyte senden", 30, 905},
-    {250, 500, "F3", 370, 875, "Pause", 350, 905},
-    {500, 750, "F4", 620, 875, "Stoppbyte senden", 520, 905},
-    {750, 1000, "  Esc", 840, 875, "Beenden", 838, 905},
+    {0, 250, "F2", 120, 875, Sprache::TrNoop("Startbyte senden"), 30, 905},
+    {250, 500, "F3", 370, 875, Sprache::TrNoop("Pause"), 350, 905},
+    {500, 750, "F4", 620, 875, Sprache::TrNoop("Stoppbyte senden"), 520, 905},
+    {750, 1000, "  Esc", 840, 875, Sprache::TrNoop("Beenden"), 838, 905},
 };
 const Knopf typ2[] = {
-    {125, 375, "F2", 240, 870, "Signal senden", 175, 905},
-    {375, 625, "F3", 485, 870, "Pause", 470, 905},
-    {625, 875, "  Esc", 710, 870, "Beenden", 707, 905},
+    {125, 375, "F2", 240, 870, Sprache::TrNoop("Signal senden"), 175, 905},
+    {375, 625, "F3", 485, 870, Sprache::TrNoop("Pause"), 470, 905},
+    {625, 875, "  Esc", 710, 870, Sprache::TrNoop("Beenden"), 707, 905},
 };
 const Knopf typ3[] = {
-    {250, 500, "F3", 360, 870, "Pause", 340, 905},
-    {500, 750, "  Esc", 590, 870, "Beenden", 588, 905},
+    {250, 500, "F3", 360, 870, Sprache::TrNoop("Pause"), 340, 905},
+    {500, 750, "  Esc", 590, 870, Sprache::TrNoop("Beenden"), 588, 905},
 };
 
 // The actions of bar type 3.
@@ -87,7 +88,7 @@ void Init_Menbalken(int16_t typ) {
     const Knopf& k = knoepfe[i];
     int16_t nr = static_cast<int16_t>(i + 1);
     Setze_Punkt(bau.Naechster(), false, 1, k.x1, 850, k.x2, 950, nr, k.zeile1, k.tx1, k.ty1,
-                k.zeile2, k.tx2, k.ty2, nr, nr, nr, nr);
+                Sprache::Tr(k.zeile2), k.tx2, k.ty2, nr, nr, nr, nr);
   }
   Zeichne_Punkte(1, n);
 }

@@ -6,6 +6,7 @@
 #include "pacing/dienste.h"
 #include "pacing/maustast.h"
 #include "platform/bgi/graph.h"
+#include "sprache/sprache.h"
 
 namespace Menue {
 
@@ -24,27 +25,36 @@ struct Eintrag {
 };
 
 const Eintrag eintraege[] = {
-    {1, false, 0, 0, 250, 100, "Synchronisation", 27, 45, " ", 0, 0, true, 2, 4, 1, 1},
-    {2, false, 250, 0, 500, 100, "Vermittlungstechnik", 258, 45, " ", 0, 0, false, 3, 1, 2, 2},
-    {3, false, 500, 0, 750, 100, "Netzarchitektur", 529, 45, " ", 0, 0, false, 4, 2, 3, 3},
-    {4, false, 750, 0, 1000, 100, "Signalumwandlung", 778, 45, " ", 0, 0, false, 1, 3, 4, 4},
-    {5, true, 0, 120, 250, 270, "Synchrone", 8, 160, "Datenübertragung", 8, 210, true, 5, 5, 6, 7},
-    {6, true, 0, 270, 250, 420, "Asynchrone", 8, 310, "Datenübertragung", 8, 360, false, 6, 6, 7,
-     5},
-    {7, true, 0, 420, 250, 570, "Übertragungsfehler", 8, 465, "ungleicher Uhren", 8, 515, false,
-     7, 7, 5, 6},
-    {8, true, 250, 120, 500, 270, "Nachrichten -", 280, 160, "vermittlung", 280, 210, true, 8, 8,
-     9, 10},
-    {9, true, 250, 270, 500, 420, "Paketvermittlung", 280, 310, "Ort", 280, 360, false, 9, 9, 10,
-     8},
-    {10, false, 250, 420, 500, 570, "Multiplexing", 280, 488, " ", 0, 0, false, 10, 10, 8, 9},
-    {11, false, 500, 120, 750, 270, "Token-Bus", 570, 190, " ", 0, 0, true, 11, 11, 12, 13},
-    {12, false, 500, 270, 750, 420, "CSMA/CD", 570, 338, " ", 0, 0, false, 12, 12, 13, 11},
-    {13, false, 500, 420, 750, 570, "Token-Ring", 570, 488, " ", 0, 0, false, 13, 13, 11, 12},
-    {14, false, 750, 120, 1000, 270, "Analog - Digital", 777, 188, " ", 0, 0, true, 14, 14, 15,
-     15},
-    {15, false, 750, 270, 1000, 420, "Digital - Analog", 777, 338, " ", 0, 0, false, 15, 15, 14,
-     14},
+    {1, false, 0, 0, 250, 100, Sprache::TrNoop("Synchronisation"), 27, 45, " ", 0, 0, true, 2, 4, 1,
+     1},
+    {2, false, 250, 0, 500, 100, Sprache::TrNoop("Vermittlungstechnik"), 258, 45, " ", 0, 0, false,
+     3, 1, 2, 2},
+    {3, false, 500, 0, 750, 100, Sprache::TrNoop("Netzarchitektur"), 529, 45, " ", 0, 0, false, 4,
+     2, 3, 3},
+    {4, false, 750, 0, 1000, 100, Sprache::TrNoop("Signalumwandlung"), 778, 45, " ", 0, 0, false, 1,
+     3, 4, 4},
+    {5, true, 0, 120, 250, 270, Sprache::TrNoop("Synchrone"), 8, 160,
+     Sprache::TrNoop("Datenübertragung"), 8, 210, true, 5, 5, 6, 7},
+    {6, true, 0, 270, 250, 420, Sprache::TrNoop("Asynchrone"), 8, 310,
+     Sprache::TrNoop("Datenübertragung"), 8, 360, false, 6, 6, 7, 5},
+    {7, true, 0, 420, 250, 570, Sprache::TrNoop("Übertragungsfehler"), 8, 465,
+     Sprache::TrNoop("ungleicher Uhren"), 8, 515, false, 7, 7, 5, 6},
+    {8, true, 250, 120, 500, 270, Sprache::TrNoop("Nachrichten -"), 280, 160,
+     Sprache::TrNoop("vermittlung"), 280, 210, true, 8, 8, 9, 10},
+    {9, true, 250, 270, 500, 420, Sprache::TrNoop("Paketvermittlung"), 280, 310,
+     Sprache::TrNoop("Ort"), 280, 360, false, 9, 9, 10, 8},
+    {10, false, 250, 420, 500, 570, Sprache::TrNoop("Multiplexing"), 280, 488, " ", 0, 0, false, 10,
+     10, 8, 9},
+    {11, false, 500, 120, 750, 270, Sprache::TrNoop("Token-Bus"), 570, 190, " ", 0, 0, true, 11, 11,
+     12, 13},
+    {12, false, 500, 270, 750, 420, Sprache::TrNoop("CSMA/CD"), 570, 338, " ", 0, 0, false, 12, 12,
+     13, 11},
+    {13, false, 500, 420, 750, 570, Sprache::TrNoop("Token-Ring"), 570, 488, " ", 0, 0, false, 13,
+     13, 11, 12},
+    {14, false, 750, 120, 1000, 270, Sprache::TrNoop("Analog - Digital"), 777, 188, " ", 0, 0, true,
+     14, 14, 15, 15},
+    {15, false, 750, 270, 1000, 420, Sprache::TrNoop("Digital - Analog"), 777, 338, " ", 0, 0,
+     false, 15, 15, 14, 14},
 };
 
 // The sub-items under each heading 1..4.
@@ -186,8 +196,9 @@ void Init_Pulldown(int16_t arg) {
   intern::Bauer b(zustand.arbeitsliste.get());
   for (const Eintrag& e : eintraege) {
     Setze_Punkt(b.Naechster(), e.markiert, e.zweizeilig ? 1 : 0, e.x1, e.y1, e.x2, e.y2, e.nr,
-                e.zeile1, e.tx1, e.ty1, e.zeile2, e.tx2, e.ty2, e.rechts, e.links, e.hoch,
-                e.runter);
+                Sprache::Tr(e.zeile1), e.tx1, e.ty1,
+                e.zweizeilig ? Sprache::Tr(e.zeile2) : e.zeile2, e.tx2, e.ty2, e.rechts, e.links,
+                e.hoch, e.runter);
   }
   b.Hinweise(3, hinweisEsc);
   Zeichne_Punkte(1, 4);

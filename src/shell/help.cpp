@@ -1,54 +1,70 @@
 #include "shell/help.h"
 
+#include <iterator>
+
 #include "menus/menue.h"
 #include "shell/visualisations.h"
+#include "sprache/sprache.h"
 
 namespace shell {
 
 namespace {
 
-const char* kUsage =
-    "netzlabor 1.2 - Datenkommunikation und Rechnernetze als Animation\n"
-    "\n"
-    "Aufruf:\n"
-    "  netzlabor [OPTIONEN]\n"
-    "\n"
-    "Optionen:\n"
-    "  --headless            ohne Fenster, gesteuert von einem Skript (mit --script)\n"
-    "  --script DATEI        Skript mit Tasten, Klicks und Bildschirmfotos\n"
-    "  --out VERZ            wohin die Bildschirmfotos des Skripts gehen (Standard: .)\n"
-    "  --seed N              Startwert des Zufalls im Skriptlauf (Standard: 0;\n"
-    "                        im Fenster kommt der Zufall aus der Uhrzeit)\n"
-    "  --log DATEI           ein Protokoll der Ereignisse mit virtueller Zeit\n"
-    "  --data-dir VERZ       Verzeichnis der Abtastdateien (Standard: rechtdat)\n";
+// One entry per line, so that a new option is one line here and one entry
+// in po/en.po; empty lines stay empty in every language.
+const char* const kKopf[] = {
+    Sprache::TrNoop("netzlabor 1.2 - Datenkommunikation und Rechnernetze als Animation"),
+    "",
+    Sprache::TrNoop("Aufruf:"),
+    Sprache::TrNoop("  netzlabor [OPTIONEN]"),
+    "",
+    Sprache::TrNoop("Optionen:"),
+    Sprache::TrNoop(
+        "  --headless            ohne Fenster, gesteuert von einem Skript (mit --script)"),
+    Sprache::TrNoop("  --script DATEI        Skript mit Tasten, Klicks und Bildschirmfotos"),
+    Sprache::TrNoop(
+        "  --out VERZ            wohin die Bildschirmfotos des Skripts gehen (Standard: .)"),
+    Sprache::TrNoop("  --seed N              Startwert des Zufalls im Skriptlauf (Standard: 0;"),
+    Sprache::TrNoop("                        im Fenster kommt der Zufall aus der Uhrzeit)"),
+    Sprache::TrNoop("  --log DATEI           ein Protokoll der Ereignisse mit virtueller Zeit"),
+    Sprache::TrNoop("  --data-dir VERZ       Verzeichnis der Abtastdateien (Standard: rechtdat)"),
+};
 
-const char* kRest =
-    "  --scale N             Fenstergröße: N mal 640 x 480 (1..8; Standard: so groß,\n"
-    "                        wie der Bildschirm erlaubt)\n"
-    "  --fullscreen          im Vollbild starten\n"
-    "  --smooth              im Fenster stufenlos und geglättet vergrößern\n"
-    "  -h, --help            diese Hilfe\n"
-    "  --version             die Version\n"
-    "  --list                die Visualisierungen: Nummer, Name und Demo-Skript je Zeile\n"
-    "\n"
-    "Tasten:\n"
-    "  Pfeiltasten, Return, Esc   in den Menüs wählen, bestätigen, zurück\n"
-    "  Tab                        in den Dateimenüs zwischen Dateien und Ja/Nein\n"
-    "  F1                         Hilfe zum Menü         F6   Geschwindigkeit\n"
-    "  F3                         Pause in jeder Animation; nur F3 setzt sie fort\n"
-    "  Esc                        beendet die Animation\n"
-    "  F2, F4                     synchrone Übertragung: Startbyte und Stoppbyte senden;\n"
-    "                             asynchrone Übertragung: F2 sendet ein Signal\n"
-    "  + und -                    Animation schneller und langsamer\n"
-    "  F9                         Erklärungsstreifen ein und aus (im Fenster)\n"
-    "  F11 oder Alt+Return        Vollbild ein und aus (im Fenster)\n"
-    "  F12                        Bildschirmfoto als PNG ins aktuelle Verzeichnis (im Fenster)\n"
-    "  Umschalt+F12               Aufnahme als GIF ins aktuelle Verzeichnis starten und\n"
-    "                             beenden (im Fenster)\n"
-    "\n"
-    "Maus:\n"
-    "  Ein Klick auf einen Menüpunkt wählt ihn, ein zweiter Klick startet ihn; die Knöpfe\n"
-    "  der Leiste unten in den Animationen lassen sich anklicken wie ihre Tasten.\n";
+const char* const kRest[] = {
+    Sprache::TrNoop(
+        "  --scale N             Fenstergröße: N mal 640 x 480 (1..8; Standard: so groß,"),
+    Sprache::TrNoop("                        wie der Bildschirm erlaubt)"),
+    Sprache::TrNoop("  --fullscreen          im Vollbild starten"),
+    Sprache::TrNoop("  --smooth              im Fenster stufenlos und geglättet vergrößern"),
+    Sprache::TrNoop("  -h, --help            diese Hilfe"),
+    Sprache::TrNoop("  --version             die Version"),
+    Sprache::TrNoop(
+        "  --list                die Visualisierungen: Nummer, Name und Demo-Skript je Zeile"),
+    Sprache::TrNoop(
+        "  --sprache de|en       Sprache der Texte; im Fenster für die nächsten Starts gemerkt"),
+    "",
+    Sprache::TrNoop("Tasten:"),
+    Sprache::TrNoop("  Pfeiltasten, Return, Esc   in den Menüs wählen, bestätigen, zurück"),
+    Sprache::TrNoop("  Tab                        in den Dateimenüs zwischen Dateien und Ja/Nein"),
+    Sprache::TrNoop("  F1                         Hilfe zum Menü         F6   Geschwindigkeit"),
+    Sprache::TrNoop("  F3                         Pause in jeder Animation; nur F3 setzt sie fort"),
+    Sprache::TrNoop("  Esc                        beendet die Animation"),
+    Sprache::TrNoop(
+        "  F2, F4                     synchrone Übertragung: Startbyte und Stoppbyte senden;"),
+    Sprache::TrNoop("                             asynchrone Übertragung: F2 sendet ein Signal"),
+    Sprache::TrNoop("  + und -                    Animation schneller und langsamer"),
+    Sprache::TrNoop("  F9                         Erklärungsstreifen ein und aus (im Fenster)"),
+    Sprache::TrNoop("  F11 oder Alt+Return        Vollbild ein und aus (im Fenster)"),
+    Sprache::TrNoop("  F12                        Bildschirmfoto als PNG ins aktuelle Verzeichnis "
+                    "(im Fenster)"),
+    Sprache::TrNoop("  Umschalt+F12               Aufnahme als GIF ins aktuelle Verzeichnis starten und"),
+    Sprache::TrNoop("                             beenden (im Fenster)"),
+    "",
+    Sprache::TrNoop("Maus:"),
+    Sprache::TrNoop(
+        "  Ein Klick auf einen Menüpunkt wählt ihn, ein zweiter Klick startet ihn; die Knöpfe"),
+    Sprache::TrNoop("  der Leiste unten in den Animationen lassen sich anklicken wie ihre Tasten."),
+};
 
 // --tempo, --auswahl with the values' order per selection menu, --record.
 std::string PresetHelp() {
@@ -78,15 +94,22 @@ std::string PresetHelp() {
 
 }  // namespace
 
+void Zeilen(std::string& text, const char* const* von, const char* const* bis) {
+  for (; von != bis; ++von) text += (**von ? Sprache::Tr(*von) : std::string()) + "\n";
+}
+
 std::string HelpText() {
-  std::string text = kUsage;
-  text += "  --start N             startet gleich nach dem Vorspann den Hauptmenüpunkt N:\n";
+  std::string text;
+  Zeilen(text, std::begin(kKopf), std::end(kKopf));
+  text +=
+      Sprache::Tr("  --start N             startet gleich nach dem Vorspann den Hauptmenüpunkt N:");
+  text += "\n";
   for (const Visualisation& v : Visualisations()) {
     std::string nr = std::to_string(v.item);
-    text += std::string(26 - nr.size(), ' ') + nr + "  " + v.name + "\n";
+    text += std::string(26 - nr.size(), ' ') + nr + "  " + Sprache::Tr(v.name) + "\n";
   }
   text += PresetHelp();
-  text += kRest;
+  Zeilen(text, std::begin(kRest), std::end(kRest));
   return text;
 }
 

@@ -34,14 +34,15 @@ struct OptionSpec {
 // What a number option says when its value is wrong.
 std::string RangeError(const OptionSpec& o, const std::string& value) {
   std::string name = o.name;
+  const std::string von = std::to_string(o.min), bis = std::to_string(o.max);
   if (name == "--tempo")
     return "--tempo erwartet eine Geschwindigkeitsstufe von 2 (10 %) bis 11 (100 %), nicht '" +
            value + "'";
   if (name == "--start")
-    return "--start erwartet einen Hauptmenüpunkt von " + std::to_string(o.min) + " bis " +
-           std::to_string(o.max) + ", nicht '" + value + "'";
-  return name + " erwartet eine ganze Zahl von " + std::to_string(o.min) + " bis " +
-         std::to_string(o.max) + ", nicht '" + value + "'";
+    return Sprache::Trf("--start erwartet einen Hauptmenüpunkt von %1 bis %2, nicht '%3'",
+                        {von, bis, value});
+  return Sprache::Trf("%1 erwartet eine ganze Zahl von %2 bis %3, nicht '%4'",
+                      {name, von, bis, value});
 }
 
 const OptionSpec kOptions[] = {
@@ -80,6 +81,9 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string&, long long n) { o.tempo = static_cast<int>(n); }},
     {"--auswahl", nullptr, Takes::Text, 0, 0,
      [](Options& o, const std::string& t, long long) { o.auswahl = t; }},
+    // --sprache de|en: checked in ParseOne, as its values are words.
+    {"--sprache", nullptr, Takes::Text, 0, 0,
+     [](Options& o, const std::string& t, long long) { o.sprache = Sprache::KennungAus(t); }},
 };
 
 // --record and --auswahl: what the other options allow.
@@ -121,7 +125,7 @@ bool ParseOne(const std::vector<std::string>& args, size_t& i, Options& opt, std
   const std::string& arg = args[i];
   const OptionSpec* o = Find(arg);
   if (o == nullptr) {
-    error = "unbekannte Option '" + arg + "' (--help zeigt alle Optionen)";
+    error = Sprache::Trf("unbekannte Option '%1' (--help zeigt alle Optionen)", {arg});
     return false;
   }
   if (o->takes == Takes::Nothing) {
@@ -129,13 +133,17 @@ bool ParseOne(const std::vector<std::string>& args, size_t& i, Options& opt, std
     return true;
   }
   if (i + 1 >= args.size() || args[i + 1].empty()) {
-    error = "Option " + arg + " braucht einen Wert";
+    error = Sprache::Trf("Option %1 braucht einen Wert", {arg});
     return false;
   }
   const std::string& value = args[++i];
   long long n = 0;
   if (o->takes == Takes::Number && !Number(value, o->min, o->max, n)) {
     error = RangeError(*o, value);
+    return false;
+  }
+  if (arg == "--sprache" && !Sprache::KennungAus(value)) {
+    error = Sprache::Trf("--sprache erwartet de oder en, nicht '%1'", {value});
     return false;
   }
   o->store(opt, value, n);
@@ -145,11 +153,11 @@ bool ParseOne(const std::vector<std::string>& args, size_t& i, Options& opt, std
 bool CheckCombination(const Options& opt, std::string& error) {
   if (opt.help || opt.version || opt.list) return true;
   if (opt.headless && opt.script.empty()) {
-    error = "--headless braucht ein Skript: --script DATEI";
+    error = Sprache::Tr("--headless braucht ein Skript: --script DATEI");
     return false;
   }
   if (!opt.headless && !opt.script.empty()) {
-    error = "--script gilt nur zusammen mit --headless";
+    error = Sprache::Tr("--script gilt nur zusammen mit --headless");
     return false;
   }
   return CheckPresets(opt, error);

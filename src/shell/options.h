@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "sprache/sprache.h"
 
 namespace shell {
 
@@ -25,6 +28,7 @@ struct Options {
   std::string record;         // headless: the whole run as a GIF, empty for none
   int tempo = 0;              // speed level 2..11 to start with, 0 for the usual
   std::string auswahl;        // chosen values of the started item's selection menu
+  std::optional<Sprache::Kennung> sprache;  // --sprache, none when not given
 };
 
 // Parses the arguments (without the program name). On an error returns false

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
@@ -9,6 +10,8 @@
 #include "platform/fonts/fonts.h"
 #include "shell/help.h"
 #include "shell/visualisations.h"
+#include "sprache/einstellung.h"
+#include "sprache/sprache.h"
 #include "visual/conversion/dauadu.h"
 
 namespace shell {
@@ -56,7 +59,20 @@ void Dispatch(int16_t item) {
 
 bool Answer(const std::vector<std::string>& args, Options& opt, int& exitCode) {
   std::string error;
-  if (!ParseArgs(args, opt, error)) {
+  const bool ok = ParseArgs(args, opt, error);
+  // An error may come before --sprache: its line is in that language too.
+  for (size_t i = 0; !ok && i + 1 < args.size(); ++i)
+    if (args[i] == "--sprache" && Sprache::KennungAus(args[i + 1]))
+      opt.sprache = Sprache::KennungAus(args[i + 1]);
+  // The language before any output. Only a window start keeps or reads the
+  // choice; a headless run, a bad command line and the answers below take
+  // the command line's word alone, so they stay reproducible.
+  const bool nurBefehlszeile = !ok || opt.headless || opt.help || opt.version || opt.list;
+  Sprache::Setze(Sprache::Startsprache(opt.sprache, nurBefehlszeile,
+                                       Sprache::Einstellungsverzeichnis(), std::cerr));
+  if (!ok) {
+    Options neu;
+    ParseArgs(args, neu, error);  // again, now in the chosen language
     std::cerr << "netzlabor: " << error << "\n";
     exitCode = 2;
     return true;
@@ -97,18 +113,18 @@ void Intro() {
   // The three title lines are padded to one length so that they stand
   // centred under one another from the common x.
   Textaus(230, 110, default_, gross, tuerkis, "    netzlabor     ");
-  Textaus(230, 210, default_, gross, tuerkis, "Datenkommunikation");
-  Textaus(230, 310, default_, gross, tuerkis, " und Rechnernetze ");
-  Textaus(360, 410, default_, klein, tuerkis, "Version 1.2, 18.10.95");
+  Textaus(230, 210, default_, gross, tuerkis, Sprache::Tr("Datenkommunikation"));
+  Textaus(230, 310, default_, gross, tuerkis, Sprache::Tr(" und Rechnernetze "));
+  Textaus(360, 410, default_, klein, tuerkis, Sprache::Tr("Version 1.2, 18.10.95"));
   const char* lines[4] = {
-      "Entwickelt 1995, neu aufgebaut 2026 von den netzlabor-Entwicklern",
-      "Ein Lehrprogramm zur Datenkommunikation und zu Rechnernetzen",
-      "Freie Software für Vorlesung und Selbststudium",
-      "Hilfe gibt es in jedem Menü mit der Taste F1",
+      Sprache::TrNoop("Entwickelt 1995, neu aufgebaut 2026 von den netzlabor-Entwicklern"),
+      Sprache::TrNoop("Ein Lehrprogramm zur Datenkommunikation und zu Rechnernetzen"),
+      Sprache::TrNoop("Freie Software für Vorlesung und Selbststudium"),
+      Sprache::TrNoop("Hilfe gibt es in jedem Menü mit der Taste F1"),
   };
   int32_t y = 570;
   for (const char* line : lines) {
-    std::string s = line;
+    std::string s = Sprache::Tr(line);
     int32_t w = TextBreite(static_cast<int16_t>(fonts::CharCount(s)), default_, 0);
     Textaus((1000 - w) / 2, y, default_, klein, rot, s);
     y += 50;
@@ -150,6 +166,8 @@ int RunOn(const Options& opt, events::Backend& backend) {
   events::SetBackend(&backend);
   dauadu::SetzeDatenVerzeichnis(opt.dataDir);
   state = State{};
+  // The event sentences in the language of the rest.
+  Erklaerung::SetzeUebersetzer([](const char* deutsch) { return Sprache::Tr(deutsch); });
   if (!opt.auswahl.empty()) {
     const Visualisation* v = FindVisualisation(opt.start);
     std::string fehler;

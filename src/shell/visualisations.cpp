@@ -2,6 +2,7 @@
 
 #include "menus/menue.h"
 #include "shell/shell.h"
+#include "sprache/sprache.h"
 #include "visual/conversion/dauadu.h"
 #include "visual/netarch/busverf.h"
 #include "visual/netarch/multiplexing.h"
@@ -35,25 +36,28 @@ void NachADU() {
 }
 
 constexpr Visualisation kTable[] = {
-    {5, "Synchrone Datenübertragung", 0, false, [] { Rech_Syn::Synchron(); }, nullptr,
-     "demos/05_synchron.txt"},
-    {6, "Asynchrone Datenübertragung", 2, false,
-     [] { Rech_Syn::Asynchron(Param(1), Param(2), Param(3), Param(4)); }, nullptr, "demos/06_asynchron.txt"},
-    {7, "Übertragungsfehler ungleicher Uhren", 3, false, [] { Rech_Syn::Ohnesynchron(Param(1)); },
-     nullptr, "demos/07_ohnesynchron.txt"},
-    {8, "Nachrichtenvermittlung", 4, false, [] { Vermitt::Nach_Vermitt(Param(1)); }, nullptr,
-     "demos/08_nachricht.txt"},
-    {9, "Paketvermittlung", 5, false, Paket, nullptr, "demos/09_paket.txt"},
-    {10, "Multiplexing", 6, false, [] { MULTIPLEXING::SteuerMulti(Param(1)); }, nullptr,
-     "demos/10_multiplexing.txt"},
-    {11, "Token-Bus", 0, true, [] { Busverf::SteuerTokenBus(); }, nullptr,
+    {5, Sprache::TrNoop("Synchrone Datenübertragung"), 0, false, [] { Rech_Syn::Synchron(); },
+     nullptr, "demos/05_synchron.txt"},
+    {6, Sprache::TrNoop("Asynchrone Datenübertragung"), 2, false,
+     [] { Rech_Syn::Asynchron(Param(1), Param(2), Param(3), Param(4)); }, nullptr,
+     "demos/06_asynchron.txt"},
+    {7, Sprache::TrNoop("Übertragungsfehler ungleicher Uhren"), 3, false,
+     [] { Rech_Syn::Ohnesynchron(Param(1)); }, nullptr, "demos/07_ohnesynchron.txt"},
+    {8, Sprache::TrNoop("Nachrichtenvermittlung"), 4, false,
+     [] { Vermitt::Nach_Vermitt(Param(1)); }, nullptr, "demos/08_nachricht.txt"},
+    {9, Sprache::TrNoop("Paketvermittlung"), 5, false, Paket, nullptr, "demos/09_paket.txt"},
+    {10, Sprache::TrNoop("Multiplexing"), 6, false, [] { MULTIPLEXING::SteuerMulti(Param(1)); },
+     nullptr, "demos/10_multiplexing.txt"},
+    {11, Sprache::TrNoop("Token-Bus"), 0, true, [] { Busverf::SteuerTokenBus(); }, nullptr,
      "demos/11_tokenbus.txt"},
-    {12, "CSMA/CD", 0, true, [] { Busverf::SteuerCSMA_CD(); }, nullptr, "demos/12_csma_cd.txt"},
-    {13, "Token-Ring", 0, true, [] { Busverf::TokenRing(); }, nullptr, "demos/13_tokenring.txt"},
-    {14, "Analog - Digital", 7, true,
+    {12, Sprache::TrNoop("CSMA/CD"), 0, true, [] { Busverf::SteuerCSMA_CD(); }, nullptr,
+     "demos/12_csma_cd.txt"},
+    {13, Sprache::TrNoop("Token-Ring"), 0, true, [] { Busverf::TokenRing(); }, nullptr,
+     "demos/13_tokenring.txt"},
+    {14, Sprache::TrNoop("Analog - Digital"), 7, true,
      [] { dauadu::SteuerADU(static_cast<int16_t>((Param(1) - 1) * 5)); }, NachADU,
      "demos/14_analog_digital.txt"},
-    {15, "Digital - Analog", 9, true,
+    {15, Sprache::TrNoop("Digital - Analog"), 9, true,
      [] {
        dauadu::SteuerDAU(Param(1) == 14 ? static_cast<int16_t>(Param(2) - 1) : int16_t{0});
        dauadu::CleaningWoman(true);

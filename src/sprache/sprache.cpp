@@ -64,7 +64,10 @@ const char* Name(Kennung kennung) { return kennung == Kennung::En ? "en" : "de";
 void Setze(Kennung kennung) { zustand.kennung = kennung; }
 Kennung Aktuell() { return zustand.kennung; }
 
-std::string Tr(const char* deutsch) { return Tr("", deutsch); }
+std::string Tr(const char* deutsch) {
+  const char* ohne = "";  // no context
+  return Tr(ohne, deutsch);
+}
 
 std::string Tr(const char* kontext, const char* deutsch) {
   if (zustand.aufzeichnen) zustand.aufgezeichnet.emplace(kontext, deutsch);

@@ -51,6 +51,13 @@ std::vector<std::string> Shots(const std::string& text) {
   return shots;
 }
 
+// A demo with the line "# sprache: en" runs in English (its shots are the
+// English pictures in docs/).
+std::vector<std::string> Sprachwahl(const std::string& text) {
+  if (text.find("\n# sprache: en\n") != std::string::npos) return {"--sprache", "en"};
+  return {};
+}
+
 fs::path DocsDir() { return fs::path(NL_SOURCE_DIR) / "docs"; }
 
 TEST(Demos, OneForEveryVisualisationAndTheMenuWalk) {
@@ -90,8 +97,9 @@ TEST_P(Demo, RunsToTheProgramsEndAndWritesItsShots) {
   fs::path out = fs::path(NL_BINARY_DIR) / "test-output" / "demos" / GetParam();
   fs::remove_all(out);
   fs::create_directories(out);
-  ASSERT_EQ(app::RunScript(text, out.string(), 1, {"--data-dir", (out / "rechtdat").string()}),
-            0);
+  std::vector<std::string> args = {"--data-dir", (out / "rechtdat").string()};
+  for (const std::string& a : Sprachwahl(text)) args.push_back(a);
+  ASSERT_EQ(app::RunScript(text, out.string(), 1, args), 0);
   EXPECT_EQ(shell::state.id, 0) << "the script ran out before the program ended";
   for (const std::string& s : shots) {
     std::error_code ec;

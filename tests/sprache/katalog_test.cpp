@@ -188,9 +188,11 @@ TEST(SourceReader, FindsCallSitesAndJoinsLiterals) {
       "const char* d[] = {TrNoop(\"eins \"\n"
       "                          \"zwei\\n\")};\n"
       "auto e = Tr(text); char f = '\"';\n"
-      "auto g = MeinTr(\"nein\");\n";
+      "auto g = MeinTr(\"nein\");\n"
+      "constexpr Art Gesendet{\"gesendet\", \"{ort} sendet\"};\n"
+      "const Art a{\"art\"};\n";
   quelltext::Ergebnis e = quelltext::Lies(text, "x.cpp");
-  ASSERT_EQ(e.aufrufe.size(), 4u);
+  ASSERT_EQ(e.aufrufe.size(), 5u);
   EXPECT_EQ(e.aufrufe[0].deutsch, "Hilfe");
   EXPECT_EQ(e.aufrufe[0].zeile, 3);
   EXPECT_EQ(e.aufrufe[1].kontext, "Taste");
@@ -198,11 +200,11 @@ TEST(SourceReader, FindsCallSitesAndJoinsLiterals) {
   EXPECT_EQ(e.aufrufe[2].deutsch, "Datei %1");
   EXPECT_EQ(e.aufrufe[3].deutsch, "eins zwei\n");
   EXPECT_EQ(e.aufrufe[3].zeile, 6);
+  EXPECT_EQ(e.aufrufe[4].deutsch, "{ort} sendet");  // an event kind's format, not its name
 }
 
-// Both ways between the call sites in src/ and the catalogue. Enable once
-// the program's texts go through Sprache::Tr at their call sites.
-TEST(Catalogue, DISABLED_MatchesTheCallSitesBothWays) {
+// Both ways between the call sites in src/ and the catalogue.
+TEST(Catalogue, MatchesTheCallSitesBothWays) {
   quelltext::Ergebnis q = quelltext::LiesBaum(fs::path(NL_SOURCE_DIR) / "src");
   std::set<std::pair<std::string, std::string>> benutzt;
   for (const auto& a : q.aufrufe) {
@@ -216,16 +218,15 @@ TEST(Catalogue, DISABLED_MatchesTheCallSitesBothWays) {
 }
 
 // Every demo in English: each text drawn went through Tr and had an entry.
-// Enable with the call sites wrapped (then also run in the layout test).
 class DemoInEnglish : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DemoInEnglish, DrawsNoTextWithoutEntry) {
   const fs::path demo = fs::path(NL_SOURCE_DIR) / "demos" / (GetParam() + ".txt");
   const fs::path out = TempDir("demo_" + GetParam());
   Sprache::Zuruecksetzen();
-  Sprache::Setze(Sprache::Kennung::En);
   Sprache::Aufzeichnen(true);
-  int rc = app::RunScript(Lies(demo), out.string(), 1, {"--data-dir", (out / "rechtdat").string()});
+  int rc = app::RunScript(Lies(demo), out.string(), 1,
+                          {"--data-dir", (out / "rechtdat").string(), "--sprache", "en"});
   const auto gesehen = Sprache::Aufgezeichnet();
   const auto fehlende = Sprache::Fehlende();
   Sprache::Zuruecksetzen();
@@ -245,6 +246,6 @@ std::vector<std::string> Demos() {
   return namen;
 }
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_AllDemos, DemoInEnglish, ::testing::ValuesIn(Demos()));
+INSTANTIATE_TEST_SUITE_P(AllDemos, DemoInEnglish, ::testing::ValuesIn(Demos()));
 
 }  // namespace

@@ -94,6 +94,15 @@ Ergebnis Lies(const std::string& text, const std::string& datei) {
   };
   for (size_t k = 0; k < t.size(); ++k) {
     if (t[k].art == Token::Text) e.literale.push_back(t[k].text);
+    // An event kind, Art{"kind", "format"} or Art Name{...}: the format is
+    // translated when the sentence is made.
+    if (ist(k, Token::Name, "Art")) {
+      size_t m = ist(k + 1, Token::Name) ? k + 2 : k + 1;
+      if (ist(m, Token::Zeichen, "{") && ist(m + 1, Token::Text) &&
+          ist(m + 2, Token::Zeichen, ",") && ist(m + 3, Token::Text))
+        e.aufrufe.push_back({datei, t[m + 3].zeile, "", t[m + 3].text});
+      continue;
+    }
     if (!ist(k, Token::Name) || !ist(k + 1, Token::Zeichen, "(") || !ist(k + 2, Token::Text))
       continue;
     const std::string& n = t[k].text;

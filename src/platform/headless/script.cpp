@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 
 #include "platform/events/events.h"
 #include "platform/fonts/fonts.h"
@@ -13,6 +14,25 @@ static_assert(sizeof(headless::Command) == 24, "a command stays small");
 namespace headless {
 
 namespace {
+
+Translator translator = nullptr;
+
+// A message from its German pattern and the values for %1 .. %9, in the
+// language of the translator (the catalogue finds the patterns by this name).
+std::string Trf(const char* german, std::initializer_list<std::string> values) {
+  const std::string pattern = translator != nullptr ? translator(german) : german;
+  std::string out;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    if (pattern[i] == '%' && c >= '1' && c <= '9' && static_cast<size_t>(c - '1') < values.size()) {
+      out += *(values.begin() + (c - '1'));
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
 
 using Words = std::vector<std::string_view>;
 
@@ -59,13 +79,13 @@ bool ReadNumber(std::string_view word, uint64_t& value, std::string& message) {
   bool digits = !word.empty() &&
                 std::all_of(word.begin(), word.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
   if (!digits) {
-    message = Quote(word) + " ist keine ganze Zahl ab 0";
+    message = Trf("%1 ist keine ganze Zahl ab 0", {Quote(word)});
     return false;
   }
   auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
   (void)p;
   if (ec != std::errc{} || value > 1000000000ULL) {
-    message = "die Zahl " + Quote(word) + " ist zu groß (höchstens 1000000000)";
+    message = Trf("die Zahl %1 ist zu groß (höchstens 1000000000)", {Quote(word)});
     return false;
   }
   return true;
@@ -77,10 +97,14 @@ bool ReadPoint(const Words& w, int16_t maxX, int16_t maxY, bool isVirtual, int16
   uint64_t vx = 0, vy = 0;
   if (!ReadNumber(w[1], vx, message) || !ReadNumber(w[2], vy, message)) return false;
   if (vx > static_cast<uint64_t>(maxX) || vy > static_cast<uint64_t>(maxY)) {
-    message = std::string(isVirtual ? "der virtuelle Punkt (" : "der Punkt (") + std::string(w[1]) +
-              ", " + std::string(w[2]) + ") liegt außerhalb " +
-              (isVirtual ? "des virtuellen Raums" : "des Bildschirms") + " (x 0.." +
-              std::to_string(maxX) + ", y 0.." + std::to_string(maxY) + ")";
+    const std::initializer_list<std::string> values = {std::string(w[1]), std::string(w[2]),
+                                                       std::to_string(maxX), std::to_string(maxY)};
+    message =
+        isVirtual
+            ? Trf("der virtuelle Punkt (%1, %2) liegt außerhalb des virtuellen Raums "
+                  "(x 0..%3, y 0..%4)",
+                  values)
+            : Trf("der Punkt (%1, %2) liegt außerhalb des Bildschirms (x 0..%3, y 0..%4)", values);
     return false;
   }
   x = static_cast<int16_t>(vx);
@@ -141,7 +165,7 @@ bool Wait(Parser& p, const Words& w) {
 bool Key(Parser& p, const Words& w) {
   Command c = p.At();
   if (!ReadKeyName(w[1], c)) {
-    p.message = "unbekannte Taste " + Quote(w[1]);
+    p.message = Trf("unbekannte Taste %1", {Quote(w[1])});
     return false;
   }
   p.Add(c, w[1]);
@@ -183,12 +207,19 @@ bool NamedFile(Parser& p, const Words& w, Kind kind) {
   const bool shot = kind == Kind::Shot;
   const std::string what = shot ? "der Name des Bildschirmfotos " : "der Name der Aufnahme ";
   if (w[1].size() > MaxNameBytes) {
-    p.message = what + Quote(w[1]) + " ist länger als " + std::to_string(MaxNameBytes) + " Bytes";
+    p.message = shot ? Trf("der Name des Bildschirmfotos %1 ist länger als %2 Bytes",
+                           {Quote(w[1]), std::to_string(MaxNameBytes)})
+                     : Trf("der Name der Aufnahme %1 ist länger als %2 Bytes",
+                           {Quote(w[1]), std::to_string(MaxNameBytes)});
     return false;
   }
   if (!FileNameOk(w[1], shot ? ".png" : ".gif")) {
-    p.message = what + Quote(w[1]) + " muss ein einfacher Dateiname auf " +
-                (shot ? ".png" : ".gif") + " sein (ohne '/', '\\' und '..')";
+    p.message = shot ? Trf("der Name des Bildschirmfotos %1 muss ein einfacher Dateiname auf .png "
+                           "sein (ohne '/', '\\' und '..')",
+                           {Quote(w[1])})
+                     : Trf("der Name der Aufnahme %1 muss ein einfacher Dateiname auf .gif sein "
+                           "(ohne '/', '\\' und '..')",
+                           {Quote(w[1])});
     return false;
   }
   Command c = p.At();
@@ -229,21 +260,21 @@ constexpr CommandSpec kCommands[] = {
 };
 
 std::string Arguments(size_t n) {
-  if (n == 0) return "keine Argumente";
-  return std::to_string(n) + (n == 1 ? " Argument" : " Argumente");
+  if (n == 0) return Trf("keine Argumente", {});
+  return n == 1 ? Trf("1 Argument", {}) : Trf("%1 Argumente", {std::to_string(n)});
 }
 
 bool ParseLine(Parser& p, const Words& w) {
   for (const CommandSpec& spec : kCommands) {
     if (w[0] != spec.name) continue;
     if (w.size() - 1 != spec.arguments) {
-      p.message = Quote(w[0]) + " braucht " + Arguments(spec.arguments) + ", nicht " +
-                  std::to_string(w.size() - 1);
+      p.message = Trf("%1 braucht %2, nicht %3",
+                      {Quote(w[0]), Arguments(spec.arguments), std::to_string(w.size() - 1)});
       return false;
     }
     return spec.parse(p, w);
   }
-  p.message = "unbekannter Befehl " + Quote(w[0]);
+  p.message = Trf("unbekannter Befehl %1", {Quote(w[0])});
   return false;
 }
 
@@ -260,6 +291,8 @@ std::string_view NextLine(std::string_view text, size_t& pos) {
 }
 
 }  // namespace
+
+void SetTranslator(Translator translate) { translator = translate; }
 
 std::string Quote(std::string_view text) {
   constexpr size_t kMaxCharacters = 40;

@@ -43,7 +43,7 @@ struct Script {
 
 struct ScriptError {
   int line = 0;
-  std::string message;  // German, without the line
+  std::string message;  // in the translator's language (German), without the line
 };
 
 // Parses the script text (UTF-8, an optional byte-order mark, LF, CRLF or CR
@@ -51,6 +51,12 @@ struct ScriptError {
 // are converted with the given screen maxima.
 bool ParseScript(const std::string& text, Script& script, ScriptError& error,
                  int16_t maxX = 639, int16_t maxY = 479);
+
+// The messages' language: translate gets each German pattern (with %1 ..
+// %9 where the values go) and returns it in the current language; nullptr:
+// German. Set by the program, which knows the language.
+using Translator = std::string (*)(const char* german);
+void SetTranslator(Translator translate);
 
 // Text for a message: at most 40 characters in quotes, bytes that are not
 // printable (control bytes, broken UTF-8) written as \xNN.

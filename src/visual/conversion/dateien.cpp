@@ -2,6 +2,7 @@
 // little-endian value; read and written through the files service.
 #include "platform/events/events.h"
 #include "platform/files/files.h"
+#include "sprache/sprache.h"
 #include "visual/conversion/dauadu_intern.h"
 
 namespace dauadu {
@@ -23,15 +24,15 @@ std::string Dateititel(int16_t k) { return "Datei" + std::to_string(k); }
 std::string Schreibfehlertext(files::Error fehler) {
   switch (fehler) {
     case files::Error::NotWritable:
-      return "Das Verzeichnis ist nicht beschreibbar.";
+      return Sprache::Tr("Das Verzeichnis ist nicht beschreibbar.");
     case files::Error::WriteProtected:
-      return "Die Datei ist schreibgeschützt und wurde nicht ersetzt.";
+      return Sprache::Tr("Die Datei ist schreibgeschützt und wurde nicht ersetzt.");
     case files::Error::NotRegular:
-      return "Unter dem Namen liegt keine gewöhnliche Datei.";
+      return Sprache::Tr("Unter dem Namen liegt keine gewöhnliche Datei.");
     case files::Error::DiskFull:
-      return "Der Datenträger ist voll.";
+      return Sprache::Tr("Der Datenträger ist voll.");
     default:
-      return "Die Datei konnte nicht geschrieben werden.";
+      return Sprache::Tr("Die Datei konnte nicht geschrieben werden.");
   }
 }
 
@@ -65,7 +66,8 @@ void SpeichernRechtecke(int16_t nr) {
   if (nr < 1 || nr > 12) return;
   const std::string name = Dateiname(nr);
   if (z.Signal.size() != BasisWerte || z.Werte.empty() || z.Werte.size() > MaxAbtastungen) {
-    Meldung({"Es liegen keine vollständigen Werte zum Speichern vor.", "Datei: " + Kuerzen(name, 54)});
+    Meldung({Sprache::Tr("Es liegen keine vollständigen Werte zum Speichern vor."),
+             Sprache::Trf("Datei: %1", {Kuerzen(name, 54)})});
     return;
   }
   std::vector<uint8_t> daten;
@@ -74,9 +76,11 @@ void SpeichernRechtecke(int16_t nr) {
   const bool frueher = files::Exists(name);
   const files::Error fehler = files::WriteAtomic(z.datenVerzeichnis, Dateititel(nr), daten);
   if (fehler != files::Error::None) {
-    std::vector<std::string> zeilen = {"Die Werte konnten nicht gespeichert werden.",
-                                       Schreibfehlertext(fehler), "Datei: " + Kuerzen(name, 54)};
-    if (frueher && fehler != files::Error::NotRegular) zeilen.push_back("Eine frühere Datei bleibt unverändert.");
+    std::vector<std::string> zeilen = {Sprache::Tr("Die Werte konnten nicht gespeichert werden."),
+                                       Schreibfehlertext(fehler),
+                                       Sprache::Trf("Datei: %1", {Kuerzen(name, 54)})};
+    if (frueher && fehler != files::Error::NotRegular)
+      zeilen.push_back(Sprache::Tr("Eine frühere Datei bleibt unverändert."));
     Meldung(zeilen);
     return;
   }
@@ -86,17 +90,17 @@ void SpeichernRechtecke(int16_t nr) {
 std::string Lesefehlertext(Lesefehler f) {
   switch (f) {
     case Lesefehler::fehlt:
-      return "Die Datei ist nicht vorhanden.";
+      return Sprache::Tr("Die Datei ist nicht vorhanden.");
     case Lesefehler::unlesbar:
-      return "Die Datei kann nicht gelesen werden.";
+      return Sprache::Tr("Die Datei kann nicht gelesen werden.");
     case Lesefehler::keineDatei:
-      return "Unter dem Namen liegt keine gewöhnliche Datei.";
+      return Sprache::Tr("Unter dem Namen liegt keine gewöhnliche Datei.");
     case Lesefehler::ungerade:
-      return "Die Datei hat eine ungerade Länge.";
+      return Sprache::Tr("Die Datei hat eine ungerade Länge.");
     case Lesefehler::zuKurz:
-      return "Die Datei enthält keine Abtastwerte.";
+      return Sprache::Tr("Die Datei enthält keine Abtastwerte.");
     case Lesefehler::zuLang:
-      return "Die Datei enthält mehr als 61 Abtastwerte.";
+      return Sprache::Tr("Die Datei enthält mehr als 61 Abtastwerte.");
     case Lesefehler::keiner:
       break;
   }

@@ -3,6 +3,7 @@
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
+#include "sprache/sprache.h"
 #include "visual/conversion/dauadu_intern.h"
 
 namespace dauadu {
@@ -119,8 +120,8 @@ void Dateilauf(int16_t k) {
   const std::string name = Dateiname(k);
   const int16_t m = Datei_Lesen(name);
   if (m == 0) {
-    Meldung({"Die gespeicherten Werte können nicht benutzt werden:",
-             Lesefehlertext(z.lesefehler), "Datei: " + Kuerzen(name, 54)});
+    Meldung({Sprache::Tr("Die gespeicherten Werte können nicht benutzt werden:"),
+             Lesefehlertext(z.lesefehler), Sprache::Trf("Datei: %1", {Kuerzen(name, 54)})});
     return;
   }
   Menue::Init_Menbalken(3);

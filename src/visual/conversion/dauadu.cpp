@@ -1,5 +1,6 @@
 // The conversion's state, its picture and table, and the clean-up.
 #include "visual/conversion/dauadu.h"
+#include "sprache/sprache.h"
 
 namespace dauadu {
 
@@ -14,7 +15,7 @@ void SetzeDatenVerzeichnis(const std::string& verzeichnis) {
 void Achsen_Zeichnen() {
   Zustand& z = zustand;
   Grafik::Textaus(350, 20, Grafik::default_, Grafik::mittel, Grafik::gelb,
-                  z.Modus == 1 ? "Analog/Digital" : "Digital/Analog");
+                  z.Modus == 1 ? Sprache::Tr("Analog/Digital") : Sprache::Tr("Digital/Analog"));
   z.Null_X = 51;
   z.Null_Y = 541;
   z.Laenge = 800;
@@ -32,16 +33,16 @@ void Achsen_Zeichnen() {
   Grafik::Linie(ox, oy, ox, 81, Grafik::gelb);
   Grafik::Linie(43, 91, 51, 81, Grafik::gelb);
   Grafik::Linie(59, 91, 51, 81, Grafik::gelb);
-  Grafik::Textaus(896, 534, Grafik::small, Grafik::klein, Grafik::gelb, "Zeit");
-  Grafik::Textaus(-1, 57, Grafik::small, Grafik::klein, Grafik::gelb, "Amplitude");
+  Grafik::Textaus(896, 534, Grafik::small, Grafik::klein, Grafik::gelb, Sprache::Tr("Zeit"));
+  Grafik::Textaus(-1, 57, Grafik::small, Grafik::klein, Grafik::gelb, Sprache::Tr("Amplitude"));
 }
 
 void Tabelle_Aufbauen() {
   // The lists live only for the calls; the table module copies them.
   Tabellen::Collen breite2{8, nullptr};
   Tabellen::Collen breite1{3, &breite2};
-  Tabellen::Strrec kopf2{"Binär", nullptr};
-  Tabellen::Strrec kopf1{"Dez", &kopf2};
+  Tabellen::Strrec kopf2{Sprache::Tr("Binär"), nullptr};
+  Tabellen::Strrec kopf1{Sprache::Tr("Dez"), &kopf2};
   Tabellen::Posrec pos4{{770, 570}, nullptr};
   Tabellen::Posrec pos3{{520, 570}, &pos4};
   Tabellen::Posrec pos2{{270, 570}, &pos3};

@@ -2,6 +2,7 @@
 #include "graphics/grafik.h"
 #include "pacing/maustast.h"
 #include "platform/fonts/fonts.h"
+#include "sprache/sprache.h"
 #include "visual/conversion/dauadu_intern.h"
 
 namespace dauadu {
@@ -25,7 +26,7 @@ void Meldung(const std::vector<std::string>& zeilen) {
     y += 40;
   }
   Grafik::Textaus(x1 + 30, y, Grafik::default_, Grafik::klein, Grafik::tuerkis,
-                  "Weiter mit einer beliebigen Taste");
+                  Sprache::Tr("Weiter mit einer beliebigen Taste"));
   // As the last line says: a key (or a click) and nothing else ends the box.
   int32_t x = 0, taste = 0;
   bool maus = true;

@@ -9,6 +9,7 @@
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "pacing/maustast.h"
+#include "sprache/sprache.h"
 #include "visual/netarch/busverf_intern.h"
 
 namespace Busverf {
@@ -33,7 +34,7 @@ constexpr Kasten Anschluesse[9] = {{0, 0, 0, 0},         {490, 241, 510, 263},
                                   {609, 440, 625, 460}, {490, 560, 510, 580},
                                   {375, 440, 389, 460}};
 
-std::string Bezeichnung(int16_t i) { return "DEE " + std::to_string(i); }
+std::string Bezeichnung(int16_t i) { return Sprache::Trf("DEE %1", {std::to_string(i)}); }
 
 bool Station_An_X(int16_t x) {
   for (int i = 1; i <= 4; ++i)
@@ -165,11 +166,12 @@ void Stationen_Initialisieren() {
 }
 
 void Netzbild_Zeichnen() {
-  const char* titel = zustand.Modus_TokenBus ? "Token-Bus"
-                      : zustand.Modus_CSMA   ? "CSMA/CD"
-                      : zustand.Modus_Ring   ? "Token-Ring"
+  const char* titel = zustand.Modus_TokenBus ? Sprache::TrNoop("Token-Bus")
+                      : zustand.Modus_CSMA   ? Sprache::TrNoop("CSMA/CD")
+                      : zustand.Modus_Ring   ? Sprache::TrNoop("Token-Ring")
                                              : "";
-  Grafik::Textaus(400, 20, Grafik::default_, Grafik::mittel, gelb, titel);
+  Grafik::Textaus(400, 20, Grafik::default_, Grafik::mittel, gelb,
+                  *titel ? Sprache::Tr(titel) : std::string());
   const bool bus = zustand.Modus_TokenBus || zustand.Modus_CSMA;
   for (int16_t i = 1; i <= 4; ++i) {
     const Stationsrec& st = zustand.Stationen[i];

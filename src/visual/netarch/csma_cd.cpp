@@ -4,6 +4,7 @@
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
+#include "sprache/sprache.h"
 #include "visual/netarch/busverf.h"
 #include "visual/netarch/busverf_intern.h"
 
@@ -173,7 +174,7 @@ void Kollision_Behandeln(int16_t a, int16_t b) {
   const bool b_zuerst = sb.wartend + sb.gesendet > sa.wartend + sa.gesendet;
   zustand.Kollision_A = b_zuerst ? b : a;
   zustand.Kollision_B = b_zuerst ? a : b;
-  Grafik::Textaus(450, 750, Grafik::default_, Grafik::klein, weiss, "Kollision");
+  Grafik::Textaus(450, 750, Grafik::default_, Grafik::klein, weiss, Sprache::Tr("Kollision"));
 
   // Removed here directly: Signal_Entfernen would drop the units already sent.
   while (zustand.Signalliste != nullptr) {
@@ -204,7 +205,7 @@ void Kollision_Behandeln(int16_t a, int16_t b) {
     st.gesendet = 0;
     Warteschlange_Zeichnen(i);
   }
-  Grafik::Textaus(450, 750, Grafik::default_, Grafik::klein, schwarz, "Kollision");
+  Grafik::Textaus(450, 750, Grafik::default_, Grafik::klein, schwarz, Sprache::Tr("Kollision"));
   Erklaerung::Melden(Saetze::Backoff, {Erklaerung::Zahl("erster", zustand.Kollision_A),
                                        Erklaerung::Zahl("zweiter", zustand.Kollision_B)});
 }

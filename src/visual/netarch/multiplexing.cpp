@@ -8,11 +8,12 @@
 
 #include "graphics/grafik.h"
 #include "graphics/position.h"
-#include "platform/bgi/graph.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
-#include "visual/waechter.h"
 #include "pacing/vgeschw.h"
+#include "platform/bgi/graph.h"
+#include "sprache/sprache.h"
+#include "visual/waechter.h"
 
 namespace MULTIPLEXING {
 
@@ -194,7 +195,8 @@ void Multi_Bild_Zeichnen() {
   Grafik::Linie(0, 100, 1000, 100, Grafik::weiss);
   Grafik::Linie(0, 825, 1000, 825, Grafik::weiss);
   Grafik::Linie(500, 100, 500, 825, Grafik::weiss);
-  Grafik::Textaus(350, 20, Grafik::default_, Grafik::mittel, Grafik::gelb, "Multiplexing");
+  Grafik::Textaus(350, 20, Grafik::default_, Grafik::mittel, Grafik::gelb,
+                  Sprache::Tr("Multiplexing"));
   for (int k = 1; k <= 6; ++k) {
     if (zustand.Direkt[k].art != 1) continue;
     for (const Endstelle* e : {&zustand.Direkt[k], &zustand.Gebuendelt[k]})
@@ -205,8 +207,10 @@ void Multi_Bild_Zeichnen() {
     const std::string nr = std::to_string(k);
     const Endstelle& d = zustand.Direkt[k];
     const Endstelle& g = zustand.Gebuendelt[k];
-    Grafik::Textaus(d.x + 9, d.y + 7, Grafik::default_, Grafik::klein, Grafik::gelb, "DEE");
-    Grafik::Textaus(g.x + 9, g.y + 7, Grafik::default_, Grafik::klein, Grafik::gelb, "DEE");
+    Grafik::Textaus(d.x + 9, d.y + 7, Grafik::default_, Grafik::klein, Grafik::gelb,
+                    Sprache::Tr("DEE"));
+    Grafik::Textaus(g.x + 9, g.y + 7, Grafik::default_, Grafik::klein, Grafik::gelb,
+                    Sprache::Tr("DEE"));
     Grafik::Textaus(d.x + 18, d.y + 17, Grafik::sansserif, Grafik::mittel, Grafik::gelb, nr);
     Grafik::Textaus(g.x + 19, g.y + 17, Grafik::sansserif, Grafik::mittel, Grafik::gelb, nr);
   }

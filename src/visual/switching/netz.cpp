@@ -5,6 +5,7 @@
 
 #include "erklaerung/erklaerung.h"
 #include "pacing/dienste.h"
+#include "sprache/sprache.h"
 
 namespace Vermitt {
 
@@ -33,22 +34,23 @@ constexpr Art Ueberholt{"ueberholt",
                         "{ort} erhält {einheit} {nr} von Station {quelle} außer der Reihe"};
 // The switching nodes carry no number on the screen: they are named by place.
 constexpr const char* Orte[Knotenzahl + 1] = {"",
-                                              "Station 1",
-                                              "Station 2",
-                                              "Station 3",
-                                              "Station 4",
-                                              "Knoten oben links",
-                                              "Knoten oben rechts",
-                                              "Knoten unten links",
-                                              "Knoten unten rechts",
-                                              "Knoten in der Mitte"};
+                                              Sprache::TrNoop("Station 1"),
+                                              Sprache::TrNoop("Station 2"),
+                                              Sprache::TrNoop("Station 3"),
+                                              Sprache::TrNoop("Station 4"),
+                                              Sprache::TrNoop("Knoten oben links"),
+                                              Sprache::TrNoop("Knoten oben rechts"),
+                                              Sprache::TrNoop("Knoten unten links"),
+                                              Sprache::TrNoop("Knoten unten rechts"),
+                                              Sprache::TrNoop("Knoten in der Mitte")};
 const char* Ort(int16_t n) { return n >= 1 && n <= Knotenzahl ? Orte[n] : ""; }
 }  // namespace Saetze
 
 void Erklaeren(Ereignisart art, int16_t knoten, const Nachrec& u, int16_t versuch) {
   using Erklaerung::Text;
   using Erklaerung::Zahl;
-  const char* einheit = zustand.Paketmodus ? "Paket" : "Nachricht";
+  const char* einheit =
+      zustand.Paketmodus ? Sprache::TrNoop("Paket") : Sprache::TrNoop("Nachricht");
   const Nachrec* gemeint = &u;
   const Erklaerung::Art* a = nullptr;
   switch (art) {

@@ -7,9 +7,10 @@
 #include "graphics/grafik.h"
 #include "graphics/position.h"
 #include "menus/menue.h"
-#include "visual/waechter.h"
 #include "pacing/vgeschw.h"
+#include "sprache/sprache.h"
 #include "visual/switching/netz.h"
+#include "visual/waechter.h"
 
 namespace Vermitt {
 
@@ -124,7 +125,7 @@ void Ablieferung_Zeichnen(const Ablieferung& a) {
 
 void Titel_Zeichnen(bool nachrichten) {
   Textaus(230, 1, default_, mittel, gelb,
-          nachrichten ? "Nachrichtenvermittlung" : "   Paketvermittlung");
+          nachrichten ? Sprache::Tr("Nachrichtenvermittlung") : Sprache::Tr("   Paketvermittlung"));
 }
 
 void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16_t p1,

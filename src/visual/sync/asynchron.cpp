@@ -5,6 +5,7 @@
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "pacing/maustast.h"
+#include "sprache/sprache.h"
 #include "visual/sync/rech_syn.h"
 
 namespace Rech_Syn {
@@ -26,7 +27,9 @@ constexpr Art ParitaetOk{"paritaet",
 constexpr Art ParitaetFalsch{"paritaetsfehler",
     "Paritätsbit {wert} abgetastet: Fehler, {einsen} Einsen ({paritaet})"};
 constexpr Art Stoppbit{"stoppbit", "Stoppbit erkannt: Zeichen vollständig empfangen"};
-const char* Paritaetsart(char p) { return p == 'E' ? "gerade" : "ungerade"; }
+const char* Paritaetsart(char p) {
+  return p == 'E' ? Sprache::TrNoop("gerade") : Sprache::TrNoop("ungerade");
+}
 }  // namespace Saetze
 
 // What the receiver has taken of the character so far, for the sentences.
@@ -167,13 +170,13 @@ void AsynchronAufbau(int16_t geschwindigkeit, int16_t paritaet, int16_t datenbit
   Grafik::Elemente_Der_Synchronisation(1);
   Trennlinien(z.n);
   Grafik::Textaus(150, 0, Grafik::default_, Grafik::mittel, Grafik::gelb,
-                  "Asynchrone Datenübertragung");
+                  Sprache::Tr("Asynchrone Datenübertragung"));
   Menue::Init_Menbalken(2);
   z.baud = Baud(geschwindigkeit);
   z.paritaet = Paritaetsbuchstabe(paritaet);
   z.stoppbits = static_cast<int16_t>(std::clamp<int16_t>(stoppbits, 18, 19) - 17);
   Grafik::Rechteck(30, 630, 200, 720, Grafik::weiss, Grafik::leer, false);
-  Klein(40, 645, Grafik::tuerkis, "Protokoll =");
+  Klein(40, 645, Grafik::tuerkis, Sprache::Tr("Protokoll ="));
   Klein(40, 685, Grafik::tuerkis, Protokolltext(z.baud, z.paritaet, z.n, z.stoppbits));
   z.P = Bitperiode(z.baud);
   z.rahmen = Rahmen{};

@@ -7,6 +7,7 @@
 #include "menus/menue.h"
 #include "pacing/maustast.h"
 #include "pacing/vgeschw.h"
+#include "sprache/sprache.h"
 #include "visual/sync/rech_syn.h"
 
 namespace Rech_Syn {
@@ -54,7 +55,7 @@ int16_t Prozent(int16_t k) {
 std::string Differenztext(int16_t prozent) {
   std::string zahl = std::to_string(prozent);
   if (zahl.size() < 2) zahl.insert(0, 2 - zahl.size(), ' ');
-  return "Differenz = " + zahl + " %";
+  return Sprache::Trf("Differenz = %1 %", {zahl});
 }
 
 void WechselSchritt(Zelle*& leitung, bool& umschalter) {
@@ -74,7 +75,7 @@ void OhnesynchronAufbau(int16_t k) {
   Zustand& z = zustand;
   Grafik::Elemente_Der_Synchronisation(0);
   Grafik::Textaus(50, 0, Grafik::default_, Grafik::mittel, Grafik::gelb,
-                  "Übertragungsfehler ungleicher Uhren");
+                  Sprache::Tr("Übertragungsfehler ungleicher Uhren"));
   Menue::Init_Menbalken(3);
   Grafik::Rechteck(30, 690, 280, 730, Grafik::weiss, Grafik::leer, false);
   z.prozent = Prozent(k);

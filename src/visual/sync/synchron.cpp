@@ -4,6 +4,7 @@
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "pacing/maustast.h"
+#include "sprache/sprache.h"
 #include "visual/sync/rech_syn.h"
 
 namespace Rech_Syn {
@@ -61,7 +62,7 @@ Bit NaechstesBit(Stopfen& s, const std::function<uint8_t()>& zufall) {
 void SynchronAufbau() {
   Grafik::Elemente_Der_Synchronisation(2);
   Grafik::Textaus(170, 0, Grafik::default_, Grafik::mittel, Grafik::gelb,
-                  "Synchrone Datenübertragung");
+                  Sprache::Tr("Synchrone Datenübertragung"));
   Menue::Init_Menbalken(1);
   Freigeben();
   ErzeugeLeitung(SenderZellen, SenderPeriode, zustand.sender);

@@ -1,0 +1,112 @@
+// --sprache on the command line: the answers come in the chosen language, a
+// window start keeps the choice for the next starts, a headless run neither
+// reads nor writes it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless_run.h"
+#include "shell/shell.h"
+#include "sprache/einstellung.h"
+#include "sprache/sprache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Antwort {
+  bool fertig;
+  int rc;
+  std::string out, err;
+  shell::Options opt;
+};
+
+Antwort Frage(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  std::streambuf* o = std::cout.rdbuf(out.rdbuf());
+  std::streambuf* e = std::cerr.rdbuf(err.rdbuf());
+  Antwort a{false, 0, "", "", {}};
+  a.fertig = shell::Answer(args, a.opt, a.rc);
+  std::cout.rdbuf(o);
+  std::cerr.rdbuf(e);
+  a.out = out.str();
+  a.err = err.str();
+  return a;
+}
+
+// The settings go to a folder of the test's own.
+class Befehlszeile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("nl_befehlszeile_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    datei = fs::path(Sprache::Einstellungsverzeichnis()) / Sprache::kEinstellungsdatei;
+  }
+  void TearDown() override {
+    Sprache::Zuruecksetzen();
+    fs::remove_all(dir);
+  }
+  fs::path dir, datei;
+};
+
+TEST_F(Befehlszeile, AnswersInTheChosenLanguage) {
+  struct Fall {
+    std::vector<std::string> args;
+    int rc;
+    const char* out;  // found in stdout
+    const char* err;  // found in stderr
+  };
+  const Fall faelle[] = {
+      {{"--help"}, 0, "Aufruf:", ""},
+      {{"--sprache", "en", "--help"}, 0, "Usage:", ""},
+      {{"--sprache", "en", "--help"}, 0, "  --sprache de|en       language of the texts", ""},
+      {{"--sprache", "en", "--seed", "x"}, 2, "", "--seed expects a whole number from 0 to"},
+      {{"--seed", "x", "--sprache", "en"}, 2, "", "--seed expects a whole number"},
+      {{"--seed", "x"}, 2, "", "--seed erwartet eine ganze Zahl von 0 bis"},
+      {{"--sprache", "fr"}, 2, "", "--sprache erwartet de oder en, nicht 'fr'"},
+      {{"--sprache"}, 2, "", "Option --sprache braucht einen Wert"},
+  };
+  for (const Fall& f : faelle) {
+    Antwort a = Frage(f.args);
+    EXPECT_TRUE(a.fertig) << f.args[0];
+    EXPECT_EQ(a.rc, f.rc) << f.args[0];
+    EXPECT_NE(a.out.find(f.out), std::string::npos) << a.out;
+    EXPECT_NE(a.err.find(f.err), std::string::npos) << a.err;
+  }
+  EXPECT_FALSE(fs::exists(datei)) << "an answer keeps no choice";
+}
+
+TEST_F(Befehlszeile, AWindowStartKeepsTheChoiceAHeadlessRunDoesNot) {
+  Antwort a = Frage({"--headless", "--script", "x.txt", "--sprache", "en"});
+  ASSERT_FALSE(a.fertig);
+  EXPECT_EQ(Sprache::Aktuell(), Sprache::Kennung::En);
+  EXPECT_FALSE(fs::exists(datei));
+
+  a = Frage({"--sprache", "en"});  // a window start
+  ASSERT_FALSE(a.fertig);
+  EXPECT_TRUE(fs::exists(datei));
+  a = Frage({});
+  EXPECT_EQ(Sprache::Aktuell(), Sprache::Kennung::En) << "the next start speaks English";
+  a = Frage({"--headless", "--script", "x.txt"});
+  EXPECT_EQ(Sprache::Aktuell(), Sprache::Kennung::De) << "a headless run ignores the kept choice";
+  a = Frage({"--sprache", "de"});
+  a = Frage({});
+  EXPECT_EQ(Sprache::Aktuell(), Sprache::Kennung::De) << "--sprache de switches back";
+
+  std::ofstream(datei) << "sprache=xx\n";
+  a = Frage({});
+  EXPECT_EQ(Sprache::Aktuell(), Sprache::Kennung::De);
+  EXPECT_EQ(std::count(a.err.begin(), a.err.end(), '\n'), 1) << a.err;
+}
+
+}  // namespace

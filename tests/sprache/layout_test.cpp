@@ -1,0 +1,158 @@
+// The English texts take the German ones' places: every demo runs once in
+// German and once in English with the same seed, so the same calls draw the
+// texts in the same order.
+//
+// The rule: a German text's room is its own rectangle, widened to the left
+// and to the right over every column that, in the text's rows, shows only the
+// colour under the German text just before it was drawn (a box's fill, the
+// black screen), up to the first other pixel (a frame, a line, another text)
+// or the screen edge. The English rectangle of the same call must stand in
+// the same rows, inside the screen and inside that room. So a label may grow
+// into empty space, never over a frame or a neighbour; a centred line may
+// move as long as it stays on free ground.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless_run.h"
+#include "graphics/grafik.h"
+#include "platform/bgi/graph.h"
+#include "sprache/sprache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Feld {
+  std::string text;
+  int x1, y1, x2, y2;  // the text, inclusive
+  int links, rechts;   // its room (German runs only)
+};
+
+std::vector<Feld> felder;
+bool raumMessen = false;
+
+// The colour most of the rectangle shows before the text is drawn.
+uint16_t Grund(int x1, int y1, int x2, int y2) {
+  std::map<uint16_t, int> anzahl;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      ++anzahl[bgi::GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y))];
+  uint16_t farbe = 0;
+  int meiste = -1;
+  for (const auto& [f, n] : anzahl)
+    if (n > meiste) farbe = f, meiste = n;
+  return farbe;
+}
+
+bool Frei(int x, int y1, int y2, uint16_t grund) {
+  for (int y = y1; y <= y2; ++y)
+    if (bgi::GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)) != grund) return false;
+  return true;
+}
+
+void Beobachten(const Grafik::Textfeld& t) {
+  const int maxX = bgi::GetMaxX(), maxY = bgi::GetMaxY();
+  Feld f{t.text, t.x, t.y, t.x + t.breite - 1, t.y + t.hoehe - 1, 0, maxX};
+  if (raumMessen && t.breite > 0 && t.hoehe > 0) {
+    const int y1 = std::clamp(f.y1, 0, maxY), y2 = std::clamp(f.y2, 0, maxY);
+    const int x1 = std::clamp(f.x1, 0, maxX), x2 = std::clamp(f.x2, 0, maxX);
+    const uint16_t grund = Grund(x1, y1, x2, y2);
+    f.links = x1;
+    while (f.links > 0 && Frei(f.links - 1, y1, y2, grund)) --f.links;
+    f.rechts = x2;
+    while (f.rechts < maxX && Frei(f.rechts + 1, y1, y2, grund)) ++f.rechts;
+  }
+  felder.push_back(f);
+}
+
+std::string Lies(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<Feld> Lauf(const std::string& name, const std::string& script,
+                       std::vector<std::string> args, Sprache::Kennung sprache) {
+  const fs::path out =
+      fs::temp_directory_path() /
+      ("nl_layout_" + name + "_" + Sprache::Name(sprache) + "_" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  fs::create_directories(out);
+  Sprache::Zuruecksetzen();
+  felder.clear();
+  raumMessen = sprache == Sprache::Kennung::De;
+  Grafik::SetzeTextbeobachter(Beobachten);
+  args.insert(args.end(),
+              {"--data-dir", (out / "rechtdat").string(), "--sprache", Sprache::Name(sprache)});
+  int rc = app::RunScript(script, out.string(), 1, args);
+  Grafik::SetzeTextbeobachter(nullptr);
+  Sprache::Zuruecksetzen();
+  fs::remove_all(out);
+  EXPECT_EQ(rc, 0) << name;
+  return std::move(felder);
+}
+
+// Runs the script in both languages and checks every English text.
+void Pruefe(const std::string& name, const std::string& script,
+            const std::vector<std::string>& args = {}) {
+  const std::vector<Feld> de = Lauf(name, script, args, Sprache::Kennung::De);
+  const std::vector<Feld> en = Lauf(name, script, args, Sprache::Kennung::En);
+  ASSERT_FALSE(de.empty()) << name;
+  ASSERT_EQ(de.size(), en.size()) << name << ": the English run drew another number of texts";
+  const int maxX = 639, maxY = 479;
+  std::set<std::string> gemeldet;  // each text once, not at every redraw
+  for (size_t i = 0; i < de.size(); ++i) {
+    const Feld& d = de[i];
+    const Feld& e = en[i];
+    const bool drin = e.y1 == d.y1 && e.y2 == d.y2 && e.x1 >= 0 && e.x2 <= maxX && e.y1 >= 0 &&
+                      e.y2 <= maxY && e.x1 >= d.links && e.x2 <= d.rechts;
+    if (drin || !gemeldet.insert(d.text).second) continue;
+    ADD_FAILURE() << name << ": \"" << e.text << "\" at x " << e.x1 << ".." << e.x2 << ", y "
+                  << e.y1 << " leaves the room of \"" << d.text << "\": x " << d.links << ".."
+                  << d.rechts << ", y " << d.y1;
+  }
+}
+
+class LayoutInEnglish : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LayoutInEnglish, EveryTextStaysInTheRoomOfItsGermanOriginal) {
+  Pruefe(GetParam(), Lies(fs::path(NL_SOURCE_DIR) / "demos" / (GetParam() + ".txt")));
+}
+
+// The help pages the demos do not open: each selection menu's (started
+// with --start), the speed menu's (F6) and the save menu's after A/D.
+TEST(LayoutInEnglish, HelpPagesOfEveryMenuStayInTheirBox) {
+  const std::string weiter = "wait 300\nkey a\nwait 300\n";
+  const std::string hilfe = "key F1\nwait 300\nkey a\nwait 300\n";
+  for (const char* punkt : {"6", "7", "8", "9", "10", "14", "15"})
+    Pruefe(std::string("menu_") + punkt, weiter + hilfe, {"--start", punkt});
+  Pruefe("speed", weiter + "key F6\nwait 300\n" + hilfe);
+  // A/D with few samples to its end picture; Esc opens the save menu.
+  Pruefe("save",
+         weiter + "key Left\nwait 300\nkey Return\nwait 75000\nkey Esc\nwait 2000\n" + hilfe,
+         {"--start", "14"});
+}
+
+std::vector<std::string> Demos() {
+  std::vector<std::string> namen;
+  for (const auto& e : fs::directory_iterator(fs::path(NL_SOURCE_DIR) / "demos"))
+    if (e.path().extension() == ".txt") namen.push_back(e.path().stem().string());
+  std::sort(namen.begin(), namen.end());
+  return namen;
+}
+
+std::string Name(const ::testing::TestParamInfo<std::string>& param) { return param.param; }
+
+INSTANTIATE_TEST_SUITE_P(AllDemos, LayoutInEnglish, ::testing::ValuesIn(Demos()), Name);
+
+}  // namespace
