@@ -49,6 +49,7 @@ const char* kRest =
 
 std::string HelpText() {
   std::string text = kUsage;
+  text += "  --events DATEI        jedes Ereignis der Animationen als JSON-Objekt je Zeile\n";
   text += "  --start N             startet gleich nach dem Vorspann den Hauptmenüpunkt N:\n";
   for (const Visualisation& v : Visualisations()) {
     std::string nr = std::to_string(v.item);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
@@ -26,6 +27,7 @@ int16_t CharacterCount(const std::string& s) {
 void RunOnce(const Visualisation& v) {
   Dienste::HideMouse();
   if (v.clearScreen) Grafik::LoescheBildschirm();
+  Erklaerung::LaufBeginnen();  // the events of this run, steps from 1
   v.run();
   Dienste::ShowMouse();
   if (v.after != nullptr) v.after();
@@ -103,7 +105,10 @@ void Intro() {
   }
   // One key ends the intro; an extended key is read whole, so its scan code
   // does not reach the main menu.
-  if (Dienste::ReadKey() == 0) Dienste::ReadKey();
+  {
+    const events::WaitHint hinweis(events::HintAnyKey);
+    if (Dienste::ReadKey() == 0) Dienste::ReadKey();
+  }
   Dienste::ShowMouse();
 }
 
@@ -134,6 +139,14 @@ void Ende_System() {
 }
 
 int RunOn(const Options& opt, events::Backend& backend) {
+  if (!opt.events.empty()) {
+    std::string error;
+    if (!Erklaerung::OeffneJsonDatei(opt.events, error)) {
+      std::cerr << "netzlabor: " << error << "\n";
+      return 2;
+    }
+  }
+  Erklaerung::StreifenAnmelden(events::SetStripLine);
   events::ResetState();
   events::SetBackend(&backend);
   dauadu::SetzeDatenVerzeichnis(opt.dataDir);
@@ -146,6 +159,8 @@ int RunOn(const Options& opt, events::Backend& backend) {
     // The window was closed or the script is used up: end as usual.
   }
   Ende_System();
+  Erklaerung::StreifenAbmelden();
+  Erklaerung::SchliesseJsonDatei();
   events::SetBackend(nullptr);
   return 0;
 }
