@@ -16,6 +16,17 @@ State state;
 
 namespace {
 
+// In the A/D save menu the strip says whether the marked file is there
+// already; saving replaces it.
+constexpr Erklaerung::Art kDateiVorhanden{"datei_vorhanden",
+                                          "Datei{n} gibt es schon: Speichern überschreibt sie"};
+constexpr Erklaerung::Art kDateiFrei{"datei_frei", "Datei{n} gibt es noch nicht"};
+void DateiGewaehlt(int16_t menue, int16_t datei) {
+  if (menue != 8) return;
+  Erklaerung::Melden(dauadu::Datei_Vorhanden(datei) ? kDateiVorhanden : kDateiFrei,
+                     {Erklaerung::Zahl("n", datei)});
+}
+
 // Characters, not bytes: "ü" is one glyph on screen but two bytes in UTF-8.
 int16_t CharacterCount(const std::string& s) {
   int16_t n = 0;
@@ -147,6 +158,7 @@ int RunOn(const Options& opt, events::Backend& backend) {
     }
   }
   Erklaerung::StreifenAnmelden(events::SetStripLine);
+  Menue::Setze_Dateiwahl(DateiGewaehlt);
   events::ResetState();
   events::SetBackend(&backend);
   dauadu::SetzeDatenVerzeichnis(opt.dataDir);
@@ -159,6 +171,7 @@ int RunOn(const Options& opt, events::Backend& backend) {
     // The window was closed or the script is used up: end as usual.
   }
   Ende_System();
+  Menue::Setze_Dateiwahl(nullptr);
   Erklaerung::StreifenAbmelden();
   Erklaerung::SchliesseJsonDatei();
   events::SetBackend(nullptr);

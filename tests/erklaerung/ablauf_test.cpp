@@ -152,4 +152,30 @@ TEST(EreignisDatei, AFileThatCannotBeOpenedIsOneLineAndExitTwo) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
 }
 
+// The A/D save menu says of the marked file whether saving replaces it.
+TEST(EreignisDatei, SaveMenuSaysWhetherTheMarkedFileExists) {
+  const fs::path dir = testsupport::FreshDirForTest("erklaerung");
+  fs::create_directories(dir / "rechtdat");
+  testsupport::WriteFile(fs::path(dir / "rechtdat") / fs::path(dauadu::Dateiname(1)).filename(),
+                         std::string(40, '\0'));
+  const fs::path skript = dir / "skript.txt", datei = dir / "e.jsonl";
+  testsupport::WriteFile(skript,
+                         "wait 500\nkey a\nwait 500\nkey Left\nwait 300\nkey Return\nwait 300\n"
+                         "key Return\nwait 1000\nkey Return\nwait 70000\nkey Esc\nwait 2000\n"
+                         "key Tab\nkey Down\nwait 500\nkey Esc\nwait 1000\nkey Esc\nwait 1000\n"
+                         "key Esc\nwait 500\n");
+  ASSERT_EQ(app::Main({"--headless", "--script", skript.string(), "--out", dir.string(),
+                       "--data-dir", (dir / "rechtdat").string(), "--events", datei.string()},
+                      nullptr),
+            0);
+  std::ifstream in(datei);
+  std::vector<std::string> gemeldet;
+  for (std::string zeile; std::getline(in, zeile);) {
+    const auto j = nlohmann::json::parse(zeile);
+    if (j["art"].get<std::string>().rfind("datei_", 0) == 0) gemeldet.push_back(j["text"]);
+  }
+  EXPECT_EQ(gemeldet, (std::vector<std::string>{"Datei1 gibt es schon: Speichern überschreibt sie",
+                                                "Datei2 gibt es noch nicht"}));
+}
+
 }  // namespace
