@@ -18,6 +18,8 @@
 #include "platform/headless/headless.h"
 #include "support/support.h"
 #include "visual/conversion/dauadu.h"
+#include "visual/switching/netz.h"
+#include "visual/switching/vermitt.h"
 
 namespace fs = std::filesystem;
 
@@ -176,6 +178,27 @@ TEST(EreignisDatei, SaveMenuSaysWhetherTheMarkedFileExists) {
   }
   EXPECT_EQ(gemeldet, (std::vector<std::string>{"Datei1 gibt es schon: Speichern überschreibt sie",
                                                 "Datei2 gibt es noch nicht"}));
+}
+
+// A switching run whose units are all delivered only waits for Esc, and says
+// so from the step of its last event until Esc ends it.
+TEST_F(Wandlung, FinishedSwitchingRunSaysThatEscReturns) {
+  uint64_t zuletzt = 0;
+  struct Ende : Erklaerung::Zuhoerer {
+    uint64_t* zuletzt;
+    uint64_t gesagt = 0;
+    void Gemeldet(const Erklaerung::Ereignis& x) override { *zuletzt = x.schritt; }
+    void Wartet(const std::string& h) override {
+      if (!h.empty()) gesagt = Erklaerung::Schritt();
+    }
+  } ende;
+  ende.zuletzt = &zuletzt;
+  Erklaerung::Anmelden(&ende);
+  Lauf("wait 600000\nkey Esc\nwait 1000\n", [] { Vermitt::Nach_Vermitt(2); });
+  Erklaerung::Abmelden(&ende);
+  ASSERT_FALSE(Vermitt::zustand.geliefert.empty());
+  EXPECT_EQ(ende.gesagt, zuletzt);
+  EXPECT_EQ(m.hinweise, (std::vector<std::string>{events::HintEnd, ""}));
 }
 
 }  // namespace
