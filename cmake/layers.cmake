@@ -78,7 +78,7 @@ nl_layer(visual visual)
 nl_layer(visual_sync visual/sync DEPS menus erklaerung visual)
 nl_layer(visual_switching visual/switching DEPS menus erklaerung visual)
 nl_layer(visual_netarch visual/netarch DEPS menus erklaerung visual)
-nl_layer(visual_conversion visual/conversion DEPS menus tables files)
+nl_layer(visual_conversion visual/conversion DEPS menus tables files erklaerung)
 nl_layer(shell shell DEPS visual_sync visual_switching visual_netarch visual_conversion)
 
 # The entry files choose the backend and hand it to the shell; the headless

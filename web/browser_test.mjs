@@ -553,6 +553,36 @@ test('the jam tone of CSMA/CD sounds through Web Audio', async ({ page, url }) =
   if (!a.played.includes(hz)) throw new Error(`asked for ${hz} Hz, played ${a.played.join(', ') || 'nothing'}`);
 });
 
+test('the list beside the canvas fills with the events of the run and says what a screen waits for', async ({ page, url }) => {
+  await page.goto(`${url}?start=12`);
+  await started(page);
+  const hinweis = () => page.locator('#ereignishinweis').innerText();
+  await page.waitForFunction(() => /beliebigen Taste/.test(document.getElementById('ereignishinweis').textContent),
+    null, { timeout: 5000 });
+  await page.keyboard.press('Space');
+  for (let i = 0; i < 6; ++i) await page.keyboard.press('+');
+  await page.waitForFunction(() => document.querySelectorAll('#ereignisliste li').length >= 3, null, { timeout: 20000 });
+  const items = await page.locator('#ereignisliste li').allInnerTexts();
+  for (const t of items) {
+    if (!/^\d+: \S/.test(t)) throw new Error(`an event without its step: "${t}"`);
+  }
+  if (!items.some((t) => /Bus frei: DEE \d und DEE \d beginnen zu senden/.test(t))) {
+    throw new Error(`no start of sending among ${JSON.stringify(items.slice(0, 5))}`);
+  }
+  const steps = items.map((t) => Number(t.split(':')[0]));
+  if (steps.some((s, i) => i > 0 && s < steps[i - 1])) throw new Error(`steps go back: ${steps}`);
+  const live = await page.locator('#ereignisansage').getAttribute('aria-live');
+  if (live !== 'polite') throw new Error(`the live region is "${live}"`);
+  await page.waitForFunction(() => document.getElementById('ereignisansage').textContent.length > 0,
+    null, { timeout: 3000 });
+  await page.keyboard.press('F3');
+  await page.waitForFunction(() => /Pause – weiter mit F3/.test(document.getElementById('ereignishinweis').textContent),
+    null, { timeout: 5000 });
+  await page.keyboard.press('F3');
+  await page.waitForFunction(() => document.getElementById('ereignishinweis').textContent === '', null, { timeout: 5000 });
+  if ((await hinweis()) !== '') throw new Error('the pause hint stays after the pause');
+});
+
 test('a key after a stray click in a slow animation is not held back by the click', async ({ page, url }) => {
   await page.goto(`${url}?start=10`);
   await started(page);

@@ -414,4 +414,88 @@
     });
   }
   anbinden();
+
+  // ---- The events of the current run, beside the canvas ----
+  (function () {
+    // main_web.cpp hands over every event (nlEvent), a run start (nlEventsClear)
+    // and what the screen waits for (nlWaitHint). The list changes at most once
+    // a frame; the live region reads at most one line a second, the newest.
+    const kHoechstens = 10000;  // items kept, as many as the program keeps
+    const kAnsageMs = 1000;
+    let wartend = [];      // [step, text] not yet in the list
+    let leeren = false;
+    let hinweis = null;    // a new wait hint not yet shown, '' when the wait ended
+    let gezeichnet = false;
+    let angesagtUm = -kAnsageMs;
+    let ansageTimer = null;
+    let anzusagen = null;
+
+    function ansagen(text) {
+      anzusagen = text;
+      if (ansageTimer !== null) return;
+      const warte = Math.max(0, angesagtUm + kAnsageMs - performance.now());
+      ansageTimer = setTimeout(function () {
+        ansageTimer = null;
+        const el = document.getElementById('ereignisansage');
+        if (el && anzusagen !== null) el.textContent = anzusagen;
+        anzusagen = null;
+        angesagtUm = performance.now();
+      }, warte);
+    }
+
+    function zeichnen() {
+      gezeichnet = false;
+      const liste = document.getElementById('ereignisliste');
+      if (!liste) return;
+      // keep following the newest only if the reader is at the bottom
+      const unten = liste.scrollHeight - liste.scrollTop - liste.clientHeight < 24;
+      if (leeren) {
+        liste.textContent = '';
+        leeren = false;
+      }
+      if (wartend.length > 0) {
+        const teil = document.createDocumentFragment();
+        for (const e of wartend.slice(-kHoechstens)) {
+          const schritt = e[0], text = e[1];
+          const li = document.createElement('li');
+          const s = document.createElement('span');
+          s.className = 'schritt';
+          s.textContent = schritt + ':';
+          li.appendChild(s);
+          li.appendChild(document.createTextNode(' ' + text));
+          teil.appendChild(li);
+        }
+        ansagen(wartend[wartend.length - 1][1]);
+        wartend = [];
+        liste.appendChild(teil);
+        while (liste.childElementCount > kHoechstens) liste.firstElementChild.remove();
+        if (unten) liste.scrollTop = liste.scrollHeight;
+      }
+      if (hinweis !== null) {
+        const el = document.getElementById('ereignishinweis');
+        if (el) el.textContent = hinweis;
+        if (hinweis) ansagen(hinweis);
+        hinweis = null;
+      }
+    }
+    function spaeter() {
+      if (gezeichnet) return;
+      gezeichnet = true;
+      requestAnimationFrame(zeichnen);
+    }
+    Module.nlEvent = function (schritt, text) {
+      wartend.push([schritt, text]);
+      if (wartend.length > kHoechstens) wartend.splice(0, wartend.length - kHoechstens);
+      spaeter();
+    };
+    Module.nlEventsClear = function () {
+      wartend = [];
+      leeren = true;
+      spaeter();
+    };
+    Module.nlWaitHint = function (text) {
+      hinweis = text;
+      spaeter();
+    };
+  })();
 })();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "erklaerung/erklaerung.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_store.h"
 #include "shell/shell.h"
@@ -19,9 +20,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nl_link_query() {
   return query.c_str();
 }
 
+// The events of the run, for the list beside the canvas (web/glue.js).
+EM_JS(void, nl_js_event, (double step, const char* text),
+      { Module.nlEvent(step, UTF8ToString(text)); });
+EM_JS(void, nl_js_events_clear, (), { Module.nlEventsClear(); });
+EM_JS(void, nl_js_wait_hint, (const char* text), { Module.nlWaitHint(UTF8ToString(text)); });
+
+namespace {
+
+class EventsToPage : public Erklaerung::Zuhoerer {
+ public:
+  void Gemeldet(const Erklaerung::Ereignis& e) override {
+    nl_js_event(static_cast<double>(e.schritt), Erklaerung::Satz(e).c_str());
+  }
+  void LaufBeginnt(bool) override { nl_js_events_clear(); }
+  void Wartet(const std::string& hinweis) override { nl_js_wait_hint(hinweis.c_str()); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   static web::WebStore store;  // the sample files in the browser's storage
   files::SetStore(&store);
+  static EventsToPage eventsToPage;
+  Erklaerung::Anmelden(&eventsToPage);
   shell::Options opt;
   int rc = 0;
   if (!shell::Answer(std::vector<std::string>(argv + 1, argv + argc), opt, rc)) {

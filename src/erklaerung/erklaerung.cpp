@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pacing/vgeschw.h"
+#include "platform/events/events.h"
 
 namespace Erklaerung {
 
@@ -24,7 +25,18 @@ std::string Uebersetzt(const char* deutsch) {
   return zustand.tr != nullptr ? zustand.tr(deutsch) : std::string(deutsch);
 }
 
+// The services' wait hint, handed on to every listener.
+void HinweisGeaendert(const char*) {
+  const std::string h = Hinweis();
+  for (size_t i = 0; i < zustand.zuhoerer.size(); ++i) zustand.zuhoerer[i]->Wartet(h);
+}
+
 }  // namespace
+
+std::string Hinweis() {
+  const char* h = events::CurrentWaitHint();
+  return *h == '\0' ? std::string() : Uebersetzt(h);
+}
 
 const Wert* Finde(const Ereignis& e, const char* name) {
   for (int i = 0; i < e.anzahl; ++i)
@@ -60,6 +72,7 @@ std::string Satz(const Ereignis& e) {
 }
 
 void Anmelden(Zuhoerer* z) {
+  events::SetWaitHintListener(HinweisGeaendert);
   if (z != nullptr && std::find(zustand.zuhoerer.begin(), zustand.zuhoerer.end(), z) ==
                           zustand.zuhoerer.end())
     zustand.zuhoerer.push_back(z);

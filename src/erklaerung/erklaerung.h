@@ -51,6 +51,8 @@ class Zuhoerer {
   virtual ~Zuhoerer() = default;
   virtual void Gemeldet(const Ereignis& e) = 0;
   virtual void LaufBeginnt(bool /*wiederholung*/) {}
+  // What the screen waits for now, translated; "" when the wait ended.
+  virtual void Wartet(const std::string& /*hinweis*/) {}
 };
 void Anmelden(Zuhoerer* z);
 void Abmelden(Zuhoerer* z);
@@ -83,8 +85,14 @@ void SetzeUebersetzer(Uebersetzer tr);  // nullptr: German
 bool OeffneJsonDatei(const std::string& path, std::string& error);
 void SchliesseJsonDatei();
 
+// What the current screen waits for (the services' wait hint), translated;
+// "" when it waits for nothing in particular.
+std::string Hinweis();
+
 // The strip below the picture: the newest event on line 1, the one before on
-// line 0. setze is the window's events::SetStripLine.
+// line 0. While a screen waits, its hint takes line 1 and the newest event
+// moves up; the lines come back when the wait ends. setze is the window's
+// events::SetStripLine.
 using Zeilensetzer = void (*)(int line, const std::string& utf8Text, uint8_t colour);
 void StreifenAnmelden(Zeilensetzer setze);
 void StreifenAbmelden();

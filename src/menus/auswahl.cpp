@@ -229,6 +229,22 @@ struct Lauf {
 
 }  // namespace
 
+namespace {
+Dateiwahl dateiwahl = nullptr;
+
+// The file marked in file menu l (items 2..13 are the files 1..12).
+void Datei_Melden(const Lauf& l, int16_t& gemeldet) {
+  if (dateiwahl == nullptr || (l.k != 8 && l.k != 9)) return;
+  Menuepunkt* p = nullptr;
+  Finde_Markiert(p, 2);
+  if (p == nullptr || p->nr == gemeldet) return;
+  gemeldet = p->nr;
+  dateiwahl(l.k, static_cast<int16_t>(p->nr - 1));
+}
+}  // namespace
+
+void Setze_Dateiwahl(Dateiwahl f) { dateiwahl = f; }
+
 void Auswahlmenue(int16_t& id) {
   const int16_t k = id;
   if (k < 1 || k > 9) {
@@ -251,12 +267,15 @@ void Auswahlmenue(int16_t& id) {
   intern::Warte_Loslassen();
 
   Ausgang ausgang = Ausgang::weiter;
+  int16_t gemeldet = 0;
+  Datei_Melden(l, gemeldet);
   while (ausgang == Ausgang::weiter) {
     int32_t x = 0, y = 0;
     bool click = false;
     Abfrage(x, y, click);
     Menuepunkt* p = nullptr;
     ausgang = click ? l.Klick(Punkt_An(x, y, p)) : l.Eingabe_Taste(x, y);
+    Datei_Melden(l, gemeldet);
   }
   const bool bestaetigt = ausgang == Ausgang::bestaetigen;
 

@@ -213,7 +213,10 @@ void Zeige_Hilfe(int16_t n) {
   }
   int32_t x = 0, y = 0;
   bool maus = true;
-  Maustast::Warten(x, y, maus);
+  {
+    const events::WaitHint hinweis(events::HintAnyKey);
+    Maustast::Warten(x, y, maus);
+  }
   Grafik::LoescheBildschirm();
   Dienste::ShowMouse();
 }

@@ -153,6 +153,7 @@ bool Balken_Beenden() {
 }
 
 void Warte_Auf_Beenden() {
+  const events::WaitHint hinweis(events::HintEnd);
   for (;;) {
     int16_t arg = 3;
     Menuebalken(arg);

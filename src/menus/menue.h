@@ -71,6 +71,10 @@ void Zeige_Hilfe(int16_t n);
 int16_t Hole_Param(int16_t n);
 void Init_Auswahl(int16_t k);
 void Auswahlmenue(int16_t& id);
+// Told which file (1..12) is marked in a file menu (8 or 9) when it opens and
+// whenever the mark moves, so that someone can say what choosing it means.
+using Dateiwahl = void (*)(int16_t menue, int16_t datei);
+void Setze_Dateiwahl(Dateiwahl f);  // nullptr: nobody
 
 // ---- Presets (command line, the page's address) ----
 // The speed level 2..11, with the speed menu's highlight on it.

@@ -62,6 +62,7 @@ void Warten(int32_t& x, int32_t& y, bool& maus) {
 }
 
 void Warte_Auf_F3() {
+  const events::WaitHint hinweis(events::HintPause);
   for (;;) {
     int32_t x = 0, y = 0;
     bool maus = true;

@@ -101,6 +101,8 @@ void Zeilen(std::string& text, const char* const* von, const char* const* bis) {
 std::string HelpText() {
   std::string text;
   Zeilen(text, std::begin(kKopf), std::end(kKopf));
+  text += Sprache::Tr("  --events DATEI        jedes Ereignis der Animationen als JSON-Objekt je Zeile");
+  text += "\n";
   text +=
       Sprache::Tr("  --start N             startet gleich nach dem Vorspann den Hauptmenüpunkt N:");
   text += "\n";

@@ -54,6 +54,8 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string& t, long long) { o.out = t; }},
     {"--log", nullptr, Takes::Text, 0, 0,
      [](Options& o, const std::string& t, long long) { o.log = t; }},
+    {"--events", nullptr, Takes::Text, 0, 0,
+     [](Options& o, const std::string& t, long long) { o.events = t; }},
     {"--data-dir", nullptr, Takes::Text, 0, 0,
      [](Options& o, const std::string& t, long long) { o.dataDir = t; }},
     {"--seed", nullptr, Takes::Number, 0, 4294967295LL,

@@ -17,6 +17,7 @@ struct Options {
   uint32_t seed = 0;
   bool seedGiven = false;
   std::string log;            // event log file, empty for none
+  std::string events;         // --events: the explanations as JSON lines, empty for none
   std::string dataDir = "rechtdat";
   int scale = 0;              // window scale, 0 for automatic
   bool fullscreen = false;

@@ -20,9 +20,21 @@ State state;
 
 namespace {
 
+// In the A/D save menu the strip says whether the marked file is there
+// already; saving replaces it.
+constexpr Erklaerung::Art kDateiVorhanden{"datei_vorhanden",
+                                          "Datei{n} gibt es schon: Speichern überschreibt sie"};
+constexpr Erklaerung::Art kDateiFrei{"datei_frei", "Datei{n} gibt es noch nicht"};
+void DateiGewaehlt(int16_t menue, int16_t datei) {
+  if (menue != 8) return;
+  Erklaerung::Melden(dauadu::Datei_Vorhanden(datei) ? kDateiVorhanden : kDateiFrei,
+                     {Erklaerung::Zahl("n", datei)});
+}
+
 void RunOnce(const Visualisation& v) {
   Dienste::HideMouse();
   if (v.clearScreen) Grafik::LoescheBildschirm();
+  Erklaerung::LaufBeginnen();  // the events of this run, steps from 1
   v.run();
   Dienste::ShowMouse();
   if (v.after != nullptr) v.after();
@@ -131,7 +143,10 @@ void Intro() {
   }
   // One key ends the intro; an extended key is read whole, so its scan code
   // does not reach the main menu.
-  if (Dienste::ReadKey() == 0) Dienste::ReadKey();
+  {
+    const events::WaitHint hinweis(events::HintAnyKey);
+    if (Dienste::ReadKey() == 0) Dienste::ReadKey();
+  }
   Dienste::ShowMouse();
 }
 
@@ -162,6 +177,15 @@ void Ende_System() {
 }
 
 int RunOn(const Options& opt, events::Backend& backend) {
+  if (!opt.events.empty()) {
+    std::string error;
+    if (!Erklaerung::OeffneJsonDatei(opt.events, error)) {
+      std::cerr << "netzlabor: " << error << "\n";
+      return 2;
+    }
+  }
+  Erklaerung::StreifenAnmelden(events::SetStripLine);
+  Menue::Setze_Dateiwahl(DateiGewaehlt);
   events::ResetState();
   events::SetBackend(&backend);
   dauadu::SetzeDatenVerzeichnis(opt.dataDir);
@@ -182,6 +206,9 @@ int RunOn(const Options& opt, events::Backend& backend) {
     // The window was closed or the script is used up: end as usual.
   }
   Ende_System();
+  Menue::Setze_Dateiwahl(nullptr);
+  Erklaerung::StreifenAbmelden();
+  Erklaerung::SchliesseJsonDatei();
   events::SetBackend(nullptr);
   return 0;
 }

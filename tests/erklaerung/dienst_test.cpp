@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "erklaerung/erklaerung.h"
 #include "pacing/vgeschw.h"
+#include "platform/events/events.h"
 
 namespace {
 
@@ -158,6 +160,49 @@ TEST_F(Dienst, EventFileThatCannotBeOpenedIsAClearError) {
             std::string::npos)
       << fehler;
   Melden(kOhne, {});  // nobody writes
+}
+
+// While a screen waits, its hint takes the lower line and the newest event
+// moves up; the lines come back when the wait ends. Listeners hear the hint
+// translated, and nested waits put back the hint before.
+TEST_F(Dienst, WaitHintTakesTheLowerLineUntilTheWaitEnds) {
+  struct Hinweise : Zuhoerer {
+    std::vector<std::string> h;
+    void Gemeldet(const Ereignis&) override {}
+    void Wartet(const std::string& x) override { h.push_back(x); }
+  } hinweise;
+  StreifenAnmelden(Zeile);
+  Anmelden(&hinweise);
+  Melden(kZugestellt, {Text("ort", "Station 4"), Zahl("nr", 1), Zahl("quelle", 1)});
+  Melden(kZugestellt, {Text("ort", "Station 2"), Zahl("nr", 2), Zahl("quelle", 3)});
+  const auto zeilen = [] {
+    std::map<int, std::string> z;
+    for (const auto& [l, t] : streifen) z[l] = t;
+    return std::make_pair(z[0], z[1]);
+  };
+  const auto ohne = zeilen();
+  SetzeUebersetzer([](const char* d) {
+    return std::string(d) == events::HintPause ? std::string("Paused - F3 resumes") : std::string(d);
+  });
+  {
+    const events::WaitHint pause(events::HintPause);
+    EXPECT_EQ(zeilen(), std::make_pair(std::string("Station 2 erhält Paket 2 von Station 3"),
+                                       std::string("Paused - F3 resumes")));
+    {
+      const events::WaitHint hilfe(events::HintAnyKey);
+      EXPECT_EQ(zeilen().second, events::HintAnyKey);
+    }
+    EXPECT_EQ(Hinweis(), "Paused - F3 resumes");
+    Melden(kZugestellt, {Text("ort", "Station 5"), Zahl("nr", 3), Zahl("quelle", 1)});
+    EXPECT_EQ(zeilen().first, "Station 5 erhält Paket 3 von Station 1");
+  }
+  EXPECT_EQ(zeilen(), std::make_pair(std::string("Station 2 erhält Paket 2 von Station 3"),
+                                     std::string("Station 5 erhält Paket 3 von Station 1")));
+  EXPECT_NE(ohne, zeilen());
+  EXPECT_EQ(hinweise.h, (std::vector<std::string>{"Paused - F3 resumes", events::HintAnyKey,
+                                                  "Paused - F3 resumes", ""}));
+  EXPECT_STREQ(events::CurrentWaitHint(), "");
+  Abmelden(&hinweise);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
 #include "visual/netarch/busverf.h"
+#include "visual/netarch/multiplexing.h"
 #include "visual/switching/netz.h"
 #include "visual/sync/rech_syn.h"
 
@@ -429,6 +430,162 @@ TEST_F(Modelle, UnequalClocksReportBitsTakenTwiceOrLost) {
     EXPECT_NE(besondere[0].satz.find(f.satz), std::string::npos) << besondere[0].satz;
     EXPECT_EQ(a.Von("abgetastet")[0].satz.rfind("Empfänger tastet ab: ", 0), 0u);
   }
+}
+
+// ---- Synchron ----
+
+// A frame of random data: the start flag, every stuffed bit after five equal
+// bits, every resynchronisation on a change, the stop flag and the end, each
+// in the step where the model does it.
+TEST_F(Modelle, SynchronReportsFlagsStuffedBitsAndResynchronisation) {
+  using namespace Rech_Syn;
+  SynchronAufbau();
+  Erklaerung::LaufBeginnen();
+  zustand.aktion = 1;  // F2: the start flag
+  std::map<std::string, std::vector<uint64_t>> schritte;  // what the model did, by kind
+  std::vector<Bit> gesendet;
+  for (int t = 0; t < 6000 && zustand.phase != Phase::ende; ++t) {
+    const Phase vorher = zustand.phase;
+    const bool neu = vorher == Phase::daten && zustand.neuesBit;
+    const Kanalwert kanal = zustand.kanal;
+    const uint64_t davor = Erklaerung::Schritt();  // a new bit is chosen before the step's pause
+    if (vorher == Phase::daten && t > 2500) zustand.aktion = 3;  // F4: the stop flag
+    ASSERT_TRUE(SynchronTakt());
+    const uint64_t jetzt = Erklaerung::Schritt();
+    const bool zieht = vorher == Phase::startflagge || vorher == Phase::daten ||
+                       vorher == Phase::stoppflagge;
+    if (zieht && zustand.kanal != kanal) schritte["nachsynchronisiert"].push_back(jetzt);
+    if (neu) {
+      gesendet.push_back(zustand.bit);
+      if (!zustand.bit.Datenbit) schritte["stopfbit"].push_back(davor);
+    }
+    if (vorher != zustand.phase) {
+      if (zustand.phase == Phase::startflagge) schritte["startflagge"].push_back(jetzt);
+      if (zustand.phase == Phase::stoppflagge) schritte["stoppflagge"].push_back(jetzt);
+      if (zustand.phase == Phase::ende) schritte["ende"].push_back(jetzt);
+    }
+  }
+  ASSERT_EQ(zustand.phase, Phase::ende);
+  ASSERT_FALSE(schritte["stopfbit"].empty());
+  std::map<std::string, std::vector<uint64_t>> gemeldet;
+  for (const E& x : a.e) gemeldet[x.art].push_back(x.schritt);
+  EXPECT_EQ(gemeldet, schritte);
+  // A stuffed bit follows five equal bits and is their opposite.
+  size_t k = 0;
+  for (size_t i = 0; i < gesendet.size(); ++i) {
+    if (gesendet[i].Datenbit) continue;
+    ASSERT_GE(i, 5u);
+    for (size_t j = i - 5; j < i; ++j) EXPECT_EQ(gesendet[j].Wert, 1 - gesendet[i].Wert) << i;
+    EXPECT_EQ(a.Von("stopfbit")[k++].z.at("wert"), gesendet[i].Wert);
+  }
+  a.Wortlaut({{"startflagge", "Sender beginnt mit der Startflagge 01111110"},
+              {"stopfbit", "Nach fünf gleichen Bits fügt der Sender das Stopfbit " +
+                               std::to_string(a.Von("stopfbit")[0].z.at("wert")) + " ein"},
+              {"nachsynchronisiert", "Wechsel auf der Leitung: Empfänger synchronisiert seinen Takt"},
+              {"stoppflagge", "Sender schließt mit der Stoppflagge 01111110"},
+              {"ende", "Übertragung beendet: die Leitung ist wieder frei"}});
+}
+
+// ---- Multiplexing ----
+
+// The same messages on both halves, first in first out: the k-th new pair is
+// the k-th served channel, the k-th demultiplexed and the k-th delivered on
+// each side; what is still on its way is what the lists hold.
+TEST_F(Modelle, MultiplexingServesTheSendersChannelAndDeliversEachMessageOnBothSides) {
+  using namespace MULTIPLEXING;
+  Multi_Initialisieren();
+  Erklaerung::LaufBeginnen();
+  for (int schritt = 0; schritt < 60; ++schritt) {
+    Vgeschw::Warte_Zeit();
+    Neues_Paar();
+    for (int i = 0; i < 12; ++i) Nachrichten_Bewegen();
+  }
+  const auto neu = a.Von("neu"), kanal = a.Von("kanal"), demux = a.Von("demultiplexer");
+  std::vector<E> direkt, gemeinsam;
+  for (const E& x : a.Von("zugestellt"))
+    (x.satz.find("direkte") != std::string::npos ? direkt : gemeinsam).push_back(x);
+  ASSERT_EQ(neu.size(), 60u);
+  EXPECT_EQ(neu[0].schritt, 2u);  // the first pair comes after the first pause
+  ASSERT_GT(gemeinsam.size(), 40u);
+  EXPECT_EQ(static_cast<size_t>(Anzahl(zustand.Liste_direkt)), neu.size() - direkt.size());
+  EXPECT_EQ(static_cast<size_t>(Anzahl(zustand.Liste_gebuendelt)), neu.size() - gemeinsam.size());
+  for (size_t k = 0; k < gemeinsam.size(); ++k) {
+    SCOPED_TRACE(k);
+    const int32_t sender = neu[k].z.at("sender"), empfaenger = neu[k].z.at("empfaenger");
+    EXPECT_TRUE(sender >= 1 && sender <= 3 && empfaenger >= 4 && empfaenger <= 6);
+    EXPECT_EQ(kanal[k].z.at("kanal"), sender);
+    EXPECT_EQ(demux[k].z.at("ziel"), empfaenger);
+    EXPECT_EQ(direkt[k].z.at("ziel"), empfaenger);
+    EXPECT_EQ(gemeinsam[k].z.at("ziel"), empfaenger);
+    EXPECT_LT(neu[k].schritt, kanal[k].schritt);
+    EXPECT_LT(kanal[k].schritt, demux[k].schritt);
+    EXPECT_LE(demux[k].schritt, gemeinsam[k].schritt);
+  }
+  a.Wortlaut({{"neu", "DEE " + std::to_string(neu[0].z.at("sender")) +
+                          " schickt eine Nachricht an DEE " +
+                          std::to_string(neu[0].z.at("empfaenger"))},
+              {"kanal", "Multiplexer legt DEE " + std::to_string(kanal[0].z.at("kanal")) +
+                            " auf ihren Kanal der gemeinsamen Leitung"},
+              {"demultiplexer", "Demultiplexer gibt die Nachricht an DEE " +
+                                    std::to_string(demux[0].z.at("ziel")) + " weiter"}});
+  EXPECT_EQ(direkt[0].satz, "DEE " + std::to_string(direkt[0].z.at("ziel")) +
+                                " erhält die Nachricht über die direkte Leitung");
+  Listen_Freigeben();
+}
+
+// ---- Token-Ring ----
+
+// Station 3 takes the free token and sends its frame; the stations copy it
+// where the frame passes their tap, in the model's order; the sender takes
+// it off the ring once it came round and frees the token.
+TEST_F(Modelle, TokenRingTokenCopiesRemovalAndFreeToken) {
+  using namespace Busverf;
+  Signale_Freigeben();
+  zustand = Zustand{};
+  zustand.Modus_Ring = true;
+  Stationen_Initialisieren();
+  Netzbild_Zeichnen();
+  zustand.Stationen[3].wartend = 40;
+  zustand.Winkel = 90;
+  a.fakt = [] {
+    const Rahmen& ra = zustand.rahmen;
+    return static_cast<int64_t>(ra.w) * 10 + (ra.fertig ? 1 : 0);
+  };
+  std::vector<int16_t> folge;
+  int16_t sender = 0;
+  for (int t = 0; t < 400 && folge.empty(); ++t) {
+    Token_Kreisen();
+    Vgeschw::Warte_Zeit();
+    Ring_Pruefen();
+    if (zustand.rahmen.sender != 0) {
+      sender = zustand.rahmen.sender;
+      folge.assign(zustand.rahmen.kopie_folge, zustand.rahmen.kopie_folge + zustand.rahmen.kopien);
+    }
+  }
+  ASSERT_EQ(sender, 3);
+  ASSERT_FALSE(folge.empty());
+  std::vector<std::string> arten;
+  for (const E& x : a.e) arten.push_back(x.art);
+  std::vector<std::string> erwartet{"token"};
+  erwartet.insert(erwartet.end(), folge.size(), "kopiert");
+  erwartet.insert(erwartet.end(), {"entfernt", "frei"});
+  EXPECT_EQ(arten, erwartet);
+  EXPECT_EQ(a.e[0].z.at("station"), 3);
+  EXPECT_EQ(a.e[0].z.at("einheiten"), 40);
+  const auto kopiert = a.Von("kopiert");
+  for (size_t k = 0; k < folge.size(); ++k) {
+    EXPECT_EQ(kopiert[k].z.at("station"), folge[k]);
+    EXPECT_EQ(kopiert[k].z.at("sender"), 3);
+    // Reported where the frame's head stands at the station's tap.
+    EXPECT_EQ(kopiert[k].fakt / 10, Pruefwinkel(folge[k]));
+  }
+  EXPECT_EQ(a.Von("entfernt")[0].fakt % 10, 1);  // the frame has come round
+  for (size_t i = 1; i < a.e.size(); ++i) EXPECT_LE(a.e[i - 1].schritt, a.e[i].schritt);
+  EXPECT_LT(a.e.front().schritt, a.e.back().schritt);
+  a.Wortlaut({{"token", "DEE 3 nimmt das freie Token und sendet 40 Einheiten"},
+              {"kopiert", "DEE " + std::to_string(folge[0]) + " kopiert den Rahmen von DEE 3"},
+              {"entfernt", "DEE 3 nimmt ihren Rahmen vom Ring"},
+              {"frei", "DEE 3 gibt das Token wieder frei"}});
 }
 
 }  // namespace

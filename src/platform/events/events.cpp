@@ -223,6 +223,23 @@ uint8_t StripColour(int line) { return line >= 0 && line < StripLines ? strip.co
 uint64_t StripGeneration() { return strip.generation; }
 
 namespace {
+// Outlives ResetState: a wait ends through its own scope.
+const char* waitHint = "";
+WaitHintListener waitHintListener = nullptr;
+}  // namespace
+
+void SetWaitHint(const char* text) {
+  if (text == nullptr) text = "";
+  if (std::string_view(text) == waitHint) return;
+  waitHint = text;
+  if (waitHintListener != nullptr) waitHintListener(text);
+}
+
+const char* CurrentWaitHint() { return waitHint; }
+
+void SetWaitHintListener(WaitHintListener listener) { waitHintListener = listener; }
+
+namespace {
 
 constexpr NamedKey kNamedKeys[] = {
     {"Return", false, KeyReturn}, {"Esc", false, KeyEsc},     {"Tab", false, KeyTab},

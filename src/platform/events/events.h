@@ -88,6 +88,29 @@ uint8_t StripColour(int line);
 // Counts every change of the strip, so a backend draws it only when it changed.
 uint64_t StripGeneration();
 
+// ---- What the current screen waits for ----
+// A screen that waits for the user says for what, outside the picture. The
+// texts are static German strings; whoever shows them (the strip, the page)
+// listens here and translates.
+inline constexpr const char* HintAnyKey = "Weiter mit einer beliebigen Taste";
+inline constexpr const char* HintPause = "Pause – weiter mit F3";
+inline constexpr const char* HintEnd = "Ende – Esc kehrt zum Menü zurück";
+void SetWaitHint(const char* text);  // nullptr or "": the wait ended
+const char* CurrentWaitHint();       // "" when none
+using WaitHintListener = void (*)(const char* text);
+void SetWaitHintListener(WaitHintListener listener);  // one; nullptr: none
+// Sets a hint for one wait and puts back the one before when it ends.
+class WaitHint {
+ public:
+  explicit WaitHint(const char* text) : before_(CurrentWaitHint()) { SetWaitHint(text); }
+  ~WaitHint() { SetWaitHint(before_); }
+  WaitHint(const WaitHint&) = delete;
+  WaitHint& operator=(const WaitHint&) = delete;
+
+ private:
+  const char* before_;
+};
+
 // ---- The title: "netzlabor – PART – PART" ----
 // What the window's title bar (and the page beside its canvas) says besides
 // the program's name. Each part has one owner that sets it; "" clears it.

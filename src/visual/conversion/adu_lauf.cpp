@@ -1,6 +1,7 @@
 // The Analog/Digital run: the curve sampled step by step into the table.
 #include <cstdio>
 
+#include "erklaerung/erklaerung.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
@@ -9,6 +10,8 @@
 namespace dauadu {
 
 namespace {
+
+constexpr Erklaerung::Art Abgetastet{"abgetastet", "Abtastwert {k}: Höhe {wert}, Code {code}"};
 
 std::string Rechtsbuendig3(int32_t q) {
   char text[16];
@@ -24,6 +27,8 @@ void Abtasten() {
                    Grafik::leer, false);
   const int32_t q = AduCode(y);
   z.Werte.push_back(static_cast<int16_t>(y));
+  Erklaerung::Melden(Abgetastet, {Erklaerung::Zahl("k", static_cast<int32_t>(z.Werte.size())),
+                                  Erklaerung::Zahl("wert", y), Erklaerung::Zahl("code", q)});
   z.Zeile->dez.wrd = Rechtsbuendig3(q);
   z.Zeile->bin.wrd = Binaer(q);
   Tabellen::ZeilenAusgabe(&z.Zeile->dez);

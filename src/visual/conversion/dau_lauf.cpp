@@ -1,5 +1,6 @@
 // The Digital/Analog run: the samples of a random signal or of a sample file
 // drawn back into a curve.
+#include "erklaerung/erklaerung.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
@@ -7,6 +8,18 @@
 #include "visual/conversion/dauadu_intern.h"
 
 namespace dauadu {
+
+namespace {
+namespace Saetze {
+using Erklaerung::Art;
+constexpr Art Gesetzt{"gesetzt", "Wert {k} gesetzt: Code {code}, Höhe {wert}"};
+constexpr Art Kurve{"kurve", "Kurve gezeichnet: {n} Werte zu einem Signal verbunden"};
+}  // namespace Saetze
+
+void Kurve_Erklaeren() {
+  Erklaerung::Melden(Saetze::Kurve, {Erklaerung::Zahl("n", zustand.intervalle)});
+}
+}  // namespace
 
 int32_t Standard_Anzahl() {
   Dienste::Randomize();
@@ -67,7 +80,10 @@ bool DAU_Schritt(int32_t i, int32_t anzahl, bool ausDatei) {
   } else {
     w = z.Laenge / anzahl;
   }
-  DAU_Zeile(Polynom(w * i + 1));
+  const int32_t y = Polynom(w * i + 1);
+  DAU_Zeile(y);
+  Erklaerung::Melden(Saetze::Gesetzt, {Erklaerung::Zahl("k", i + 1), Erklaerung::Zahl("wert", y),
+                                       Erklaerung::Zahl("code", DauCode(y))});
   int32_t vorher = Polynom(w * i);
   for (int32_t x = w * i; x <= w * (i + 1); ++x) {
     int32_t naechster = Polynom(x + 1);
@@ -106,6 +122,7 @@ void Zufallslauf() {
   bool beendet = false;
   for (int32_t i = 0;; ++i) {
     const bool weiter = DAU_Schritt(i, n, false);
+    if (!weiter) Kurve_Erklaeren();
     Vgeschw::Warte_Zeit();
     Dienste::Delay(1000);
     beendet = Menue::Balken_Beenden();
@@ -130,7 +147,10 @@ void Dateilauf(int16_t k) {
   for (int32_t i = 0;; ++i) {
     const bool weiter = DAU_Schritt(i, 0, true);
     z.Aktuell += z.Breite;
-    if (!weiter) Ausgangssignal_Zeichnen();
+    if (!weiter) {
+      Ausgangssignal_Zeichnen();
+      Kurve_Erklaeren();
+    }
     Vgeschw::Warte_Zeit();
     Dienste::Delay(500);
     beendet = Menue::Balken_Beenden();

@@ -25,6 +25,12 @@ inline constexpr Art Token{"token", "Token geht von DEE {von} an DEE {nach}"};
 inline constexpr Art Sendet{"sendet",
     "DEE {station} hat das Token und sendet {einheiten} Einheiten"};
 inline constexpr Art Nichts{"nichts", "DEE {station} hat nichts zu senden"};
+// Token-Ring
+inline constexpr Art RingToken{"token",
+    "DEE {station} nimmt das freie Token und sendet {einheiten} Einheiten"};
+inline constexpr Art Kopiert{"kopiert", "DEE {station} kopiert den Rahmen von DEE {sender}"};
+inline constexpr Art Entfernt{"entfernt", "DEE {station} nimmt ihren Rahmen vom Ring"};
+inline constexpr Art TokenFrei{"frei", "DEE {station} gibt das Token wieder frei"};
 }  // namespace Saetze
 
 }  // namespace Busverf

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "graphics/position.h"
 #include "menus/menue.h"
@@ -20,6 +21,22 @@ namespace MULTIPLEXING {
 Zustand zustand;
 
 namespace {
+
+// What a teacher says about the two halves, one sentence per kind.
+namespace Saetze {
+using Erklaerung::Art;
+constexpr Art Neu{"neu", "DEE {sender} schickt eine Nachricht an DEE {empfaenger}"};
+constexpr Art Kanal{"kanal", "Multiplexer legt DEE {kanal} auf ihren Kanal der gemeinsamen Leitung"};
+constexpr Art Demultiplexer{"demultiplexer", "Demultiplexer gibt die Nachricht an DEE {ziel} weiter"};
+constexpr Art Zugestellt{"zugestellt", "DEE {ziel} erhält die Nachricht über die {leitung} Leitung"};
+constexpr const char* Direkt = "direkte";
+constexpr const char* Gemeinsam = "gemeinsame";
+}  // namespace Saetze
+
+void Zugestellt(int16_t ziel, const char* leitung) {
+  Erklaerung::Melden(Saetze::Zugestellt,
+                     {Erklaerung::Zahl("ziel", ziel), Erklaerung::Text("leitung", leitung)});
+}
 
 void Setze(Endstelle& e, int16_t nr, uint8_t art, int16_t x, int16_t y, int16_t ax, int16_t ay) {
   e.nr = nr;
@@ -231,6 +248,8 @@ void Neues_Paar() {
   int16_t sender = static_cast<int16_t>(1 + Dienste::Random(3));
   int16_t empfaenger = static_cast<int16_t>(4 + Dienste::Random(3));
   Nachricht_Einfuegen(sender, empfaenger);
+  Erklaerung::Melden(Saetze::Neu, {Erklaerung::Zahl("sender", sender),
+                                   Erklaerung::Zahl("empfaenger", empfaenger)});
 }
 
 void Nachricht_Einfuegen(int16_t sender, int16_t empfaenger) {
@@ -245,6 +264,7 @@ void Nachrichten_Bewegen() {
     if (m->schritt < 95) {
       ++m->schritt;
     } else {
+      Zugestellt(m->ziel, Saetze::Direkt);
       m = Entfernen(d, vorher, m);
       continue;
     }
@@ -257,13 +277,19 @@ void Nachrichten_Bewegen() {
   for (Multinachricht* m = g.kopf; m != nullptr && m->next != nullptr;) {
     m->schritt = static_cast<int16_t>(m->schritt + 3);
     if (m->schritt >= 90) {
+      const int16_t kanal = m->von;
       m->von = m->nach;
       m->schritt = 0;
       if (m->von == m->ziel) {
+        Zugestellt(m->ziel, Saetze::Gemeinsam);
         m = Entfernen(g, vorher, m);
         continue;
       }
       m->nach = m->nach == 7 ? int16_t{8} : m->ziel;
+      if (m->von == 7)
+        Erklaerung::Melden(Saetze::Kanal, {Erklaerung::Zahl("kanal", kanal)});
+      else
+        Erklaerung::Melden(Saetze::Demultiplexer, {Erklaerung::Zahl("ziel", m->ziel)});
     }
     vorher = m;
     m = m->next;

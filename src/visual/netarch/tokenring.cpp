@@ -155,6 +155,8 @@ void Kopie_Starten(int16_t i) {
   k.vorn = Vorderkante(block, waagrecht, d);
   k.hinten = Hinterkante(block, waagrecht, d);
   if (ra.kopien < 4) ra.kopie_folge[ra.kopien++] = i;
+  Erklaerung::Melden(Saetze::Kopiert,
+                     {Erklaerung::Zahl("station", i), Erklaerung::Zahl("sender", ra.sender)});
 }
 
 void Loeschung_Bewegen(int16_t i) {
@@ -223,9 +225,12 @@ void Ring_Pruefen() {
   const int16_t s = Ring_Sender();
   if (s == 0) return;
   Token_Zur_Station(s);
+  Erklaerung::Melden(Saetze::RingToken, {Erklaerung::Zahl("station", s),
+                                         Erklaerung::Zahl("einheiten", zustand.Stationen[s].wartend)});
   if (!zustand.Ring_Ende) Dienste::Delay(400);
   Link_Bewegung(s, true);
   Rahmen_Umlauf(s);
+  Erklaerung::Melden(Saetze::TokenFrei, {Erklaerung::Zahl("station", s)});
   Link_Bewegung(s, false);
   zustand.Winkel = Pruefwinkel(s);
 }
@@ -302,7 +307,10 @@ void Rahmen_Schritt() {
     if (ra.phase == 1) Leitung_Leeren();
     if (ra.phase == 2) Ende_Laufen();
   }
-  if (ra.j == ra.laenge + 192) ra.fertig = true;
+  if (ra.j == ra.laenge + 192) {
+    ra.fertig = true;
+    Erklaerung::Melden(Saetze::Entfernt, {Erklaerung::Zahl("station", ra.sender)});
+  }
 }
 
 void Rahmen_Umlauf(int16_t s) {

@@ -8,6 +8,7 @@
 #include "graphics/position.h"
 #include "menus/menue.h"
 #include "pacing/vgeschw.h"
+#include "platform/events/events.h"
 #include "sprache/sprache.h"
 #include "visual/switching/netz.h"
 #include "visual/waechter.h"
@@ -139,6 +140,8 @@ void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16
 
   size_t gezeichnet = 0;
   bool ende = false;
+  // Once every unit is delivered the run only waits for Esc, and says so.
+  Waechter hinweis([] { events::SetWaitHint(nullptr); });
   for (int32_t s = 1; s <= Hoechstschritte && !ende; ++s) {
     zustand.schritt = s;
     Sendungen_Starten();
@@ -154,6 +157,7 @@ void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16
       Ablieferung_Zeichnen(zustand.geliefert[gezeichnet]);
     Einheiten_Zeichnen(true);
     Zeiten_Erhoehen();
+    if (zustand.einheiten.empty() && !zustand.geliefert.empty()) events::SetWaitHint(events::HintEnd);
     if (Menue::Balken_Beenden()) ende = true;
   }
 }

@@ -1,5 +1,6 @@
 // Synchron: synchronous transmission with flags, bit stuffing and a
 // receiver that resynchronises on every change of the signal.
+#include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "pacing/dienste.h"
@@ -16,17 +17,30 @@ constexpr int16_t SenderPeriode = 11;
 constexpr int16_t EmpfaengerZellen = 40;
 constexpr int16_t EmpfaengerPeriode = 12;
 
+// What a teacher says about a synchronous frame, one sentence per kind.
+namespace Saetze {
+using Erklaerung::Art;
+constexpr Art Startflagge{"startflagge", "Sender beginnt mit der Startflagge 01111110"};
+constexpr Art Stopfbit{"stopfbit", "Nach fünf gleichen Bits fügt der Sender das Stopfbit {wert} ein"};
+constexpr Art Nachsynchronisiert{"nachsynchronisiert",
+    "Wechsel auf der Leitung: Empfänger synchronisiert seinen Takt"};
+constexpr Art Stoppflagge{"stoppflagge", "Sender schließt mit der Stoppflagge 01111110"};
+constexpr Art Ende{"ende", "Übertragung beendet: die Leitung ist wieder frei"};
+}  // namespace Saetze
+
 void Schritt(uint8_t wert, bool datenbit, uint8_t art, bool nachziehen) {
   Zustand& z = zustand;
   SendeSchritt(z.sender, wert, datenbit, SenderPeriode);
   Kanalwert vorher = z.kanal;
   ZeichneLeitung(SenderZellen, z.sender, z.kanal, true);
-  EmpfangsSchritt(EmpfaengerPeriode, z.empfaenger, z.kanal, art, nachziehen && z.kanal != vorher,
-                  z.laufzahl);
+  const bool wechsel = nachziehen && z.kanal != vorher;
+  EmpfangsSchritt(EmpfaengerPeriode, z.empfaenger, z.kanal, art, wechsel, z.laufzahl);
+  if (wechsel) Erklaerung::Melden(Saetze::Nachsynchronisiert, {Erklaerung::Zahl("wert", z.kanal.Wert)});
   ZeichneLeitung(SenderZellen, z.empfaenger, z.kanal, false);
 }
 
 void WarteAufEsc() {
+  const events::WaitHint hinweis(events::HintEnd);
   for (;;) {
     int32_t x = 0, y = 0;
     bool maus = true;
@@ -123,6 +137,7 @@ bool Leerlauf_Takt() {
   if (z.aktion == 1 && BitEnde()) {
     z.phase = Phase::startflagge;
     z.flaggenbit = 1;
+    Erklaerung::Melden(Saetze::Startflagge, {});
   }
   return true;
 }
@@ -145,6 +160,7 @@ bool Daten_Takt() {
   if (z.neuesBit) {
     z.bit = NaechstesBit(z.stopfen);
     z.neuesBit = false;
+    if (!z.bit.Datenbit) Erklaerung::Melden(Saetze::Stopfbit, {Erklaerung::Zahl("wert", z.bit.Wert)});
   }
   Takt t;
   t.wert = z.bit.Wert;
@@ -156,6 +172,7 @@ bool Daten_Takt() {
     if (z.aktion == 3) {
       z.phase = Phase::stoppflagge;
       z.flaggenbit = 1;
+      Erklaerung::Melden(Saetze::Stoppflagge, {});
     } else {
       z.neuesBit = true;
     }
@@ -179,7 +196,10 @@ bool Auslauf_Takt() {
   Takt t;
   t.nachziehen = false;
   if (!Takt_Ausfuehren(t)) return false;
-  if (z.kanal.Wert == 0) z.phase = Phase::ende;
+  if (z.kanal.Wert == 0) {
+    z.phase = Phase::ende;
+    Erklaerung::Melden(Saetze::Ende, {});
+  }
   return true;
 }
 
