@@ -9,6 +9,7 @@
 #include <iostream>
 #include <regex>
 
+#include "platform/gif/gif.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 #include "sprache/sprache.h"
@@ -20,6 +21,12 @@ namespace fs = std::filesystem;
 namespace {
 
 using headless::Quote;
+
+// The platform's messages in the language of the rest.
+void UseCatalogue() {
+  headless::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
+  gif::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
+}
 
 // Why a file-system call failed, in the words of the other messages.
 std::string Reason(int error) {
@@ -144,7 +151,7 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
   const std::string scriptName = opt.script.empty() ? Sprache::Tr("Skript") : opt.script;
   headless::Script script;
   headless::ScriptError parseError;
-  headless::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
+  UseCatalogue();
   if (!headless::ParseScript(text, script, parseError)) {
     std::cerr << "netzlabor: " << scriptName << ":" << parseError.line << ": "
               << parseError.message << "\n";
@@ -192,6 +199,7 @@ int RunHeadless(const shell::Options& opt) {
 }
 
 int Main(const std::vector<std::string>& args, const WindowOpener& openWindow) {
+  UseCatalogue();
   shell::Options opt;
   int rc = 0;
   if (shell::Answer(args, opt, rc)) return rc;

@@ -21,10 +21,6 @@ struct Zustand {
 };
 Zustand zustand;
 
-std::string Uebersetzt(const char* deutsch) {
-  return zustand.tr != nullptr ? zustand.tr(deutsch) : std::string(deutsch);
-}
-
 // The services' wait hint, handed on to every listener.
 void HinweisGeaendert(const char*) {
   const std::string h = Hinweis();
@@ -115,5 +111,9 @@ const std::deque<Ereignis>& Ereignisse() { return zustand.ereignisse; }
 uint64_t Anzahl() { return zustand.anzahl; }
 
 void SetzeUebersetzer(Uebersetzer tr) { zustand.tr = tr; }
+
+std::string Uebersetzt(const char* deutsch) {
+  return zustand.tr != nullptr ? zustand.tr(deutsch) : std::string(deutsch);
+}
 
 }  // namespace Erklaerung

@@ -79,6 +79,7 @@ uint64_t Anzahl();
 // For the language catalogue: turns a German text into the current language.
 using Uebersetzer = std::string (*)(const char* deutsch);
 void SetzeUebersetzer(Uebersetzer tr);  // nullptr: German
+std::string Uebersetzt(const char* deutsch);  // through the translator
 
 // --events FILE: every event of the run, one JSON object a line, flushed per
 // line. False with a German message in error when the file cannot be opened.

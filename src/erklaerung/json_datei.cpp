@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,23 @@
 namespace Erklaerung {
 
 namespace {
+
+// A message from its German pattern with %1 .. %9 for the values, in the
+// translator's language (the catalogue finds the patterns by this name).
+std::string Trf(const char* deutsch, std::initializer_list<std::string> werte) {
+  const std::string muster = Uebersetzt(deutsch);
+  std::string aus;
+  for (size_t i = 0; i < muster.size(); ++i) {
+    const char c = i + 1 < muster.size() ? muster[i + 1] : '\0';
+    if (muster[i] == '%' && c >= '1' && c <= '9' && static_cast<size_t>(c - '1') < werte.size()) {
+      aus += *(werte.begin() + (c - '1'));
+      ++i;
+    } else {
+      aus += muster[i];
+    }
+  }
+  return aus;
+}
 
 class JsonDatei : public Zuhoerer {
  public:
@@ -37,8 +55,9 @@ class JsonDatei : public Zuhoerer {
     aus.flush();
     if (!aus) {
       // Said once; the run goes on without the file.
-      std::cerr << "netzlabor: Die Ereignisdatei " << pfad
-                << " kann nicht weiter geschrieben werden.\n";
+      std::cerr << "netzlabor: "
+                << Trf("Die Ereignisdatei %1 kann nicht weiter geschrieben werden.", {pfad})
+                << "\n";
       aus.close();
     }
   }
@@ -53,8 +72,10 @@ bool OeffneJsonDatei(const std::string& path, std::string& error) {
   datei.aus.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!datei.aus.is_open()) {
     const int grund = errno;
-    error = "Die Ereignisdatei " + path + " kann nicht geöffnet werden" +
-            (grund != 0 ? std::string(": ") + std::strerror(grund) : std::string()) + ".";
+    error = grund != 0
+                ? Trf("Die Ereignisdatei %1 kann nicht geöffnet werden: %2.",
+                      {path, std::strerror(grund)})
+                : Trf("Die Ereignisdatei %1 kann nicht geöffnet werden.", {path});
     return false;
   }
   datei.pfad = path;

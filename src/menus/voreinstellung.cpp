@@ -4,10 +4,15 @@
 
 #include "menus/menue.h"
 #include "pacing/vgeschw.h"
+#include "sprache/sprache.h"
 
 namespace Menue {
 
 namespace {
+
+// A column's name as the user reads it beside the values, which stay as the
+// command line takes them.
+std::string Name(const char* deutsch) { return Sprache::Tr("Auswahl", deutsch); }
 
 // One value column of a selection menu: its items von.. in screen order,
 // and the value each one shows.
@@ -25,28 +30,35 @@ struct Menue_Werte {
 const std::vector<Menue_Werte>& Tabelle() {
   static const std::vector<Menue_Werte> t = {
       {2,
-       {{"Geschwindigkeit", 6, {"300", "600", "1200", "2400", "4800", "9600"}},
-        {"Parität", 12, {"even", "odd", "no"}},
-        {"Datenbits", 15, {"6", "7", "8"}},
-        {"Stoppbits", 18, {"1", "2"}}}},
+       {{Sprache::TrNoop("Auswahl", "Geschwindigkeit"),
+         6,
+         {"300", "600", "1200", "2400", "4800", "9600"}},
+        {Sprache::TrNoop("Auswahl", "Parität"), 12, {"even", "odd", "no"}},
+        {Sprache::TrNoop("Auswahl", "Datenbits"), 15, {"6", "7", "8"}},
+        {Sprache::TrNoop("Auswahl", "Stoppbits"), 18, {"1", "2"}}}},
       {3,
-       {{"Taktdifferenz in %", 2,
+       {{Sprache::TrNoop("Auswahl", "Taktdifferenz in %"),
+         2,
          {"5", "10", "15", "20", "25", "30", "35", "40", "-5", "-10", "-15", "-20", "-25", "-30",
           "-35", "-40"}}}},
-      {4, {{"Nachrichten", 2, {"1", "2", "3", "4"}}}},
+      {4, {{Sprache::TrNoop("Auswahl", "Nachrichten"), 2, {"1", "2", "3", "4"}}}},
       {5,
-       {{"Sender 1", 8, {"1", "2", "3", "4"}},
-        {"Empfänger 1", 12, {"1", "2", "3", "4"}},
-        {"Pakete 1", 16, {"1", "2", "3", "4", "5"}},
-        {"Sender 2", 21, {"1", "2", "3", "4", "keiner"}},
-        {"Empfänger 2", 26, {"1", "2", "3", "4"}},
-        {"Pakete 2", 30, {"1", "2", "3", "4", "5"}}}},
-      {6, {{"Verkehr", 2, {"niedrig", "mittel", "hoch"}}}},
-      {7, {{"Abtastungen", 2, {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "55",
-                               "60"}}}},
+       {{Sprache::TrNoop("Auswahl", "Sender 1"), 8, {"1", "2", "3", "4"}},
+        {Sprache::TrNoop("Auswahl", "Empfänger 1"), 12, {"1", "2", "3", "4"}},
+        {Sprache::TrNoop("Auswahl", "Pakete 1"), 16, {"1", "2", "3", "4", "5"}},
+        {Sprache::TrNoop("Auswahl", "Sender 2"), 21, {"1", "2", "3", "4", "keiner"}},
+        {Sprache::TrNoop("Auswahl", "Empfänger 2"), 26, {"1", "2", "3", "4"}},
+        {Sprache::TrNoop("Auswahl", "Pakete 2"), 30, {"1", "2", "3", "4", "5"}}}},
+      {6, {{Sprache::TrNoop("Auswahl", "Verkehr"), 2, {"niedrig", "mittel", "hoch"}}}},
+      {7,
+       {{Sprache::TrNoop("Auswahl", "Abtastungen"),
+         2,
+         {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "55", "60"}}}},
       {9,
-       {{"gespeicherte Werte", 14, {"ja", "nein"}},
-        {"Datei", 2, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}}}},
+       {{Sprache::TrNoop("Auswahl", "gespeicherte Werte"), 14, {"ja", "nein"}},
+        {Sprache::TrNoop("Auswahl", "Datei"),
+         2,
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}}}},
   };
   return t;
 }
@@ -75,7 +87,7 @@ std::string Auswahl_Reihenfolge(int16_t k) {
   if (m == nullptr) return "";
   std::string t;
   for (const Spalte& s : m->spalten)
-    t += std::string(t.empty() ? "" : ", ") + s.name + " (" + Werte_Text(s) + ")";
+    t += std::string(t.empty() ? "" : ", ") + Name(s.name) + " (" + Werte_Text(s) + ")";
   return t;
 }
 
@@ -84,7 +96,7 @@ bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punk
   punkte.clear();
   const Menue_Werte* m = Finde(k);
   if (m == nullptr) {
-    fehler = "hat kein Auswahlmenü";
+    fehler = Sprache::Tr("hat kein Auswahlmenü");
     return false;
   }
   std::vector<std::string> teile;
@@ -96,8 +108,8 @@ bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punk
     anfang = komma + 1;
   }
   if (teile.size() > m->spalten.size()) {
-    fehler = "erwartet höchstens " + std::to_string(m->spalten.size()) + " Werte, nicht " +
-             std::to_string(teile.size());
+    fehler = Sprache::Trf("erwartet höchstens %1 Werte, nicht %2",
+                          {std::to_string(m->spalten.size()), std::to_string(teile.size())});
     return false;
   }
   for (size_t j = 0; j < teile.size(); ++j) {
@@ -107,8 +119,8 @@ bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punk
     for (size_t i = 0; i < s.werte.size(); ++i)
       if (wert == s.werte[i]) punkt = static_cast<int16_t>(s.von + static_cast<int16_t>(i));
     if (punkt == 0) {
-      fehler = s.name + std::string(" erwartet einen der Werte ") + Werte_Text(s) + ", nicht '" +
-               teile[j].substr(0, 40) + "'";
+      fehler = Sprache::Trf("%1 erwartet einen der Werte %2, nicht '%3'",
+                            {Name(s.name), Werte_Text(s), teile[j].substr(0, 40)});
       return false;
     }
     punkte.push_back(punkt);

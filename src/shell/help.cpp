@@ -66,14 +66,29 @@ const char* const kRest[] = {
     Sprache::TrNoop("  der Leiste unten in den Animationen lassen sich anklicken wie ihre Tasten."),
 };
 
+// --tempo and --auswahl, before the values' order per selection menu.
+const char* const kVoreinstellung[] = {
+    Sprache::TrNoop("  --tempo N             Geschwindigkeitsstufe zu Beginn: 2 (10 %) bis 11"),
+    Sprache::TrNoop("                        (100 %), Standard 6"),
+    Sprache::TrNoop("  --auswahl W,W,...     mit --start N: die Werte des Auswahlmenüs von N in"),
+    Sprache::TrNoop("                        dessen Reihenfolge (fehlende wie im Menü); der erste"),
+    Sprache::TrNoop("                        Lauf startet gleich damit:"),
+};
+
+const char* const kAufnahme[] = {
+    Sprache::TrNoop("  --record DATEI.gif    mit --headless: den ganzen Lauf als GIF aufnehmen"),
+    Sprache::TrNoop("                        (in virtueller Zeit)"),
+};
+
+// One line per entry, each in the current language.
+void Zeilen(std::string& text, const char* const* von, const char* const* bis) {
+  for (; von != bis; ++von) text += (**von ? Sprache::Tr(*von) : std::string()) + "\n";
+}
+
 // --tempo, --auswahl with the values' order per selection menu, --record.
 std::string PresetHelp() {
-  std::string text =
-      "  --tempo N             Geschwindigkeitsstufe zu Beginn: 2 (10 %) bis 11\n"
-      "                        (100 %), Standard 6\n"
-      "  --auswahl W,W,...     mit --start N: die Werte des Auswahlmenüs von N in\n"
-      "                        dessen Reihenfolge (fehlende wie im Menü); der erste\n"
-      "                        Lauf startet gleich damit:\n";
+  std::string text;
+  Zeilen(text, std::begin(kVoreinstellung), std::end(kVoreinstellung));
   for (const Visualisation& v : Visualisations()) {
     if (v.menu == 0) continue;
     std::string line = "    " + std::to_string(v.item) + ": " + Menue::Auswahl_Reihenfolge(v.menu);
@@ -86,17 +101,11 @@ std::string PresetHelp() {
     }
     text += line + "\n";
   }
-  text +=
-      "  --record DATEI.gif    mit --headless: den ganzen Lauf als GIF aufnehmen\n"
-      "                        (in virtueller Zeit)\n";
+  Zeilen(text, std::begin(kAufnahme), std::end(kAufnahme));
   return text;
 }
 
 }  // namespace
-
-void Zeilen(std::string& text, const char* const* von, const char* const* bis) {
-  for (; von != bis; ++von) text += (**von ? Sprache::Tr(*von) : std::string()) + "\n";
-}
 
 std::string HelpText() {
   std::string text;

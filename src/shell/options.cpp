@@ -36,8 +36,9 @@ std::string RangeError(const OptionSpec& o, const std::string& value) {
   std::string name = o.name;
   const std::string von = std::to_string(o.min), bis = std::to_string(o.max);
   if (name == "--tempo")
-    return "--tempo erwartet eine Geschwindigkeitsstufe von 2 (10 %) bis 11 (100 %), nicht '" +
-           value + "'";
+    return Sprache::Trf(
+        "--tempo erwartet eine Geschwindigkeitsstufe von 2 (10 %) bis 11 (100 %), nicht '%1'",
+        {value});
   if (name == "--start")
     return Sprache::Trf("--start erwartet einen Hauptmenüpunkt von %1 bis %2, nicht '%3'",
                         {von, bis, value});
@@ -93,24 +94,26 @@ bool CheckPresets(const Options& opt, std::string& error) {
   if (!opt.record.empty()) {
     const std::string& r = opt.record;
     if (!opt.headless) {
-      error = "--record gilt nur zusammen mit --headless (im Fenster nimmt Umschalt+F12 auf)";
+      error = Sprache::Tr(
+          "--record gilt nur zusammen mit --headless (im Fenster nimmt Umschalt+F12 auf)");
       return false;
     }
     if (r.size() <= 4 || r.compare(r.size() - 4, 4, ".gif") != 0) {
-      error = "--record erwartet einen Dateinamen auf .gif, nicht '" + r.substr(0, 40) + "'";
+      error = Sprache::Trf("--record erwartet einen Dateinamen auf .gif, nicht '%1'",
+                           {r.substr(0, 40)});
       return false;
     }
   }
   if (opt.auswahl.empty()) return true;
   const Visualisation* v = FindVisualisation(opt.start);
   if (v == nullptr || v->menu == 0) {
-    error = "--auswahl gilt nur zusammen mit --start N für einen Punkt mit Auswahlmenü";
+    error = Sprache::Tr("--auswahl gilt nur zusammen mit --start N für einen Punkt mit Auswahlmenü");
     return false;
   }
   std::vector<int16_t> punkte;
   std::string fehler;
   if (!Menue::Lies_Auswahl(v->menu, opt.auswahl, punkte, fehler)) {
-    error = "--auswahl für " + std::string(v->name) + ": " + fehler;
+    error = Sprache::Trf("--auswahl für %1: %2", {Sprache::Tr(v->name), fehler});
     return false;
   }
   return true;

@@ -177,6 +177,8 @@ void Ende_System() {
 }
 
 int RunOn(const Options& opt, events::Backend& backend) {
+  // The event sentences and the event file's messages in the language of the rest.
+  Erklaerung::SetzeUebersetzer([](const char* deutsch) { return Sprache::Tr(deutsch); });
   if (!opt.events.empty()) {
     std::string error;
     if (!Erklaerung::OeffneJsonDatei(opt.events, error)) {
@@ -190,8 +192,6 @@ int RunOn(const Options& opt, events::Backend& backend) {
   events::SetBackend(&backend);
   dauadu::SetzeDatenVerzeichnis(opt.dataDir);
   state = State{};
-  // The event sentences in the language of the rest.
-  Erklaerung::SetzeUebersetzer([](const char* deutsch) { return Sprache::Tr(deutsch); });
   if (!opt.auswahl.empty()) {
     const Visualisation* v = FindVisualisation(opt.start);
     std::string fehler;

@@ -40,6 +40,8 @@ std::string Einsetzen(std::string_view muster, std::initializer_list<std::string
 // Marks a literal for the catalogue where it sits in a table and goes
 // through Tr later; returns it unchanged.
 constexpr const char* TrNoop(const char* deutsch) { return deutsch; }
+// The same with a context, for Tr(kontext, text) later.
+constexpr const char* TrNoop(const char* /*kontext*/, const char* deutsch) { return deutsch; }
 
 // (context, German) pairs; context "" for none.
 using Schluessel = std::pair<std::string, std::string>;

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "platform/fonts/fonts.h"
+#include "platform/gif/gif.h"
 #include "shell/shell.h"
 #include "sprache/einstellung.h"
 #include "sprache/sprache.h"
@@ -75,6 +77,17 @@ TEST_F(Befehlszeile, AnswersInTheChosenLanguage) {
       {{"--seed", "x"}, 2, "", "--seed erwartet eine ganze Zahl von 0 bis"},
       {{"--sprache", "fr"}, 2, "", "--sprache erwartet de oder en, nicht 'fr'"},
       {{"--sprache"}, 2, "", "Option --sprache braucht einen Wert"},
+      // The presets: the column's name translated, the values as the command line takes them.
+      {{"--start", "6", "--auswahl", "300,odd,9"}, 2, "",
+       "--auswahl für Asynchrone Datenübertragung: Datenbits erwartet einen der Werte 6|7|8, "
+       "nicht '9'\n"},
+      {{"--sprache", "en", "--start", "6", "--auswahl", "300,odd,9"}, 2, "",
+       "--auswahl for Asynchronous data transmission: Data bits expects one of the values 6|7|8, "
+       "not '9'\n"},
+      {{"--sprache", "en", "--start", "10", "--auswahl", "mittel,hoch"}, 2, "",
+       "expects at most 1 values, not 2"},
+      {{"--sprache", "en", "--tempo", "12"}, 2, "", "--tempo expects a speed level from 2 (10 %)"},
+      {{"--sprache", "en", "--record", "a.gif"}, 2, "", "--record works only with --headless"},
   };
   for (const Fall& f : faelle) {
     Antwort a = Frage(f.args);
@@ -84,6 +97,30 @@ TEST_F(Befehlszeile, AnswersInTheChosenLanguage) {
     EXPECT_NE(a.err.find(f.err), std::string::npos) << a.err;
   }
   EXPECT_FALSE(fs::exists(datei)) << "an answer keeps no choice";
+}
+
+// English --help: within 80 columns, the selection menus' columns in English
+// beside the values the command line takes.
+TEST_F(Befehlszeile, EnglishHelpFitsEightyColumns) {
+  const Antwort a = Frage({"--sprache", "en", "--help"});
+  std::istringstream in(a.out);
+  for (std::string zeile; std::getline(in, zeile);)
+    EXPECT_LE(fonts::CharCount(zeile), 80u) << zeile;
+  for (const char* teil : {"    6: Speed (300|600|1200|2400|4800|9600), Parity (even|odd|no),\n",
+                           "        Sender 2 (1|2|3|4|keiner), Receiver 2 (1|2|3|4)",
+                           "  --record FILE.gif     with --headless"})
+    EXPECT_NE(a.out.find(teil), std::string::npos) << teil;
+}
+
+// The recorder's messages, from the platform layer, follow the program's language.
+TEST_F(Befehlszeile, TheRecordersMessagesFollowTheLanguage) {
+  std::ostringstream out;
+  std::streambuf* o = std::cout.rdbuf(out.rdbuf());
+  EXPECT_EQ(app::Main({"--sprache", "en", "--version"}, {}), 0);
+  std::cout.rdbuf(o);
+  EXPECT_EQ(gif::Message(gif::Error::DiskFull), "Recording stopped: the disk is full.");
+  Sprache::Setze(Sprache::Kennung::De);
+  EXPECT_EQ(gif::Message(gif::Error::DiskFull), "Aufnahme abgebrochen: Der Datenträger ist voll.");
 }
 
 TEST_F(Befehlszeile, AWindowStartKeepsTheChoiceAHeadlessRunDoesNot) {

@@ -189,10 +189,12 @@ TEST(SourceReader, FindsCallSitesAndJoinsLiterals) {
       "                          \"zwei\\n\")};\n"
       "auto e = Tr(text); char f = '\"';\n"
       "auto g = MeinTr(\"nein\");\n"
+      "const char* h = TrNoop(\"Auswahl\", \"Datei\");\n"
+      "auto i = Tr(\"Auswahl\", name);\n"
       "constexpr Art Gesendet{\"gesendet\", \"{ort} sendet\"};\n"
       "const Art a{\"art\"};\n";
   quelltext::Ergebnis e = quelltext::Lies(text, "x.cpp");
-  ASSERT_EQ(e.aufrufe.size(), 5u);
+  ASSERT_EQ(e.aufrufe.size(), 6u);
   EXPECT_EQ(e.aufrufe[0].deutsch, "Hilfe");
   EXPECT_EQ(e.aufrufe[0].zeile, 3);
   EXPECT_EQ(e.aufrufe[1].kontext, "Taste");
@@ -200,7 +202,9 @@ TEST(SourceReader, FindsCallSitesAndJoinsLiterals) {
   EXPECT_EQ(e.aufrufe[2].deutsch, "Datei %1");
   EXPECT_EQ(e.aufrufe[3].deutsch, "eins zwei\n");
   EXPECT_EQ(e.aufrufe[3].zeile, 6);
-  EXPECT_EQ(e.aufrufe[4].deutsch, "{ort} sendet");  // an event kind's format, not its name
+  EXPECT_EQ(e.aufrufe[4].kontext, "Auswahl");
+  EXPECT_EQ(e.aufrufe[4].deutsch, "Datei");
+  EXPECT_EQ(e.aufrufe[5].deutsch, "{ort} sendet");  // an event kind's format, not its name
 }
 
 // Both ways between the call sites in src/ and the catalogue.

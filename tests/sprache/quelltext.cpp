@@ -107,8 +107,10 @@ Ergebnis Lies(const std::string& text, const std::string& datei) {
       continue;
     const std::string& n = t[k].text;
     if (n != "Tr" && n != "Trf" && n != "TrNoop") continue;
+    // A context with a text known only when it runs: nothing to check here.
+    if (n != "Trf" && ist(k + 3, Token::Zeichen, ",") && !ist(k + 4, Token::Text)) continue;
     Aufruf a{datei, t[k].zeile, "", t[k + 2].text};
-    if (n == "Tr" && ist(k + 3, Token::Zeichen, ",") && ist(k + 4, Token::Text)) {
+    if ((n == "Tr" || n == "TrNoop") && ist(k + 3, Token::Zeichen, ",") && ist(k + 4, Token::Text)) {
       a.kontext = a.deutsch;
       a.deutsch = t[k + 4].text;
     }

@@ -92,9 +92,11 @@ uint64_t StripGeneration();
 // A screen that waits for the user says for what, outside the picture. The
 // texts are static German strings; whoever shows them (the strip, the page)
 // listens here and translates.
-inline constexpr const char* HintAnyKey = "Weiter mit einer beliebigen Taste";
-inline constexpr const char* HintPause = "Pause – weiter mit F3";
-inline constexpr const char* HintEnd = "Ende – Esc kehrt zum Menü zurück";
+// TrNoop marks them for the catalogue.
+constexpr const char* TrNoop(const char* german) { return german; }
+inline constexpr const char* HintAnyKey = TrNoop("Weiter mit einer beliebigen Taste");
+inline constexpr const char* HintPause = TrNoop("Pause – weiter mit F3");
+inline constexpr const char* HintEnd = TrNoop("Ende – Esc kehrt zum Menü zurück");
 void SetWaitHint(const char* text);  // nullptr or "": the wait ended
 const char* CurrentWaitHint();       // "" when none
 using WaitHintListener = void (*)(const char* text);

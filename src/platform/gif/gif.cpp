@@ -18,6 +18,11 @@ namespace gif {
 
 namespace {
 
+Translator translator = nullptr;
+
+// The catalogue finds the sentences by this name.
+std::string Tr(const char* german) { return translator != nullptr ? translator(german) : german; }
+
 constexpr size_t BufferBytes = 64 * 1024;
 constexpr uint32_t MaxDelayCs = 65535;  // the field has 16 bits
 
@@ -92,14 +97,16 @@ std::string Message(Error error) {
   switch (error) {
     case Error::None: return "";
     case Error::NotWritable:
-      return "Aufnahme nicht möglich: In diesen Ordner kann nicht geschrieben werden.";
-    case Error::DiskFull: return "Aufnahme abgebrochen: Der Datenträger ist voll.";
+      return Tr("Aufnahme nicht möglich: In diesen Ordner kann nicht geschrieben werden.");
+    case Error::DiskFull: return Tr("Aufnahme abgebrochen: Der Datenträger ist voll.");
     case Error::WriteFailed:
-      return "Aufnahme abgebrochen: Die GIF-Datei konnte nicht geschrieben werden.";
-    case Error::NoFrames: return "Aufnahme leer: Es wurde kein Bild aufgenommen.";
+      return Tr("Aufnahme abgebrochen: Die GIF-Datei konnte nicht geschrieben werden.");
+    case Error::NoFrames: return Tr("Aufnahme leer: Es wurde kein Bild aufgenommen.");
   }
   return "";
 }
+
+void SetTranslator(Translator translate) { translator = translate; }
 
 std::string DefaultName(int64_t unixSeconds) {
   const std::time_t t = static_cast<std::time_t>(unixSeconds);

@@ -20,8 +20,14 @@ enum class Error {
   NoFrames,     // stopped before any frame was taken
 };
 
-// One clear German sentence for the user (a hint line, or stderr headless).
+// One clear sentence for the user (a hint line, or stderr headless), in the
+// translator's language.
 std::string Message(Error error);
+
+// The messages' language: translate gets each German sentence and returns it
+// in the current language; nullptr: German. Set by the program.
+using Translator = std::string (*)(const char* german);
+void SetTranslator(Translator translate);
 
 // netzlabor-YYYYMMDD-HHMMSS.gif in local time.
 std::string DefaultName(int64_t unixSeconds);

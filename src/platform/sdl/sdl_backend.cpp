@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/bgi/graph.h"
@@ -26,6 +28,26 @@ constexpr uint32_t kFrameMs = 16;  // one display frame
 constexpr uint32_t kIdleWaitMs = 20;
 constexpr uint32_t kNoticeMs = 3000;
 const char* const kTitle = "netzlabor";
+
+Translator translator = nullptr;
+
+// A message from its German pattern and the values for %1 .. %9, in the
+// translator's language (the catalogue finds the patterns by this name).
+std::string Trf(const char* german, std::initializer_list<std::string> values) {
+  const std::string pattern = translator != nullptr ? translator(german) : german;
+  std::string out;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    if (pattern[i] == '%' && c >= '1' && c <= '9' && static_cast<size_t>(c - '1') < values.size()) {
+      out += *(values.begin() + (c - '1'));
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+std::string Tr(const char* german) { return Trf(german, {}); }
 
 // The video drivers worth trying: none that shows nothing, and Wayland only
 // where it can be reached (it complains on stderr otherwise).
@@ -69,6 +91,8 @@ std::string Tail(const std::string& text, size_t chars) {
 
 }  // namespace
 
+void SetTranslator(Translator translate) { translator = translate; }
+
 std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (!SDL_getenv("SDL_VIDEODRIVER")) {
@@ -76,8 +100,8 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
     if (!list.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("kein Display gefunden (SDL: ") + SDL_GetError() +
-            "); ohne Fenster: --headless --script DATEI";
+    error = Trf("kein Display gefunden (SDL: %1); ohne Fenster: --headless --script DATEI",
+                {SDL_GetError()});
     SDL_Quit();
     return nullptr;
   }
@@ -86,8 +110,9 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   std::string name = driver ? driver : "";
   if ((name == "offscreen" || name == "dummy" || name == "evdev") && !SDL_getenv("SDL_VIDEODRIVER")) {
-    error = "kein Display gefunden (SDL: nur der Treiber '" + name +
-            "' ohne Bildschirm); ohne Fenster: --headless --script DATEI";
+    error = Trf("kein Display gefunden (SDL: nur der Treiber '%1' ohne Bildschirm); ohne Fenster: "
+                "--headless --script DATEI",
+                {name});
     SDL_Quit();
     return nullptr;
   }
@@ -100,10 +125,12 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
   if (options.scale > 0) {
     scale = FitScale(options.scale, screen, b->strip_);
     if (scale < options.scale)
-      std::fprintf(stderr,
-                   "netzlabor: --scale %d passt nicht auf den Bildschirm (%d x %d); das Fenster "
-                   "nimmt --scale %d\n",
-                   options.scale, screen.w, screen.h, scale);
+      std::fprintf(stderr, "netzlabor: %s\n",
+                   Trf("--scale %1 passt nicht auf den Bildschirm (%2 x %3); das Fenster nimmt "
+                       "--scale %4",
+                       {std::to_string(options.scale), std::to_string(screen.w),
+                        std::to_string(screen.h), std::to_string(scale)})
+                       .c_str());
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -118,8 +145,8 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
     if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!b->window_ || !b->renderer_) {
-    error = std::string("kein Fenster (SDL: ") + SDL_GetError() +
-            "); ohne Fenster: --headless --script DATEI";
+    error = Trf("kein Fenster (SDL: %1); ohne Fenster: --headless --script DATEI",
+                {SDL_GetError()});
     return nullptr;  // the destructor closes what was opened
   }
   // after the renderer: it may have made the window anew
@@ -139,7 +166,8 @@ SdlBackend::~SdlBackend() {
     if (e != gif::Error::None)
       std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), rec_.Path().c_str());
     else
-      std::fprintf(stderr, "netzlabor: Aufnahme %s gespeichert\n", rec_.Path().c_str());
+      std::fprintf(stderr, "netzlabor: %s\n",
+                   Trf("Aufnahme %1 gespeichert", {rec_.Path()}).c_str());
   }
   CloseAudio();
   // A window destroyed from outside is not taken down again: every request
@@ -321,17 +349,15 @@ void SdlBackend::Screenshot() {
   std::filesystem::path where = std::filesystem::absolute(name, ec);
   std::string path = ec ? name : where.string();
   if (png::SaveFrame(name)) {
-    std::fprintf(stderr, "netzlabor: Bildschirmfoto %s gespeichert\n", path.c_str());
-    Notice("Bildschirmfoto gespeichert: " + path);
+    std::fprintf(stderr, "netzlabor: %s\n", Trf("Bildschirmfoto %1 gespeichert", {path}).c_str());
+    Notice(Trf("Bildschirmfoto gespeichert: %1", {path}));
   } else {
-    std::fprintf(stderr, "netzlabor: Bildschirmfoto %s ließ sich nicht speichern\n", path.c_str());
-    Notice("Bildschirmfoto ließ sich nicht speichern: " + path);
+    std::fprintf(stderr, "netzlabor: %s\n",
+                 Trf("Bildschirmfoto %1 ließ sich nicht speichern", {path}).c_str());
+    Notice(Trf("Bildschirmfoto ließ sich nicht speichern: %1", {path}));
   }
 }
 
-namespace {
-const char* const kRecordingTitle = "Aufnahme läuft – Umschalt+F12 beendet";
-}
 
 void SdlBackend::ToggleRecording() {
   if (rec_.Recording()) {
@@ -345,7 +371,7 @@ void SdlBackend::ToggleRecording() {
     Notice(gif::Message(e));
     return;
   }
-  events::SetTitlePart(events::TitlePart::Recording, kRecordingTitle);
+  events::SetTitlePart(events::TitlePart::Recording, Tr("Aufnahme läuft – Umschalt+F12 beendet"));
   ShowTitleIfChanged();
   CaptureFrame();
 }
@@ -374,8 +400,8 @@ void SdlBackend::StopRecording() {
   std::error_code ec;
   std::filesystem::path where = std::filesystem::absolute(name, ec);
   const std::string path = ec ? name : where.string();
-  std::fprintf(stderr, "netzlabor: Aufnahme %s gespeichert\n", path.c_str());
-  Notice("Aufnahme gespeichert: " + path);
+  std::fprintf(stderr, "netzlabor: %s\n", Trf("Aufnahme %1 gespeichert", {path}).c_str());
+  Notice(Trf("Aufnahme gespeichert: %1", {path}));
 }
 
 void SdlBackend::KeyDown(const SDL_Event& ev) {

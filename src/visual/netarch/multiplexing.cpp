@@ -29,8 +29,8 @@ constexpr Art Neu{"neu", "DEE {sender} schickt eine Nachricht an DEE {empfaenger
 constexpr Art Kanal{"kanal", "Multiplexer legt DEE {kanal} auf ihren Kanal der gemeinsamen Leitung"};
 constexpr Art Demultiplexer{"demultiplexer", "Demultiplexer gibt die Nachricht an DEE {ziel} weiter"};
 constexpr Art Zugestellt{"zugestellt", "DEE {ziel} erhält die Nachricht über die {leitung} Leitung"};
-constexpr const char* Direkt = "direkte";
-constexpr const char* Gemeinsam = "gemeinsame";
+constexpr const char* Direkt = Sprache::TrNoop("direkte");
+constexpr const char* Gemeinsam = Sprache::TrNoop("gemeinsame");
 }  // namespace Saetze
 
 void Zugestellt(int16_t ziel, const char* leitung) {
