@@ -6,6 +6,7 @@
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "shell/help.h"
+#include "shell/schritte.h"
 #include "shell/visualisations.h"
 #include "visual/conversion/dauadu.h"
 
@@ -26,7 +27,7 @@ int16_t CharacterCount(const std::string& s) {
 void RunOnce(const Visualisation& v) {
   Dienste::HideMouse();
   if (v.clearScreen) Grafik::LoescheBildschirm();
-  v.run();
+  RunStepped(v);
   Dienste::ShowMouse();
   if (v.after != nullptr) v.after();
 }
