@@ -74,10 +74,20 @@ void Warte_Auf_F3() {
     Warten(x, y, maus);
     if (maus) continue;
     const bool erweitert = x == 0;
-    if (erweitert && y == events::ScanF3) break;
+    if (erweitert && y == events::ScanF3) {
+      events::TapeLive();
+      break;
+    }
     if (!z.lauf) continue;
     if ((erweitert && y == events::ScanRight) || x == '.') {
-      z.einzel = true;
+      // After going back, the next step is the one that happened the first
+      // time, as long as the tape has it.
+      if (events::Tape() == events::TapeMode::Parked) {
+        events::TapeReplayOn();
+        z.ziel = z.schritte + 1;
+      } else {
+        z.einzel = true;
+      }
       events::HoldInput(true);
       break;
     }

@@ -24,9 +24,9 @@ void Warte_Zeit() {
   ++z.schritte;
   if (z.haken) z.haken();
   if (z.ziel != 0 && z.schritte >= z.ziel) {
-    // The replay arrived: from here the run is live again, paused.
+    // The replay arrived: it waits there, paused; F3 goes live from here.
     z.ziel = 0;
-    events::TapeLive();
+    events::TapePark();
     z.einzel = true;
   }
   if (z.einzel) {

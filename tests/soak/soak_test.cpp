@@ -30,6 +30,7 @@
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "shell/schritte.h"
 #include "shell/shell.h"
 #include "tables/tabellen.h"
 #include "visual/conversion/dauadu.h"
@@ -65,7 +66,7 @@ std::string Sturm(uint32_t seed, bool oben, uint64_t dauerMs) {
   static const Ereignis ereignisse[] = {
       {"+", 3},    {"-", 3},     {"F2", 4},   {"F3", 3},   {"F4", 3},    {"Esc", 1},
       {"Tab", 2},  {"Up", 2},    {"Down", 2}, {"Left", 2}, {"Right", 3}, {"Return", 4},
-      {nullptr, 6}};
+      {"Home", 1}, {",", 1},     {".", 1},    {nullptr, 6}};
   uint32_t summe = 0;
   for (const Ereignis& e : ereignisse) summe += e.gewicht;
   Wuerfel w(seed);
@@ -107,7 +108,7 @@ std::string Sturm(uint32_t seed, bool oben, uint64_t dauerMs) {
     }
     Dienste::HideMouse();
     if (v->clearScreen) Grafik::LoescheBildschirm();
-    v->run();
+    shell::RunStepped(*v);
     Dienste::ShowMouse();
     if (v->after != nullptr) v->after();
   }
@@ -133,6 +134,10 @@ void Beispieldateien(const fs::path& verzeichnis) {
   schreib(5, 0, false);
 }
 
+// Steps of all runs: the counter starts again with every run.
+uint64_t alleSchritte = 0;
+void Zaehle() { ++alleSchritte; }
+
 struct Ergebnis {
   uint64_t schritte = 0;
   bool skriptVerbraucht = false;
@@ -157,7 +162,8 @@ Ergebnis Lauf(int16_t punkt, bool oben, const std::string& skript, const fs::pat
   if (oben)
     for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
   EXPECT_EQ(Vgeschw::zustand.stufe, oben ? 11 : 6);
-  const uint64_t vorher = Vgeschw::zustand.schritte;
+  alleSchritte = 0;
+  Vgeschw::zustand.haken = Zaehle;
   bool geschlossen = false;
   try {
     Visualisierung(punkt);
@@ -165,7 +171,8 @@ Ergebnis Lauf(int16_t punkt, bool oben, const std::string& skript, const fs::pat
     geschlossen = true;
   }
   EXPECT_TRUE(geschlossen);
-  e.schritte = Vgeschw::zustand.schritte - vorher;
+  Vgeschw::zustand.haken = nullptr;
+  e.schritte = alleSchritte;
   e.skriptVerbraucht = s.backend().ScriptDone();
   e.jetzt = s.backend().Now();
   Dienste::NoSound();

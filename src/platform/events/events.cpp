@@ -138,8 +138,16 @@ void TapeReplay() {
   tape.watch = 0;
 }
 
+void TapePark() {
+  if (tape.mode == TapeMode::Replay) tape.mode = TapeMode::Parked;
+}
+
+void TapeReplayOn() {
+  if (tape.mode == TapeMode::Parked) tape.mode = TapeMode::Replay;
+}
+
 void TapeLive() {
-  if (tape.mode != TapeMode::Replay) return;
+  if (tape.mode != TapeMode::Replay && tape.mode != TapeMode::Parked) return;
   std::vector<TapeEntry>& e = tape.entries;
   if (tape.used > 0) {
     e[tape.pos].repeat = tape.used;

@@ -86,14 +86,19 @@ void LogEvent(const std::string& line);
 // replay hands the same results out again without asking the backend, and
 // Delay, tones and log lines do nothing, so a run goes back to any of its
 // points fast and exactly as it went the first time.
-enum class TapeMode : uint8_t { Off, Record, Replay };
+enum class TapeMode : uint8_t { Off, Record, Replay, Parked };
 // Empties the tape and records; keeps the generator and the pointer nesting
 // as they are now, for TapeReplay.
 void TapeStart();
 // Back to the state TapeStart kept, and replays from the tape's beginning.
 // When the tape is used up (or a read differs from it) recording goes on live.
 void TapeReplay();
-// Live from here: drops what the tape holds beyond the current read.
+// A replay stops at the current read (Parked), so that it may go on later:
+// stepping forward after going back shows what happened the first time.
+void TapePark();
+void TapeReplayOn();  // Parked: replays on from there
+// Live from here (after Replay or Parked): drops what the tape holds beyond
+// the current read, and records.
 void TapeLive();
 void TapeStop();  // off and emptied
 TapeMode Tape();
