@@ -34,6 +34,8 @@ const char* kRest =
     "  Tab                        in den Dateimenüs zwischen Dateien und Ja/Nein\n"
     "  F1                         Hilfe zum Menü         F6   Geschwindigkeit\n"
     "  F3                         Pause in jeder Animation; nur F3 setzt sie fort\n"
+    "  In der Pause: Rechts oder . ein Schritt vor, Links oder , ein Schritt zurück,\n"
+    "                Pos1 zurück zum ersten Schritt (die Titelleiste zählt die Schritte)\n"
     "  Esc                        beendet die Animation\n"
     "  F2, F4                     synchrone Übertragung: Startbyte und Stoppbyte senden;\n"
     "                             asynchrone Übertragung: F2 sendet ein Signal\n"

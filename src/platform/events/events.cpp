@@ -55,7 +55,15 @@ struct Title {
 };
 
 // The input tape: one entry per run of equal results of one read.
-enum class Read : uint8_t { KeyPressed, PeekKey, ReadKey, MouseButtons, MouseX, MouseY, Time };
+enum class Read : uint8_t { KeyPressed, PeekKey, ReadKey, MouseButtons, MouseX, MouseY, Time, Nothing };
+// A poll that found nothing (no key, no button) is the common read; kept as
+// one kind, polls of buttons and keys in turn make one entry, not one each.
+constexpr uint32_t NoPeek = 0x100;
+bool FoundNothing(Read kind, uint32_t value) {
+  return (kind == Read::KeyPressed || kind == Read::MouseButtons) ? value == 0
+         : kind == Read::PeekKey ? value == NoPeek
+                                 : false;
+}
 struct TapeEntry {
   uint32_t value;
   uint32_t repeat;
@@ -86,6 +94,13 @@ void UpdatePointer() { backend->SetPointerVisible(state.tracking && state.hideCo
 uint32_t Keep(Read kind, uint32_t value) {
   if (tape.mode != TapeMode::Record || tape.hold > 0) return value;
   std::vector<TapeEntry>& e = tape.entries;
+  if (FoundNothing(kind, value)) {
+    if (!e.empty() && e.back().kind == Read::Nothing && e.back().repeat != UINT32_MAX)
+      ++e.back().repeat;
+    else
+      e.push_back(TapeEntry{0, 1, Read::Nothing});
+    return value;
+  }
   if (!e.empty() && e.back().kind == kind && e.back().value == value &&
       e.back().repeat != UINT32_MAX)
     ++e.back().repeat;
@@ -102,12 +117,19 @@ bool Replayed(Read kind, uint32_t& value) {
     tape.watch = 0;
     backend->Watch();
   }
-  if (tape.pos >= tape.entries.size() || tape.entries[tape.pos].kind != kind) {
+  if (tape.pos >= tape.entries.size()) {
     TapeLive();
     return false;
   }
   const TapeEntry& e = tape.entries[tape.pos];
-  value = e.value;
+  if (e.kind == Read::Nothing && FoundNothing(kind, kind == Read::PeekKey ? NoPeek : 0)) {
+    value = kind == Read::PeekKey ? NoPeek : 0;
+  } else if (e.kind == kind) {
+    value = e.value;
+  } else {
+    TapeLive();  // the run read differently: live from here
+    return false;
+  }
   if (++tape.used == e.repeat) {
     ++tape.pos;
     tape.used = 0;
@@ -300,7 +322,7 @@ bool PeekKey(uint8_t& character) {
     return v <= 0xFF;
   }
   if (state.keys.empty() || tape.inputHeld) {
-    Keep(Read::PeekKey, 0x100);
+    Keep(Read::PeekKey, NoPeek);
     return false;
   }
   character = state.keys.front();

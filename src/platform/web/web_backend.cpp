@@ -19,6 +19,7 @@ EM_ASYNC_JS(void, nl_js_wait, (double ms, int early), { await Module.nlWait(ms, 
 EM_JS(void, nl_js_tone, (int hz), { Module.nlTone(hz); });
 EM_JS(void, nl_js_pointer, (int visible), { Module.nlPointer(visible); });
 EM_JS(void, nl_js_log, (const char* line), { Module.nlLogLine(UTF8ToString(line)); });
+EM_JS(void, nl_js_title, (const char* text), { Module.nlTitle(UTF8ToString(text)); });
 
 namespace web {
 
@@ -120,7 +121,15 @@ void WebBackend::PresentIfChanged() {
   nl_js_present(rgba_.data(), w, h, y1, y2);
 }
 
+// The page shows the title beside the canvas (the step counter among it).
+void WebBackend::ShowTitleIfChanged() {
+  if (events::TitleGeneration() == shownTitleGen_) return;
+  shownTitleGen_ = events::TitleGeneration();
+  nl_js_title(events::TitleText().c_str());
+}
+
 void WebBackend::Yield(double ms, bool early) {
+  ShowTitleIfChanged();
   // The page shows the canvas only between our turns; copy before leaving
   // when a frame is due or the wait is long enough to look at.
   if (ms >= kFrameMs || Now() - lastPresent_ >= kFrameMs) PresentIfChanged();
