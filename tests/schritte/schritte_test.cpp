@@ -144,7 +144,9 @@ void Vergleiche(const std::vector<std::pair<uint64_t, Bild>>& pausen,
   std::map<uint64_t, const Bild*> zuerst;
   for (const auto& [schritt, bild] : pausen) {
     auto [z, neu] = zuerst.emplace(schritt, &bild);
-    if (!neu) EXPECT_TRUE(bild == *z->second) << "step " << schritt << " again";
+    if (!neu) {
+      EXPECT_TRUE(bild == *z->second) << "step " << schritt << " again";
+    }
     if (schritt > bis) continue;
     auto f = frisch.find(schritt);
     ASSERT_NE(f, frisch.end()) << "step " << schritt;
@@ -180,8 +182,11 @@ TEST_P(Schritte, OnBackAndOnShowTheUninterruptedRunsPictures) {
   const auto frisch = Ununterbrochen(f.punkt, vorspann, p + k);
   const uint64_t bis = f.uhr ? p : p + k;
   Vergleiche(pausen, frisch, bis);
-  for (const auto& [schritt, liste] : g.ereignisse)
-    if (schritt <= bis) EXPECT_EQ(liste, aufnahme.ereignisse[schritt]) << "events, step " << schritt;
+  for (const auto& [schritt, liste] : g.ereignisse) {
+    if (schritt <= bis) {
+      EXPECT_EQ(liste, aufnahme.ereignisse[schritt]) << "events, step " << schritt;
+    }
+  }
 }
 
 const char* const ret = "key Return\n";
