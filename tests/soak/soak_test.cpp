@@ -1,5 +1,6 @@
 // Soak: every visualisation under a storm of random keys and clicks, at the
-// default and at the top speed level, through its real selection menus. The
+// default and at the top speed level, through its real selection menus,
+// stepping and stepping back in its pauses. The
 // storm never ends the program itself: a visualisation left with Esc and a
 // selection menu left with Esc are simply entered again, so the whole script
 // is spent in the visualisation's own loops. Each run must end exactly when
@@ -19,13 +20,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
+#include "platform/bgi/graph.h"
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
@@ -134,9 +139,26 @@ void Beispieldateien(const fs::path& verzeichnis) {
   schreib(5, 0, false);
 }
 
-// Steps of all runs: the counter starts again with every run.
+// Steps of all runs: the counter starts again with every run. Every live
+// step keeps a hash of its picture; a step replayed after a step back must
+// show the same picture again.
 uint64_t alleSchritte = 0;
-void Zaehle() { ++alleSchritte; }
+std::map<uint64_t, size_t> bildJeSchritt;
+uint64_t wiederholteSchritte = 0;
+void Zaehle() {
+  ++alleSchritte;
+  const std::string_view bild(reinterpret_cast<const char*>(bgi::FrameBuffer()),
+                              static_cast<size_t>(bgi::FrameWidth()) * bgi::FrameHeight());
+  const size_t h = std::hash<std::string_view>{}(bild);
+  const uint64_t n = Vgeschw::zustand.schritte;
+  if (events::Tape() == events::TapeMode::Record) {
+    bildJeSchritt[n] = h;
+  } else if (events::Replaying()) {
+    ++wiederholteSchritte;
+    auto f = bildJeSchritt.find(n);
+    EXPECT_TRUE(f != bildJeSchritt.end() && f->second == h) << "step " << n << " replayed";
+  }
+}
 
 struct Ergebnis {
   uint64_t schritte = 0;
@@ -163,6 +185,7 @@ Ergebnis Lauf(int16_t punkt, bool oben, const std::string& skript, const fs::pat
     for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
   EXPECT_EQ(Vgeschw::zustand.stufe, oben ? 11 : 6);
   alleSchritte = 0;
+  bildJeSchritt.clear();
   Vgeschw::zustand.haken = Zaehle;
   bool geschlossen = false;
   try {
@@ -204,6 +227,7 @@ TEST_P(Soak, StormOfKeysAndClicksRunsToTheScriptsEnd) {
 
   uint64_t schritte = 0;
   int laeufe = 0;
+  wiederholteSchritte = 0;
   for (uint32_t seed = seed0;; seed += 10000) {
     // Short runs: at the top level a few seconds of virtual time already
     // make thousands of steps.
@@ -223,8 +247,9 @@ TEST_P(Soak, StormOfKeysAndClicksRunsToTheScriptsEnd) {
     if (::testing::Test::HasFailure() || !lang || schritte >= ziel) break;
   }
   RecordProperty("steps", std::to_string(schritte));
-  std::printf("soak item %d level %d: %llu steps in %d runs\n", f.punkt, f.oben ? 11 : 6,
-              static_cast<unsigned long long>(schritte), laeufe);
+  std::printf("soak item %d level %d: %llu steps in %d runs, %llu replayed\n", f.punkt,
+              f.oben ? 11 : 6, static_cast<unsigned long long>(schritte), laeufe,
+              static_cast<unsigned long long>(wiederholteSchritte));
 }
 
 std::vector<Fall> Faelle() {
