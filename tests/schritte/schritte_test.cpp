@@ -73,7 +73,8 @@ void Haken() {
 
 // The shell's start-up and one run of the visualisation through its first
 // menu offer (the script's first Return), until the script is used up.
-void Lauf(int punkt, const std::string& skript) {
+// True when the run ended by itself before the script did.
+bool Lauf(int punkt, const std::string& skript) {
   testsupport::ResetModules();
   const shell::Visualisation& v = *shell::FindVisualisation(punkt);
   const auto dir = testsupport::FreshDir("schritte", std::to_string(punkt));
@@ -84,6 +85,7 @@ void Lauf(int punkt, const std::string& skript) {
   Menue::Init_Auswahl(1);
   events::InitEvents();
   Vgeschw::zustand.haken = Haken;
+  bool beendet = false;
   try {
     if (v.menu != 0) {
       Menue::Init_Auswahl(v.menu);
@@ -93,6 +95,7 @@ void Lauf(int punkt, const std::string& skript) {
     Dienste::HideMouse();
     if (v.clearScreen) Grafik::LoescheBildschirm();
     shell::RunStepped(v);
+    beendet = true;
   } catch (const events::ProgramClosed&) {
   }
   Vgeschw::zustand.haken = nullptr;
@@ -102,6 +105,7 @@ void Lauf(int punkt, const std::string& skript) {
   dauadu::CleaningWoman(true);
   Tabellen::ZerstoereTabellen();
   Grafik::Graf_Zu();
+  return beendet;
 }
 
 std::map<uint64_t, Bild> Ununterbrochen(int punkt, const std::string& vorspann, uint64_t bis) {
@@ -237,6 +241,13 @@ TEST(Schritte, KeysQueuedInThePauseAreAllTakenInOrder) {
   erwartet.push_back(p + 2);
   EXPECT_EQ(Schrittfolge(g), erwartet);
   Vergleiche(g.pausen, Ununterbrochen(9, "wait 200\nkey Return\nwait 4000\n", p + 5), p + 5);
+}
+
+// Stepping past the last step: the run waits for its end key as usual.
+TEST(Schritte, SteppingPastTheEndStillTakesTheEndKey) {
+  aufnahme = Aufnahme{};
+  EXPECT_TRUE(Lauf(14, "wait 200\nkey Return\nwait 3000\nkey F3\nwait 3000\n" +
+                           Tasten("Right", 40, 3000) + "key Esc\nwait 60000\n"));
 }
 
 // The script (the window) ends just when a step back was asked for, and

@@ -79,6 +79,7 @@ struct TapeState {
   uint64_t startRand = 0;
   int startHide = 0;
   bool inputHeld = false;
+  int heldReads = 0;
 };
 TapeState tape;
 
@@ -192,7 +193,21 @@ void TapeStop() {
 TapeMode Tape() { return tape.mode; }
 size_t TapeEntries() { return tape.entries.size(); }
 
-void HoldInput(bool hold) { tape.inputHeld = hold; }
+void HoldInput(bool hold) {
+  tape.inputHeld = hold;
+  tape.heldReads = 0;
+}
+
+namespace {
+// A step polls a few times; one that polls on and on waits for input (the
+// end of a run), and gets it.
+constexpr int MaxHeldReads = 64;
+bool Held() {
+  if (!tape.inputHeld) return false;
+  if (++tape.heldReads > MaxHeldReads) tape.inputHeld = false;
+  return tape.inputHeld;
+}
+}  // namespace
 
 TapeHold::TapeHold() { ++tape.hold; }
 TapeHold::~TapeHold() { --tape.hold; }
@@ -284,7 +299,7 @@ uint8_t MouseButtons() {
   // that a held button is released eventually and a loop waiting for the
   // release reaches it.
   backend->Idle();
-  if (!state.tracking || tape.inputHeld) return static_cast<uint8_t>(Keep(Read::MouseButtons, 0));
+  if (!state.tracking || Held()) return static_cast<uint8_t>(Keep(Read::MouseButtons, 0));
   // A press counts until it was reported once, held or not; one already let
   // go is placed where it happened.
   uint8_t seen = state.buttons | state.latched;
@@ -311,8 +326,9 @@ bool KeyPressed() {
   uint32_t v = 0;
   if (Replayed(Read::KeyPressed, v)) return v != 0;
   backend->Pump();
-  if (state.keys.empty() || tape.inputHeld) backend->Idle();
-  return Keep(Read::KeyPressed, state.keys.empty() || tape.inputHeld ? 0 : 1) != 0;
+  const bool held = Held();
+  if (state.keys.empty() || held) backend->Idle();
+  return Keep(Read::KeyPressed, state.keys.empty() || held ? 0 : 1) != 0;
 }
 
 bool PeekKey(uint8_t& character) {
@@ -321,7 +337,7 @@ bool PeekKey(uint8_t& character) {
     character = static_cast<uint8_t>(v);
     return v <= 0xFF;
   }
-  if (state.keys.empty() || tape.inputHeld) {
+  if (state.keys.empty() || Held()) {
     Keep(Read::PeekKey, NoPeek);
     return false;
   }

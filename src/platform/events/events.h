@@ -115,7 +115,8 @@ class TapeHold {
 
 // While held, the program finds no key (KeyPressed, PeekKey) and no button:
 // one step taken from a pause leaves the keys behind it for the next pause.
-// ReadKey, which waits, still takes a key.
+// ReadKey, which waits, still takes a key, and a hold ends by itself after a
+// few dozen reads (a run that polls on and on waits for input).
 void HoldInput(bool hold);
 
 // ---- The explanation strip: two lines of text below the picture ----
