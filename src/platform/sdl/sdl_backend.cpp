@@ -503,6 +503,9 @@ void SdlBackend::Pump() {
   PresentIfDue(false);
 }
 
+// A replay presents nothing: only a closed window ends it.
+void SdlBackend::Watch() { HandleAll(); }
+
 void SdlBackend::Idle() {
   HandleAll();
   PresentIfDue(false);
