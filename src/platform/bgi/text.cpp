@@ -232,6 +232,27 @@ ScaledStrokes& Scaled(const fonts::StrokeFont& f) {
   return c;
 }
 
+// A glyph's strokes where all of them lie inside the clip rectangle; cols
+// holds the scaled column of each unit from the glyph's left edge.
+template <bool kVertical>
+void StrokesInside(const ScaledStrokes::Point* q, const ScaledStrokes::Point* end,
+                   const int* cols, int ox, int oy, uint8_t* frame, std::size_t w,
+                   uint8_t color) {
+  int lx = 0, ly = 0;
+  for (; q != end; ++q) {
+    const int x = kVertical ? ox + q->v : ox + cols[q->du];
+    const int y = kVertical ? oy - cols[q->du] : oy + q->v;
+    // A step of at most one pixel each way is just its end pixel: the start
+    // is already drawn.
+    if (!q->down || (std::abs(x - lx) <= 1 && std::abs(y - ly) <= 1))
+      frame[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] = color;
+    else
+      DrawSolidLineInside(lx, ly, x, y, color);
+    lx = x;
+    ly = y;
+  }
+}
+
 void OutStroked(const Placer& p, const std::string& cp, uint8_t color) {
   Zustand& z = zustand;
   const fonts::StrokeFont& f = fonts::Stroked(z.font);
@@ -254,19 +275,11 @@ void OutStroked(const Placer& p, const std::string& cp, uint8_t color) {
     int lx = 0, ly = 0;
     const ScaledStrokes::Point* q = sc.points.data() + sg.first;
     const ScaledStrokes::Point* const end = q + sg.count;
-    if (inside) {
-      for (; q != end; ++q) {
-        int x, y;
-        p.Map(sc.Column(pen + q->du), q->v, x, y);
-        // A step of at most one pixel each way is just its end pixel: the
-        // start is already drawn.
-        if (!q->down || (std::abs(x - lx) <= 1 && std::abs(y - ly) <= 1))
-          frame[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] = color;
-        else
-          DrawSolidLineInside(lx, ly, x, y, color);
-        lx = x;
-        ly = y;
-      }
+    if (inside && pen + sg.minDu >= -ScaledStrokes::kOffset) {
+      // The box above made the column table reach every point of the glyph.
+      const int* cols = sc.columns.data() + ScaledStrokes::kOffset + pen;
+      if (p.vertical) StrokesInside<true>(q, end, cols, p.ox, p.oy, frame, w, color);
+      else StrokesInside<false>(q, end, cols, p.ox, p.oy, frame, w, color);
     } else {
       for (; q != end; ++q) {
         int x, y;
