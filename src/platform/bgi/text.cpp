@@ -291,9 +291,9 @@ void OutStroked(const Placer& p, const std::string& cp, uint8_t color) {
       }
     }
     for (uint32_t k = sg.firstDot; k < sg.firstDot + sg.dotCount; ++k) {
-      const ScaledStrokes::Point& q = sc.dots[k];
+      const ScaledStrokes::Point& d = sc.dots[k];
       int x, y;
-      p.Map(sc.Column(pen + q.du), q.v, x, y);
+      p.Map(sc.Column(pen + d.du), d.v, x, y);
       if (inside) {
         for (const auto& [dx, dy] : sc.dotPixels)
           frame[static_cast<std::size_t>(y + dy) * w + static_cast<std::size_t>(x + dx)] = color;
