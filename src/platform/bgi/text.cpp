@@ -242,12 +242,18 @@ void StrokesInside(const ScaledStrokes::Point* q, const ScaledStrokes::Point* en
   for (; q != end; ++q) {
     const int x = kVertical ? ox + q->v : ox + cols[q->du];
     const int y = kVertical ? oy - cols[q->du] : oy + q->v;
-    // A step of at most one pixel each way is just its end pixel: the start
-    // is already drawn.
-    if (!q->down || (std::abs(x - lx) <= 1 && std::abs(y - ly) <= 1))
+    // The start of a step is drawn already. A step of at most one pixel
+    // each way is just its end pixel; one of two has the line's middle pixel
+    // one step from the start along each axis that moves.
+    const int dx = x - lx, dy = y - ly;
+    if (!q->down || (std::abs(dx) <= 2 && std::abs(dy) <= 2)) {
+      if (q->down && (std::abs(dx) == 2 || std::abs(dy) == 2))
+        frame[static_cast<std::size_t>(ly + (dy > 0) - (dy < 0)) * w +
+              static_cast<std::size_t>(lx + (dx > 0) - (dx < 0))] = color;
       frame[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] = color;
-    else
+    } else {
       DrawSolidLineInside(lx, ly, x, y, color);
+    }
     lx = x;
     ly = y;
   }
@@ -337,7 +343,12 @@ void OutTextXY(int16_t x, int16_t y, const std::string& text) {
 }
 
 uint16_t TextWidth(const std::string& text) {
-  const std::string cp = fonts::ToCp437(text);
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  if (zustand.font == DefaultFont && ascii)
+    return static_cast<uint16_t>(8 * EffectiveSize() * text.size());
+  const std::string converted = ascii ? std::string() : fonts::ToCp437(text);
+  const std::string& cp = ascii ? text : converted;
   if (zustand.font == DefaultFont)
     return static_cast<uint16_t>(8 * EffectiveSize() * cp.size());
   const fonts::StrokeFont& f = fonts::Stroked(zustand.font);
