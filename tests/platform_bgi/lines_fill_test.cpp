@@ -280,9 +280,9 @@ TEST_F(Fill, FillsExactlyTheConnectedRegionOnRandomBoards) {
     uint16_t pattern;
   };
   const Case cases[] = {
-      {10, 0, 0, 639, 479, SolidFill},   {30, 0, 0, 639, 479, HatchFill},
-      {45, 0, 0, 639, 479, SolidFill},   {20, 17, 3, 600, 470, InterleaveFill},
-      {5, 33, 31, 48, 47, SolidFill},    {25, 1, 1, 638, 478, EmptyFill},
+      {10, 0, 0, 639, 479, SolidFill},    {30, 0, 0, 639, 479, HatchFill},
+      {45, 0, 0, 639, 479, SolidFill},    {20, 17, 3, 600, 470, InterleaveFill},
+      {5, 33, 31, 48, 47, SolidFill},     {25, 1, 1, 638, 478, EmptyFill},
       {35, 100, 50, 115, 400, SlashFill}, {15, 0, 0, 15, 479, SolidFill},
   };
   uint32_t seed = 12345;
@@ -331,7 +331,8 @@ TEST_F(Fill, FillsExactlyTheConnectedRegionOnRandomBoards) {
     }
     int wrong = 0;
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) wrong += At(x, y) != expect[static_cast<std::size_t>(y) * 640 + x];
+      for (int x = 0; x < 640; ++x)
+        wrong += At(x, y) != expect[static_cast<std::size_t>(y) * 640 + x];
     EXPECT_EQ(wrong, 0);
   }
 }

@@ -1,7 +1,7 @@
 // Fill styles and the border flood fill.
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -98,8 +98,7 @@ struct Row {
     const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
     const __m128i vm = _mm_set1_epi8(static_cast<char>(mark));
     for (; x + 15 <= end; x += 16)
-      if (const unsigned bits = ClosedBits(line, mask, x, vb, vm))
-        return x + __builtin_ctz(bits);
+      if (const unsigned bits = ClosedBits(line, mask, x, vb, vm)) return x + __builtin_ctz(bits);
 #endif
     while (x <= end && !Closed(x)) ++x;
     return x;

@@ -150,8 +150,8 @@ struct ScaledStrokes {
     bool down;      // a line from the previous point; else a new stroke
   };
   struct Glyph {
-    uint32_t first = 0, count = 0;          // points
-    uint32_t firstDot = 0, dotCount = 0;    // dots, as points
+    uint32_t first = 0, count = 0;                 // points
+    uint32_t firstDot = 0, dotCount = 0;           // dots, as points
     int minDu = 0, maxDu = 0, minV = 0, maxV = 0;  // box of the points and dot centres
   };
   double s = 0;
@@ -170,8 +170,8 @@ struct ScaledStrokes {
       const std::size_t from = columns.size();
       columns.resize(i + 512);
       for (std::size_t k = from; k < columns.size(); ++k)
-        columns[k] = static_cast<int>(
-            std::lround(static_cast<double>(static_cast<int>(k) - kOffset) * s));
+        columns[k] =
+            static_cast<int>(std::lround(static_cast<double>(static_cast<int>(k) - kOffset) * s));
     }
     return columns[i];
   }
@@ -235,9 +235,8 @@ ScaledStrokes& Scaled(const fonts::StrokeFont& f) {
 // A glyph's strokes where all of them lie inside the clip rectangle; cols
 // holds the scaled column of each unit from the glyph's left edge.
 template <bool kVertical>
-void StrokesInside(const ScaledStrokes::Point* q, const ScaledStrokes::Point* end,
-                   const int* cols, int ox, int oy, uint8_t* frame, std::size_t w,
-                   uint8_t color) {
+void StrokesInside(const ScaledStrokes::Point* q, const ScaledStrokes::Point* end, const int* cols,
+                   int ox, int oy, uint8_t* frame, std::size_t w, uint8_t color) {
   int lx = 0, ly = 0;
   for (; q != end; ++q) {
     const int x = kVertical ? ox + q->v : ox + cols[q->du];
@@ -276,22 +275,26 @@ void OutStroked(const Placer& p, const std::string& cp, uint8_t color) {
     if (bx1 > bx2) std::swap(bx1, bx2);
     if (by1 > by2) std::swap(by1, by2);
     const int grow = sg.dotCount ? sc.dotR : 0;  // dots reach this far across
-    const bool inside = bx1 - grow >= z.cx1 && bx2 + grow <= z.cx2 && by1 - grow >= z.cy1 &&
-                        by2 + grow <= z.cy2;
+    const bool inside =
+        bx1 - grow >= z.cx1 && bx2 + grow <= z.cx2 && by1 - grow >= z.cy1 && by2 + grow <= z.cy2;
     int lx = 0, ly = 0;
     const ScaledStrokes::Point* q = sc.points.data() + sg.first;
     const ScaledStrokes::Point* const end = q + sg.count;
     if (inside && pen + sg.minDu >= -ScaledStrokes::kOffset) {
       // The box above made the column table reach every point of the glyph.
       const int* cols = sc.columns.data() + ScaledStrokes::kOffset + pen;
-      if (p.vertical) StrokesInside<true>(q, end, cols, p.ox, p.oy, frame, w, color);
-      else StrokesInside<false>(q, end, cols, p.ox, p.oy, frame, w, color);
+      if (p.vertical)
+        StrokesInside<true>(q, end, cols, p.ox, p.oy, frame, w, color);
+      else
+        StrokesInside<false>(q, end, cols, p.ox, p.oy, frame, w, color);
     } else {
       for (; q != end; ++q) {
         int x, y;
         p.Map(sc.Column(pen + q->du), q->v, x, y);
-        if (q->down) DrawSolidLine(lx, ly, x, y, color);
-        else Plot(x, y, color);
+        if (q->down)
+          DrawSolidLine(lx, ly, x, y, color);
+        else
+          Plot(x, y, color);
         lx = x;
         ly = y;
       }

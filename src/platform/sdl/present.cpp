@@ -64,18 +64,18 @@ __attribute__((target("ssse3"))) void ConvertRowShuffle(const uint8_t* src, uint
 
 // The same with 256-bit registers: each half converts sixteen pixels as
 // above, and the halves' quarters are put back in pixel order when stored.
-__attribute__((target("avx2"))) void ConvertRowShuffle2(const uint8_t* src, uint32_t* dst,
-                                                        int w, const uint8_t lanes[4][16],
+__attribute__((target("avx2"))) void ConvertRowShuffle2(const uint8_t* src, uint32_t* dst, int w,
+                                                        const uint8_t lanes[4][16],
                                                         const uint64_t* pairs,
                                                         const uint32_t* palette) {
-  const __m256i t0 = _mm256_broadcastsi128_si256(
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[0])));
-  const __m256i t1 = _mm256_broadcastsi128_si256(
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[1])));
-  const __m256i t2 = _mm256_broadcastsi128_si256(
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[2])));
-  const __m256i t3 = _mm256_broadcastsi128_si256(
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[3])));
+  const __m256i t0 =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[0])));
+  const __m256i t1 =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[1])));
+  const __m256i t2 =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[2])));
+  const __m256i t3 =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[3])));
   const __m256i low = _mm256_set1_epi8(15);
   int x = 0;
   for (; x + 32 <= w; x += 32) {

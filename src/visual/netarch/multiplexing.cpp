@@ -103,8 +103,8 @@ void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sic
     if (m->next->next == nullptr)
       Grafik::ZeichneNachricht(x, y, m->radius, false, Zielfarbe(m->ziel), sichtbar, ' ');
     else
-      Grafik::Kreis(x, y, m->radius, sichtbar ? Zielfarbe(m->ziel) : Grafik::schwarz,
-                    Grafik::leer, false);
+      Grafik::Kreis(x, y, m->radius, sichtbar ? Zielfarbe(m->ziel) : Grafik::schwarz, Grafik::leer,
+                    false);
     if (!sichtbar) {
       // The vertical radius on screen is never above the horizontal one.
       const int16_t r = static_cast<int16_t>(Grafik::SkaliereX(m->radius) + 1);
@@ -136,8 +136,8 @@ unsigned Abweichungen(const uint8_t* jetzt, const uint8_t* soll, int n, bool gan
   if (ganz) {
     const __m128i j = _mm_loadu_si128(reinterpret_cast<const __m128i*>(jetzt));
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(soll));
-    const unsigned gleich = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(j, s), _mm_cmpeq_epi8(s, _mm_setzero_si128()))));
+    const unsigned gleich = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(j, s), _mm_cmpeq_epi8(s, _mm_setzero_si128()))));
     return ~gleich & ((1u << n) - 1);
   }
 #else
@@ -161,8 +161,8 @@ void Bild_Ausbessern() {
       const std::size_t zeile = static_cast<std::size_t>(y) * w;
       for (int cx = x1; cx < x2; cx += 16) {
         const std::size_t i = zeile + static_cast<std::size_t>(cx);
-        for (unsigned bits = Abweichungen(jetzt + i, bild.data() + i, std::min(16, x2 - cx),
-                                          i + 16 <= groesse);
+        for (unsigned bits =
+                 Abweichungen(jetzt + i, bild.data() + i, std::min(16, x2 - cx), i + 16 <= groesse);
              bits != 0; bits &= bits - 1) {
           const int x = cx + __builtin_ctz(bits);
           bgi::PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
