@@ -541,6 +541,45 @@ for (const holdMs of HOLD_MS) {
   });
 }
 
+// Stepping: the toolbar's buttons send the pause's keys, and the counter
+// beside the canvas shows the step while paused.
+test('the step buttons pause, step on, step back and go to the first step; the counter shows it', async ({ page, url }) => {
+  await page.goto(`${url}?start=9`);
+  await started(page);
+  await page.keyboard.press('Space');
+  await still(page);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(4000);
+  const zaehler = async () => (await page.locator('#zaehler').innerText()).trim();
+  const warte = async (re, was) => {
+    const t0 = Date.now();
+    while (Date.now() - t0 < 10000) {
+      const t = await zaehler();
+      if (re.test(t)) return t;
+      await page.waitForTimeout(100);
+    }
+    throw new Error(`${was}: the counter says "${await zaehler()}"`);
+  };
+  await page.locator('#knopf-pause').click();
+  const n = +(await warte(/Paketvermittlung – Schritt \d+ \(Pause\)$/, 'pause')).match(/Schritt (\d+)/)[1];
+  if (await moves(page, 1500)) throw new Error('the pause button did not pause');
+  await page.locator('#knopf-vor').click();
+  await warte(new RegExp(`Schritt ${n + 1} \\(Pause\\)$`), 'one step on');
+  await page.locator('#knopf-vor').click();
+  await warte(new RegExp(`Schritt ${n + 2} \\(Pause\\)$`), 'two steps on');
+  await page.locator('#knopf-zurueck').click();
+  await warte(new RegExp(`Schritt ${n + 1} \\(Pause\\)$`), 'one step back');
+  await page.locator('#knopf-anfang').click();
+  await warte(/Schritt 1 \(Pause\)$/, 'to the first step');
+  for (const id of ['knopf-anfang', 'knopf-zurueck', 'knopf-pause', 'knopf-vor']) {
+    const label = await page.locator(`#${id}`).getAttribute('aria-label');
+    if (!label) throw new Error(`#${id} has no label`);
+  }
+  await page.locator('#knopf-pause').click();
+  await warte(/Schritt \d+$/, 'going on');
+  if (!(await moves(page, 2000))) throw new Error('the pause button did not go on');
+});
+
 test('the jam tone of CSMA/CD sounds through Web Audio', async ({ page, url }) => {
   await page.goto(`${url}?start=12`);
   await started(page);

@@ -171,6 +171,19 @@
     return null;
   }
   Module.nlPcCode = pcCode;
+  // A key from a control of the page, as if typed: [kind, code] as pcCode gives.
+  Module.nlSendKey = function (kind, code) {
+    if (!Module.nlRunning) return;
+    audioFreigeben();
+    push(kind, code, 0, 0);
+  };
+
+  // ---- The title: "netzlabor – Paketvermittlung – Schritt 140 (Pause)" ----
+  Module.nlTitleText = 'netzlabor';
+  Module.nlTitle = function (text) {
+    Module.nlTitleText = text;
+    if (Module.nlOnTitle) Module.nlOnTitle(text);
+  };
 
   // ---- Tone: a square wave, after the first key or click ----
   let audio = null;

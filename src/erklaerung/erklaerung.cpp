@@ -89,7 +89,9 @@ void Melden(const Art& art, std::initializer_list<Wert> werte) {
     if (e.anzahl == MaxWerte) break;
     e.werte[e.anzahl++] = w;
   }
-  e.wiederholt = z.wiederholung;
+  // A step back replays the run's inputs; once it goes live again, what
+  // happens is new.
+  e.wiederholt = z.wiederholung && events::Tape() != events::TapeMode::Record;
   ++z.anzahl;
   // By index: a listener may sign off while it is called.
   for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->Gemeldet(e);

@@ -289,7 +289,8 @@ void ZeichneNachricht(int32_t x, int32_t y, int32_t radius, bool unterdruecken, 
   if (unterdruecken) return;
   Farbtyp f = sichtbar ? farbe : schwarz;
   Kreis(x, y, radius, f, leer, false);
-  Textaus(x - 3, y - 12, default_, klein, f, std::string(1, buchstabe));
+  // A blank has no pixels: only a letter is drawn (a step back re-runs many).
+  if (buchstabe != ' ') Textaus(x - 3, y - 12, default_, klein, f, std::string(1, buchstabe));
 }
 
 }  // namespace Grafik

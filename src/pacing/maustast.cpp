@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "pacing/vgeschw.h"
 #include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 
@@ -62,13 +63,42 @@ void Warten(int32_t& x, int32_t& y, bool& maus) {
 }
 
 void Warte_Auf_F3() {
+  // A replay re-makes the run: the pauses it passes were left already.
+  if (events::Replaying()) return;
   const events::WaitHint hinweis(events::HintPause);
+  Vgeschw::Zustand& z = Vgeschw::zustand;
+  events::TapeHold hold;  // what the pause reads is not the run's input
+  Vgeschw::ZeigeSchritt(true);
   for (;;) {
     int32_t x = 0, y = 0;
     bool maus = true;
     Warten(x, y, maus);
-    if (!maus && x == 0 && y == events::ScanF3) return;
+    if (maus) continue;
+    const bool erweitert = x == 0;
+    if (erweitert && y == events::ScanF3) {
+      events::TapeLive();
+      break;
+    }
+    if (!z.lauf) continue;
+    if ((erweitert && y == events::ScanRight) || x == '.') {
+      // After going back, the next step is the one that happened the first
+      // time, as long as the tape has it.
+      if (events::Tape() == events::TapeMode::Parked) {
+        events::TapeReplayOn();
+        z.ziel = z.schritte + 1;
+      } else {
+        z.einzel = true;
+      }
+      events::HoldInput(true);
+      break;
+    }
+    // Back by re-running the visualisation (the shell catches it); at the
+    // first step there is nothing before.
+    if (z.schritte <= 1) continue;
+    if ((erweitert && y == events::ScanLeft) || x == ',') throw Vgeschw::Zurueck{z.schritte - 1};
+    if (erweitert && y == events::ScanHome) throw Vgeschw::Zurueck{1};
   }
+  Vgeschw::ZeigeSchritt(false);
 }
 
 }  // namespace Maustast

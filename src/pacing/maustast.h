@@ -11,8 +11,11 @@ namespace Maustast {
 // with maus false; (0, 0, false) for nothing.
 void Warten(int32_t& x, int32_t& y, bool& maus);
 
-// The pause of every visualisation: waits until F3 comes; every other key
-// and every click is read and ignored.
+// The pause of every visualisation: waits until F3 comes. In a run under the
+// shell's step control, Right or '.' goes on for one step (the next
+// Warte_Zeit pauses again), Left or ',' one step back and Home back to step 1
+// (both throw Vgeschw::Zurueck). Every other key and every click is read and
+// ignored.
 void Warte_Auf_F3();
 
 // The conversion of a MouseWhere cell into virtual coordinates.

@@ -1,5 +1,9 @@
 #include "pacing/vgeschw.h"
 
+#include <algorithm>
+#include <string>
+
+#include "pacing/maustast.h"
 #include "platform/events/events.h"
 
 namespace Vgeschw {
@@ -16,9 +20,52 @@ void Aender_Zeit(int16_t taste) {
 uint16_t Pause() { return static_cast<uint16_t>((11 - zustand.stufe) * 50); }
 
 void Warte_Zeit() {
-  ++zustand.schritte;
-  if (zustand.haken) zustand.haken();
+  Zustand& z = zustand;
+  ++z.schritte;
+  if (z.haken) z.haken();
+  if (z.ziel != 0 && z.schritte >= z.ziel) {
+    // The replay arrived: it waits there, paused; F3 goes live from here.
+    z.ziel = 0;
+    events::TapePark();
+    z.einzel = true;
+  }
+  if (z.einzel) {
+    z.einzel = false;
+    events::HoldInput(false);
+    Maustast::Warte_Auf_F3();
+  } else if (z.lauf && !events::Replaying()) {
+    z.seitAnzeige += std::max<uint32_t>(Pause(), 1);
+    if (z.seitAnzeige >= 250) ZeigeSchritt(false);
+  }
   events::Delay(Pause());
+}
+
+void LaufBeginnen(uint64_t ziel) {
+  Zustand& z = zustand;
+  z.schritte = 0;
+  z.lauf = true;
+  z.einzel = false;
+  events::HoldInput(false);
+  z.ziel = ziel;
+  z.seitAnzeige = 0;
+}
+
+void LaufBeenden() {
+  Zustand& z = zustand;
+  z.lauf = false;
+  z.einzel = false;
+  z.ziel = 0;
+  events::HoldInput(false);
+  events::SetTitlePart(events::TitlePart::Step, "");
+}
+
+void ZeigeSchritt(bool pause) {
+  Zustand& z = zustand;
+  if (!z.lauf || events::Replaying()) return;
+  z.seitAnzeige = 0;
+  const std::string n = std::to_string(std::max<uint64_t>(z.schritte, 1));
+  events::SetTitlePart(events::TitlePart::Step, "Schritt " + n + (pause ? " (Pause)" : ""));
+  events::LogEvent("step " + n + (pause ? " paused" : ""));
 }
 
 }  // namespace Vgeschw

@@ -48,6 +48,8 @@ const char* const kRest[] = {
     Sprache::TrNoop("  Tab                        in den Dateimenüs zwischen Dateien und Ja/Nein"),
     Sprache::TrNoop("  F1                         Hilfe zum Menü         F6   Geschwindigkeit"),
     Sprache::TrNoop("  F3                         Pause in jeder Animation; nur F3 setzt sie fort"),
+    Sprache::TrNoop("  In der Pause: Rechts oder . ein Schritt vor, Links oder , ein Schritt zurück,"),
+    Sprache::TrNoop("                Pos1 zurück zum ersten Schritt (die Titelleiste zählt die Schritte)"),
     Sprache::TrNoop("  Esc                        beendet die Animation"),
     Sprache::TrNoop(
         "  F2, F4                     synchrone Übertragung: Startbyte und Stoppbyte senden;"),

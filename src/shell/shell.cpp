@@ -9,6 +9,7 @@
 #include "pacing/vgeschw.h"
 #include "platform/fonts/fonts.h"
 #include "shell/help.h"
+#include "shell/schritte.h"
 #include "shell/visualisations.h"
 #include "sprache/einstellung.h"
 #include "sprache/sprache.h"
@@ -34,8 +35,7 @@ void DateiGewaehlt(int16_t menue, int16_t datei) {
 void RunOnce(const Visualisation& v) {
   Dienste::HideMouse();
   if (v.clearScreen) Grafik::LoescheBildschirm();
-  Erklaerung::LaufBeginnen();  // the events of this run, steps from 1
-  v.run();
+  RunStepped(v);
   Dienste::ShowMouse();
   if (v.after != nullptr) v.after();
 }

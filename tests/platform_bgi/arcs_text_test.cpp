@@ -337,4 +337,46 @@ TEST_F(Text, VerticalTextRunsUpwards) {
   EXPECT_LE(b.y2, 200);
 }
 
+// A stroked text cut by a clip edge: each side shows exactly its part of the
+// uncut text and nothing beyond its edge, in both directions and for cuts
+// through the glyphs and their umlaut dots.
+TEST_F(Text, StrokedTextCutByTheClipEdgeShowsExactlyEachPart) {
+  const std::string text = "Übertragung äöü Hallo";
+  for (uint16_t font = TriplexFont; font <= GothicFont; ++font)
+    for (uint16_t dir : {HorizDir, VertDir})
+      for (uint16_t size : {1, 4, 7}) {
+        SCOPED_TRACE(testing::Message() << font << " " << dir << " " << size);
+        const int16_t x = dir == HorizDir ? 20 : 200, y = dir == HorizDir ? 150 : 460;
+        SetViewPort(0, 0, 639, 479, true);
+        ClearDevice();
+        SetColor(White);
+        SetTextStyle(font, dir, size);
+        OutTextXY(x, y, text);
+        const std::vector<uint8_t> whole = Snapshot();
+        for (int cut : {37, 152, 163, 230, 311})
+          for (bool across : {true, false})
+            for (bool first : {true, false}) {
+              // across: a vertical edge at x = cut, else a horizontal one at y = cut.
+              const int16_t cx1 = static_cast<int16_t>(!first && across ? cut + 1 : 0);
+              const int16_t cy1 = static_cast<int16_t>(!first && !across ? cut + 1 : 0);
+              const int16_t cx2 = static_cast<int16_t>(first && across ? cut : 639);
+              const int16_t cy2 = static_cast<int16_t>(first && !across ? cut : 479);
+              SetViewPort(0, 0, 639, 479, true);
+              ClearDevice();
+              SetViewPort(cx1, cy1, cx2, cy2, true);
+              OutTextXY(static_cast<int16_t>(x - cx1), static_cast<int16_t>(y - cy1), text);
+              const std::vector<uint8_t> part = Snapshot();
+              int wrong = 0;
+              for (int py = 0; py < 480; ++py)
+                for (int px = 0; px < 640; ++px) {
+                  const bool in = px >= cx1 && px <= cx2 && py >= cy1 && py <= cy2;
+                  const std::size_t i = static_cast<std::size_t>(py) * 640 + px;
+                  wrong += part[i] != (in ? whole[i] : 0);
+                }
+              EXPECT_EQ(wrong, 0) << "cut " << cut << (across ? " x" : " y")
+                                  << (first ? " first" : " second");
+            }
+      }
+}
+
 }  // namespace

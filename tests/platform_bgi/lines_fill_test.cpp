@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
+#include "platform/bgi/kernel.h"
 #include "test_support.h"
 
 using namespace bgi;
@@ -266,3 +269,70 @@ TEST_F(Fill, UserPatternIsUsed) {
 }
 
 }  // namespace
+
+// Random boards of border pixels, filled with each kind of pattern inside
+// view ports of odd sizes, against a plain pixel-by-pixel search: the fill
+// takes exactly the four-connected region inside the clip rectangle.
+TEST_F(Fill, FillsExactlyTheConnectedRegionOnRandomBoards) {
+  struct Case {
+    int density;  // border pixels per 100
+    int16_t vx1, vy1, vx2, vy2;
+    uint16_t pattern;
+  };
+  const Case cases[] = {
+      {10, 0, 0, 639, 479, SolidFill},    {30, 0, 0, 639, 479, HatchFill},
+      {45, 0, 0, 639, 479, SolidFill},    {20, 17, 3, 600, 470, InterleaveFill},
+      {5, 33, 31, 48, 47, SolidFill},     {25, 1, 1, 638, 478, EmptyFill},
+      {35, 100, 50, 115, 400, SlashFill}, {15, 0, 0, 15, 479, SolidFill},
+  };
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.density);
+    SetViewPort(0, 0, 639, 479, true);
+    ClearDevice();
+    std::vector<uint8_t> before(640 * 480);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const int r = static_cast<int>(next() % 100);
+        const uint8_t col = r < c.density ? White : static_cast<uint8_t>(r % 3 ? Black : Blue);
+        PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), col);
+        before[static_cast<std::size_t>(y) * 640 + x] = col;
+      }
+    const int sx = c.vx1 + (c.vx2 - c.vx1) / 2, sy = c.vy1 + (c.vy2 - c.vy1) / 2;
+    SetViewPort(c.vx1, c.vy1, c.vx2, c.vy2, true);
+    SetFillStyle(c.pattern, LightRed);
+    FloodFill(static_cast<int16_t>(sx - c.vx1), static_cast<int16_t>(sy - c.vy1), White);
+
+    std::vector<uint8_t> expect = before;
+    std::vector<bool> seen(640 * 480, false);
+    std::vector<std::pair<int, int>> todo;
+    auto add = [&](int x, int y) {
+      if (x < c.vx1 || x > c.vx2 || y < c.vy1 || y > c.vy2) return;
+      const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
+      if (seen[i] || before[i] == White) return;
+      seen[i] = true;
+      todo.emplace_back(x, y);
+    };
+    add(sx, sy);
+    const uint8_t* pat = FillPatternBits(c.pattern);
+    while (!todo.empty()) {
+      const auto [x, y] = todo.back();
+      todo.pop_back();
+      expect[static_cast<std::size_t>(y) * 640 + x] =
+          ((pat[y & 7] >> (7 - (x & 7))) & 1) ? LightRed : Black;
+      add(x - 1, y);
+      add(x + 1, y);
+      add(x, y - 1);
+      add(x, y + 1);
+    }
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        wrong += At(x, y) != expect[static_cast<std::size_t>(y) * 640 + x];
+    EXPECT_EQ(wrong, 0);
+  }
+}

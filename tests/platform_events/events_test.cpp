@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/events/events.h"
@@ -207,3 +208,88 @@ TEST_F(Events, IdleStreakNeedsFourEmptyPollsWithNothingDrawnAndNoPause) {
 }
 
 }  // namespace
+
+// ---- The input tape ----
+
+namespace {
+
+// The reads a bar poll and a run make, as one line.
+std::string Lesungen(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    s += std::to_string(events::MouseButtons()) + (events::KeyPressed() ? "k" : "-");
+    uint8_t c = 0;
+    if (events::PeekKey(c)) s += std::to_string(events::ReadKey()) + " ";
+    int16_t x = 0, y = 0;
+    events::MouseWhere(x, y);
+    s += std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(events::Random(1000)) +
+         ";";
+  }
+  return s;
+}
+
+}  // namespace
+
+TEST_F(Events, TapeReplaysEveryReadAndItsGeneratorWithoutTouchingTheInput) {
+  events::InitEvents();
+  events::RandSeed(7);
+  events::TapeStart();
+  events::PushKey('a');
+  events::SetMouse(100, 60, 1);
+  std::string zuerst = Lesungen(2);
+  events::PushKey('b');
+  events::SetMouse(8, 16, 0);
+  zuerst += Lesungen(3);
+  events::PushKey('z');  // comes during the replay: stays for later
+  events::TapeReplay();
+  EXPECT_TRUE(events::Replaying());
+  EXPECT_EQ(Lesungen(5), zuerst);
+  // used up: the next read is live, and recorded again
+  EXPECT_EQ(events::KeysWaiting(), 1u);
+  EXPECT_TRUE(events::KeyPressed());
+  EXPECT_EQ(events::Tape(), events::TapeMode::Record);
+  EXPECT_EQ(events::ReadKey(), 'z');
+}
+
+TEST_F(Events, TapeParkedGoesOnWithTheRecordOrLiveFromThere) {
+  events::InitEvents();
+  events::TapeStart();
+  for (uint8_t c : {'a', 'b', 'c'}) events::PushKey(c);
+  for (int i = 0; i < 3; ++i) events::ReadKey();
+  events::TapeReplay();
+  EXPECT_EQ(events::ReadKey(), 'a');
+  events::TapePark();
+  EXPECT_FALSE(events::Replaying());
+  events::TapeReplayOn();
+  EXPECT_EQ(events::ReadKey(), 'b');  // what came the first time
+  events::TapePark();
+  events::TapeLive();  // drops 'c' from the tape
+  events::PushKey('x');
+  EXPECT_EQ(events::ReadKey(), 'x');
+  events::TapeReplay();
+  EXPECT_EQ(events::ReadKey(), 'a');
+  EXPECT_EQ(events::ReadKey(), 'b');
+  EXPECT_EQ(events::ReadKey(), 'x');
+  EXPECT_EQ(events::Tape(), events::TapeMode::Replay);
+  EXPECT_FALSE(events::KeyPressed());  // beyond the tape: live, nothing waits
+  EXPECT_EQ(events::Tape(), events::TapeMode::Record);
+}
+
+TEST_F(Events, TapeKeepsNoReadsOfAPauseAndHeldInputFindsNothing) {
+  events::InitEvents();
+  events::TapeStart();
+  events::PushKey('a');
+  {
+    events::TapeHold pause;
+    EXPECT_EQ(events::ReadKey(), 'a');
+  }
+  events::PushKey('b');
+  events::HoldInput(true);
+  EXPECT_FALSE(events::KeyPressed());
+  events::HoldInput(false);
+  EXPECT_TRUE(events::KeyPressed());
+  events::TapeReplay();
+  EXPECT_FALSE(events::KeyPressed());  // the held read, not the pause's
+  EXPECT_TRUE(events::KeyPressed());
+  EXPECT_EQ(events::KeysWaiting(), 1u);
+}

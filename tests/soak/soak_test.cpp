@@ -1,5 +1,6 @@
 // Soak: every visualisation under a storm of random keys and clicks, at the
-// default and at the top speed level, through its real selection menus. The
+// default and at the top speed level, through its real selection menus,
+// stepping and stepping back in its pauses. The
 // storm never ends the program itself: a visualisation left with Esc and a
 // selection menu left with Esc are simply entered again, so the whole script
 // is spent in the visualisation's own loops. Each run must end exactly when
@@ -19,17 +20,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
+#include "platform/bgi/graph.h"
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "shell/schritte.h"
 #include "shell/shell.h"
 #include "tables/tabellen.h"
 #include "visual/conversion/dauadu.h"
@@ -65,7 +71,7 @@ std::string Sturm(uint32_t seed, bool oben, uint64_t dauerMs) {
   static const Ereignis ereignisse[] = {
       {"+", 3},    {"-", 3},     {"F2", 4},   {"F3", 3},   {"F4", 3},    {"Esc", 1},
       {"Tab", 2},  {"Up", 2},    {"Down", 2}, {"Left", 2}, {"Right", 3}, {"Return", 4},
-      {nullptr, 6}};
+      {"Home", 1}, {",", 1},     {".", 1},    {nullptr, 6}};
   uint32_t summe = 0;
   for (const Ereignis& e : ereignisse) summe += e.gewicht;
   Wuerfel w(seed);
@@ -107,7 +113,7 @@ std::string Sturm(uint32_t seed, bool oben, uint64_t dauerMs) {
     }
     Dienste::HideMouse();
     if (v->clearScreen) Grafik::LoescheBildschirm();
-    v->run();
+    shell::RunStepped(*v);
     Dienste::ShowMouse();
     if (v->after != nullptr) v->after();
   }
@@ -131,6 +137,27 @@ void Beispieldateien(const fs::path& verzeichnis) {
   schreib(3, 60, false);
   schreib(4, 10, true);
   schreib(5, 0, false);
+}
+
+// Steps of all runs: the counter starts again with every run. Every live
+// step keeps a hash of its picture; a step replayed after a step back must
+// show the same picture again.
+uint64_t alleSchritte = 0;
+std::map<uint64_t, size_t> bildJeSchritt;
+uint64_t wiederholteSchritte = 0;
+void Zaehle() {
+  ++alleSchritte;
+  const std::string_view bild(reinterpret_cast<const char*>(bgi::FrameBuffer()),
+                              static_cast<size_t>(bgi::FrameWidth()) * bgi::FrameHeight());
+  const size_t h = std::hash<std::string_view>{}(bild);
+  const uint64_t n = Vgeschw::zustand.schritte;
+  if (events::Tape() == events::TapeMode::Record) {
+    bildJeSchritt[n] = h;
+  } else if (events::Replaying()) {
+    ++wiederholteSchritte;
+    auto f = bildJeSchritt.find(n);
+    EXPECT_TRUE(f != bildJeSchritt.end() && f->second == h) << "step " << n << " replayed";
+  }
 }
 
 struct Ergebnis {
@@ -157,7 +184,9 @@ Ergebnis Lauf(int16_t punkt, bool oben, const std::string& skript, const fs::pat
   if (oben)
     for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
   EXPECT_EQ(Vgeschw::zustand.stufe, oben ? 11 : 6);
-  const uint64_t vorher = Vgeschw::zustand.schritte;
+  alleSchritte = 0;
+  bildJeSchritt.clear();
+  Vgeschw::zustand.haken = Zaehle;
   bool geschlossen = false;
   try {
     Visualisierung(punkt);
@@ -165,7 +194,8 @@ Ergebnis Lauf(int16_t punkt, bool oben, const std::string& skript, const fs::pat
     geschlossen = true;
   }
   EXPECT_TRUE(geschlossen);
-  e.schritte = Vgeschw::zustand.schritte - vorher;
+  Vgeschw::zustand.haken = nullptr;
+  e.schritte = alleSchritte;
   e.skriptVerbraucht = s.backend().ScriptDone();
   e.jetzt = s.backend().Now();
   Dienste::NoSound();
@@ -197,6 +227,7 @@ TEST_P(Soak, StormOfKeysAndClicksRunsToTheScriptsEnd) {
 
   uint64_t schritte = 0;
   int laeufe = 0;
+  wiederholteSchritte = 0;
   for (uint32_t seed = seed0;; seed += 10000) {
     // Short runs: at the top level a few seconds of virtual time already
     // make thousands of steps.
@@ -216,8 +247,9 @@ TEST_P(Soak, StormOfKeysAndClicksRunsToTheScriptsEnd) {
     if (::testing::Test::HasFailure() || !lang || schritte >= ziel) break;
   }
   RecordProperty("steps", std::to_string(schritte));
-  std::printf("soak item %d level %d: %llu steps in %d runs\n", f.punkt, f.oben ? 11 : 6,
-              static_cast<unsigned long long>(schritte), laeufe);
+  std::printf("soak item %d level %d: %llu steps in %d runs, %llu replayed\n", f.punkt,
+              f.oben ? 11 : 6, static_cast<unsigned long long>(schritte), laeufe,
+              static_cast<unsigned long long>(wiederholteSchritte));
 }
 
 std::vector<Fall> Faelle() {

@@ -1,8 +1,13 @@
 // Fill styles and the border flood fill.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/bgi/graph.h"
 #include "platform/bgi/kernel.h"
@@ -27,15 +32,102 @@ constexpr uint8_t kPatterns[12][8] = {
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CloseDotFill
 };
 
+// Rows of the current pattern laid out across the whole width, so a patterned
+// span is one copy; kept between fills while pattern and colours stay.
+struct PatternRows {
+  uint8_t bits[8] = {};
+  uint8_t fc = 0, bk = 0;
+  int width = 0;
+  bool built[8] = {};
+  std::vector<uint8_t> rows;
+};
+
+const uint8_t* PatternRow(const uint8_t* pat, int y, uint8_t fc, uint8_t bk, int w) {
+  static PatternRows cache;
+  PatternRows& c = cache;
+  if (c.width != w || c.fc != fc || c.bk != bk || std::memcmp(c.bits, pat, 8) != 0) {
+    std::memcpy(c.bits, pat, 8);
+    c.fc = fc;
+    c.bk = bk;
+    c.width = w;
+    std::fill(std::begin(c.built), std::end(c.built), false);
+    c.rows.resize(static_cast<std::size_t>(8) * static_cast<std::size_t>(w));
+  }
+  uint8_t* row = c.rows.data() + static_cast<std::size_t>(y & 7) * static_cast<std::size_t>(w);
+  if (!c.built[y & 7]) {
+    const uint8_t bits = pat[y & 7];
+    for (int x = 0; x < w; ++x) row[x] = ((bits >> (7 - (x & 7))) & 1) ? fc : bk;
+    c.built[y & 7] = true;
+  }
+  return row;
+}
+
 // Paints one span of a fill row with the pattern.
-void PaintSpan(uint8_t* row, int l, int r, int y, const uint8_t* pat, uint8_t fc, uint8_t bk) {
+void PaintSpan(uint8_t* row, int l, int r, int y, const uint8_t* pat, uint8_t fc, uint8_t bk,
+               int w) {
   const uint8_t bits = pat[y & 7];
+  const std::size_t n = static_cast<std::size_t>(r - l + 1);
   if (bits == 0xFF || bits == 0x00) {
-    std::memset(row + l, bits ? fc : bk, static_cast<std::size_t>(r - l + 1));
+    std::memset(row + l, bits ? fc : bk, n);
     return;
   }
-  for (int x = l; x <= r; ++x) row[x] = ((bits >> (7 - (x & 7))) & 1) ? fc : bk;
+  std::memcpy(row + l, PatternRow(pat, y, fc, bk, w) + l, n);
 }
+
+// A pixel is closed when it has the border colour or was filled already.
+// The searches below look at sixteen pixels at a time where they can.
+#if defined(__SSE2__)
+inline unsigned ClosedBits(const uint8_t* line, const uint8_t* mask, int x, __m128i b,
+                           __m128i mark) {
+  const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+  const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + x));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(l, b), _mm_cmpeq_epi8(m, mark))));
+}
+#endif
+
+struct Row {
+  const uint8_t* line;
+  const uint8_t* mask;
+  uint8_t b, mark;
+  bool Closed(int x) const { return line[x] == b || mask[x] == mark; }
+
+  // First closed pixel in [x, end]; end + 1 if there is none.
+  int NextClosed(int x, int end) const {
+#if defined(__SSE2__)
+    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+    const __m128i vm = _mm_set1_epi8(static_cast<char>(mark));
+    for (; x + 15 <= end; x += 16)
+      if (const unsigned bits = ClosedBits(line, mask, x, vb, vm)) return x + __builtin_ctz(bits);
+#endif
+    while (x <= end && !Closed(x)) ++x;
+    return x;
+  }
+  // First open pixel in [x, end]; end + 1 if there is none.
+  int NextOpen(int x, int end) const {
+#if defined(__SSE2__)
+    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+    const __m128i vm = _mm_set1_epi8(static_cast<char>(mark));
+    for (; x + 15 <= end; x += 16)
+      if (const unsigned bits = ClosedBits(line, mask, x, vb, vm) ^ 0xFFFFu)
+        return x + __builtin_ctz(bits);
+#endif
+    while (x <= end && Closed(x)) ++x;
+    return x;
+  }
+  // Last closed pixel in [lo, x]; lo - 1 if there is none.
+  int PrevClosed(int x, int lo) const {
+#if defined(__SSE2__)
+    const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+    const __m128i vm = _mm_set1_epi8(static_cast<char>(mark));
+    for (; x - 15 >= lo; x -= 16)
+      if (const unsigned bits = ClosedBits(line, mask, x - 15, vb, vm))
+        return x - 15 + (31 - __builtin_clz(bits));
+#endif
+    while (x >= lo && !Closed(x)) --x;
+    return x;
+  }
+};
 
 }  // namespace
 
@@ -108,14 +200,13 @@ void FloodFill(int16_t x, int16_t y, uint16_t border) {
     const std::size_t base = static_cast<std::size_t>(row) * w;
     uint8_t* const line = frame + base;
     uint8_t* const mask = seen + base;
-    auto open = [&](int px) { return line[px] != b && mask[px] != mark; };
-    auto paint = [&](int l, int r) {
-      std::memset(mask + l, mark, static_cast<std::size_t>(r - l + 1));
-      PaintSpan(line, l, r, row, pat, fc, bk);
+    const Row r{line, mask, b, mark};
+    auto paint = [&](int pl, int pr) {
+      std::memset(mask + pl, mark, static_cast<std::size_t>(pr - pl + 1));
+      PaintSpan(line, pl, pr, row, pat, fc, bk, w);
     };
 
-    int px = x1;
-    while (px >= cx1 && open(px)) --px;
+    int px = r.PrevClosed(x1, cx1);
     int l = px + 1;
     bool scanRight = px < x1;
     if (scanRight) {
@@ -126,14 +217,13 @@ void FloodFill(int16_t x, int16_t y, uint16_t border) {
     do {
       if (scanRight) {
         const int start = px;
-        while (px <= cx2 && open(px)) ++px;
+        px = r.NextClosed(px, cx2);
         if (start < px) paint(start, px - 1);
         push(row, l, px - 1, dy);
         if (px > x2 + 1) push(row, x2 + 1, px - 1, -dy);  // ran out to the right
       }
       scanRight = true;
-      for (++px; px <= x2 && !open(px); ++px) {
-      }
+      px = r.NextOpen(px + 1, x2);
       l = px;
     } while (px <= x2);
   }

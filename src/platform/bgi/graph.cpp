@@ -293,4 +293,29 @@ Rgb PaletteColor(uint8_t index) {
 
 bool GraphOpen() { return zustand.open; }
 
+Snapshot::Snapshot() = default;
+Snapshot::~Snapshot() = default;
+Snapshot::Snapshot(Snapshot&&) noexcept = default;
+Snapshot& Snapshot::operator=(Snapshot&&) noexcept = default;
+
+Snapshot TakeSnapshot() {
+  Snapshot s;
+  s.state_ = std::make_unique<Zustand>(zustand);
+  s.state_->visited.clear();  // scratch of the flood fill, not state
+  return s;
+}
+
+void RestoreSnapshot(const Snapshot& s) {
+  if (!s.state_) return;
+  Zustand& z = zustand;
+  const uint64_t generation = z.generation;
+  std::vector<uint8_t> visited = std::move(z.visited);
+  const uint8_t stamp = z.stamp;
+  z = *s.state_;
+  z.visited = std::move(visited);
+  z.stamp = stamp;
+  z.generation = generation;
+  ChangedAll();
+}
+
 }  // namespace bgi

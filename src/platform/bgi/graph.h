@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,5 +143,24 @@ inline void PalettePixels(PixelLayout layout, uint32_t out[16]) {
 }
 // Whether graphics mode is open.
 bool GraphOpen();
+
+// The whole state of the kernel (frame, colours, styles, view port, mode), to
+// go back to a point of a run.
+struct Zustand;
+class Snapshot {
+ public:
+  Snapshot();
+  ~Snapshot();
+  Snapshot(Snapshot&&) noexcept;
+  Snapshot& operator=(Snapshot&&) noexcept;
+
+ private:
+  friend Snapshot TakeSnapshot();
+  friend void RestoreSnapshot(const Snapshot& s);
+  std::unique_ptr<Zustand> state_;
+};
+Snapshot TakeSnapshot();
+// Counts as a change of the whole frame; an empty snapshot changes nothing.
+void RestoreSnapshot(const Snapshot& s);
 
 }  // namespace bgi

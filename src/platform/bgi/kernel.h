@@ -85,6 +85,9 @@ void VLine(int x, int y1, int y2, uint8_t c);
 void DrawLine(int x1, int y1, int x2, int y2);
 // A one pixel solid line in absolute coordinates (text strokes).
 void DrawSolidLine(int x1, int y1, int x2, int y2, uint8_t c);
+// The same pixels for a line whose ends both lie inside the clip rectangle,
+// without any clip test.
+void DrawSolidLineInside(int x1, int y1, int x2, int y2, uint8_t c);
 // The 8x8 pattern of a fill style number.
 const uint8_t* FillPatternBits(uint16_t pattern);
 

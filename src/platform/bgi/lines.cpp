@@ -117,6 +117,10 @@ void DrawSolidLine(int x1, int y1, int x2, int y2, uint8_t c) {
   StyledLine(x1, y1, x2, y2, c, 0xFFFF);
 }
 
+void DrawSolidLineInside(int x1, int y1, int x2, int y2, uint8_t c) {
+  Walk<false, false>(x1, y1, x2, y2, c, 0xFFFF);
+}
+
 void DrawLine(int x1, int y1, int x2, int y2) {
   const Zustand& z = zustand;
   if (z.thickness != ThickWidth) {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <deque>
 #include <iterator>
+#include <vector>
 
 #include "platform/fonts/fonts.h"
 
@@ -53,6 +54,35 @@ struct Title {
   uint64_t generation = 0;
 };
 
+// The input tape: one entry per run of equal results of one read.
+enum class Read : uint8_t { KeyPressed, PeekKey, ReadKey, MouseButtons, MouseX, MouseY, Time, Nothing };
+// A poll that found nothing (no key, no button) is the common read; kept as
+// one kind, polls of buttons and keys in turn make one entry, not one each.
+constexpr uint32_t NoPeek = 0x100;
+bool FoundNothing(Read kind, uint32_t value) {
+  return (kind == Read::KeyPressed || kind == Read::MouseButtons) ? value == 0
+         : kind == Read::PeekKey ? value == NoPeek
+                                 : false;
+}
+struct TapeEntry {
+  uint32_t value;
+  uint32_t repeat;
+  Read kind;
+};
+struct TapeState {
+  TapeMode mode = TapeMode::Off;
+  int hold = 0;
+  std::vector<TapeEntry> entries;
+  size_t pos = 0;    // replay: the entry read next
+  uint32_t used = 0;  // of its repeats
+  uint32_t watch = 0;  // replayed reads since the backend last watched
+  uint64_t startRand = 0;
+  int startHide = 0;
+  bool inputHeld = false;
+  int heldReads = 0;
+};
+TapeState tape;
+
 NullBackend nullBackend;
 Backend* backend = &nullBackend;
 State state;
@@ -61,7 +91,126 @@ Title title;
 
 void UpdatePointer() { backend->SetPointerVisible(state.tracking && state.hideCount <= 0); }
 
+// Recording: keeps the result of a read and hands it back.
+uint32_t Keep(Read kind, uint32_t value) {
+  if (tape.mode != TapeMode::Record || tape.hold > 0) return value;
+  std::vector<TapeEntry>& e = tape.entries;
+  if (FoundNothing(kind, value)) {
+    if (!e.empty() && e.back().kind == Read::Nothing && e.back().repeat != UINT32_MAX)
+      ++e.back().repeat;
+    else
+      e.push_back(TapeEntry{0, 1, Read::Nothing});
+    return value;
+  }
+  if (!e.empty() && e.back().kind == kind && e.back().value == value &&
+      e.back().repeat != UINT32_MAX)
+    ++e.back().repeat;
+  else
+    e.push_back(TapeEntry{value, 1, kind});
+  return value;
+}
+
+// Replaying: the next result of that read, false (and live from here) when
+// the tape has none.
+bool Replayed(Read kind, uint32_t& value) {
+  if (tape.mode != TapeMode::Replay) return false;
+  if (++tape.watch >= 1024) {
+    tape.watch = 0;
+    backend->Watch();
+  }
+  if (tape.pos >= tape.entries.size()) {
+    TapeLive();
+    return false;
+  }
+  const TapeEntry& e = tape.entries[tape.pos];
+  if (e.kind == Read::Nothing && FoundNothing(kind, kind == Read::PeekKey ? NoPeek : 0)) {
+    value = kind == Read::PeekKey ? NoPeek : 0;
+  } else if (e.kind == kind) {
+    value = e.value;
+  } else {
+    TapeLive();  // the run read differently: live from here
+    return false;
+  }
+  if (++tape.used == e.repeat) {
+    ++tape.pos;
+    tape.used = 0;
+  }
+  return true;
+}
+
+bool Quiet() { return tape.mode == TapeMode::Replay; }
+
 }  // namespace
+
+void TapeStart() {
+  tape.entries.clear();
+  tape.mode = TapeMode::Record;
+  tape.pos = 0;
+  tape.used = 0;
+  tape.startRand = state.rand;
+  tape.startHide = state.hideCount;
+}
+
+void TapeReplay() {
+  state.rand = tape.startRand;
+  state.hideCount = tape.startHide;
+  UpdatePointer();
+  tape.mode = TapeMode::Replay;
+  tape.pos = 0;
+  tape.used = 0;
+  tape.watch = 0;
+}
+
+void TapePark() {
+  if (tape.mode == TapeMode::Replay) tape.mode = TapeMode::Parked;
+}
+
+void TapeReplayOn() {
+  if (tape.mode == TapeMode::Parked) tape.mode = TapeMode::Replay;
+}
+
+void TapeLive() {
+  if (tape.mode != TapeMode::Replay && tape.mode != TapeMode::Parked) return;
+  std::vector<TapeEntry>& e = tape.entries;
+  if (tape.used > 0) {
+    e[tape.pos].repeat = tape.used;
+    ++tape.pos;
+  }
+  e.resize(tape.pos);
+  tape.used = 0;
+  tape.mode = TapeMode::Record;
+}
+
+void TapeStop() {
+  tape.mode = TapeMode::Off;
+  tape.inputHeld = false;
+  tape.entries.clear();
+  tape.entries.shrink_to_fit();
+  tape.pos = 0;
+  tape.used = 0;
+}
+
+TapeMode Tape() { return tape.mode; }
+size_t TapeEntries() { return tape.entries.size(); }
+
+void HoldInput(bool hold) {
+  tape.inputHeld = hold;
+  tape.heldReads = 0;
+}
+
+namespace {
+// A step polls a few times; one that polls on and on waits for input (the
+// end of a run), and gets it.
+constexpr int MaxHeldReads = 64;
+bool Held() {
+  if (!tape.inputHeld) return false;
+  if (++tape.heldReads > MaxHeldReads) tape.inputHeld = false;
+  return tape.inputHeld;
+}
+}  // namespace
+
+TapeHold::TapeHold() { ++tape.hold; }
+TapeHold::~TapeHold() { --tape.hold; }
 
 uint32_t LocalTimeOfDayMs() {
   using namespace std::chrono;
@@ -85,6 +234,7 @@ void ResetState() {
   bool installed = state.installed;
   state = State{};
   state.installed = installed;
+  TapeStop();
   backend->StopTone();
   UpdatePointer();
 }
@@ -142,40 +292,63 @@ void HideMouse() {
 bool MouseEvents() { return state.tracking; }
 
 uint8_t MouseButtons() {
+  uint32_t v = 0;
+  if (Replayed(Read::MouseButtons, v)) return static_cast<uint8_t>(v);
   backend->Pump();
   // Reading the buttons is a poll: let time pass, also with keys waiting, so
   // that a held button is released eventually and a loop waiting for the
   // release reaches it.
   backend->Idle();
-  if (!state.tracking) return 0;
+  if (!state.tracking || Held()) return static_cast<uint8_t>(Keep(Read::MouseButtons, 0));
   // A press counts until it was reported once, held or not; one already let
   // go is placed where it happened.
   uint8_t seen = state.buttons | state.latched;
   state.atPress = (state.latched & ~state.buttons) != 0;
   state.latched = 0;
-  return seen;
+  return static_cast<uint8_t>(Keep(Read::MouseButtons, seen));
 }
 
 void MouseWhere(int16_t& x, int16_t& y) {
+  uint32_t vx = 0, vy = 0;
+  if (Replayed(Read::MouseX, vx) && Replayed(Read::MouseY, vy)) {
+    x = static_cast<int16_t>(static_cast<uint16_t>(vx));
+    y = static_cast<int16_t>(static_cast<uint16_t>(vy));
+    return;
+  }
   backend->Pump();
   x = static_cast<int16_t>((state.atPress ? state.pressX : state.mouseX) / 8);
   y = static_cast<int16_t>((state.atPress ? state.pressY : state.mouseY) / 8);
+  Keep(Read::MouseX, static_cast<uint16_t>(x));
+  Keep(Read::MouseY, static_cast<uint16_t>(y));
 }
 
 bool KeyPressed() {
+  uint32_t v = 0;
+  if (Replayed(Read::KeyPressed, v)) return v != 0;
   backend->Pump();
-  if (!state.keys.empty()) return true;
-  backend->Idle();
-  return !state.keys.empty();
+  const bool held = Held();
+  if (state.keys.empty() || held) backend->Idle();
+  return Keep(Read::KeyPressed, state.keys.empty() || held ? 0 : 1) != 0;
 }
 
 bool PeekKey(uint8_t& character) {
-  if (state.keys.empty()) return false;
+  uint32_t v = 0;
+  if (Replayed(Read::PeekKey, v)) {
+    character = static_cast<uint8_t>(v);
+    return v <= 0xFF;
+  }
+  if (state.keys.empty() || Held()) {
+    Keep(Read::PeekKey, NoPeek);
+    return false;
+  }
   character = state.keys.front();
+  Keep(Read::PeekKey, character);
   return true;
 }
 
 uint8_t ReadKey() {
+  uint32_t v = 0;
+  if (Replayed(Read::ReadKey, v)) return static_cast<uint8_t>(v);
   backend->Pump();
   // Without a backend no key can ever come: end instead of hanging.
   if (state.keys.empty() && backend == &nullBackend) throw ProgramClosed{};
@@ -184,25 +357,30 @@ uint8_t ReadKey() {
   }
   uint8_t c = state.keys.front();
   state.keys.pop_front();
-  return c;
+  return static_cast<uint8_t>(Keep(Read::ReadKey, c));
 }
 
 void Delay(uint16_t ms) {
+  if (Quiet()) return;
   // Sleep(0) returns at once; the backend still learns that a loop paused.
   backend->Sleep(ms);
 }
 
 void Sound(uint16_t hz) {
+  if (Quiet()) return;
   backend->Log("Sound " + std::to_string(hz));
   backend->StartTone(hz);
 }
 
 void NoSound() {
+  if (Quiet()) return;
   backend->Log("NoSound");
   backend->StopTone();
 }
 
-void LogEvent(const std::string& line) { backend->Log(line); }
+void LogEvent(const std::string& line) {
+  if (!Quiet()) backend->Log(line);
+}
 
 void SetStripLine(int line, const std::string& utf8Text, uint8_t colour) {
   if (line < 0 || line >= StripLines) return;
@@ -298,7 +476,11 @@ void RandSeed(uint32_t seed) {
   state.rand = z ? z : 0x2545F4914F6CDD1DULL;
 }
 
-void Randomize() { RandSeed(backend->TimeOfDayMs()); }
+void Randomize() {
+  uint32_t t = 0;
+  if (!Replayed(Read::Time, t)) t = Keep(Read::Time, backend->TimeOfDayMs());
+  RandSeed(t);
+}
 
 namespace {
 uint32_t Next32() {

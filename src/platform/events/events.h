@@ -33,6 +33,9 @@ class Backend {
   virtual uint32_t TimeOfDayMs() = 0;
   // A line for the event log (headless --log); ignored elsewhere.
   virtual void Log(const std::string& line) { (void)line; }
+  // A replay runs and reads nothing from here: notice a closed window (may
+  // throw ProgramClosed), but present nothing and never wait.
+  virtual void Watch() {}
 };
 
 // The local time of day in ms since midnight, for the backends with a real clock.
@@ -76,6 +79,45 @@ void Sound(uint16_t hz);
 void NoSound();
 // Logs a sample-file read or write ("read rechtdat/Datei1").
 void LogEvent(const std::string& line);
+
+// ---- The input tape of one visualisation run ----
+// While recording, the result of every input read (KeyPressed, PeekKey,
+// ReadKey, MouseButtons, MouseWhere, the time of day) is kept in order. A
+// replay hands the same results out again without asking the backend, and
+// Delay, tones and log lines do nothing, so a run goes back to any of its
+// points fast and exactly as it went the first time.
+enum class TapeMode : uint8_t { Off, Record, Replay, Parked };
+// Empties the tape and records; keeps the generator and the pointer nesting
+// as they are now, for TapeReplay.
+void TapeStart();
+// Back to the state TapeStart kept, and replays from the tape's beginning.
+// When the tape is used up (or a read differs from it) recording goes on live.
+void TapeReplay();
+// A replay stops at the current read (Parked), so that it may go on later:
+// stepping forward after going back shows what happened the first time.
+void TapePark();
+void TapeReplayOn();  // Parked: replays on from there
+// Live from here (after Replay or Parked): drops what the tape holds beyond
+// the current read, and records.
+void TapeLive();
+void TapeStop();  // off and emptied
+TapeMode Tape();
+inline bool Replaying() { return Tape() == TapeMode::Replay; }
+size_t TapeEntries();
+// While one lives, reads are not recorded: what a pause reads is not the run's.
+class TapeHold {
+ public:
+  TapeHold();
+  ~TapeHold();
+  TapeHold(const TapeHold&) = delete;
+  TapeHold& operator=(const TapeHold&) = delete;
+};
+
+// While held, the program finds no key (KeyPressed, PeekKey) and no button:
+// one step taken from a pause leaves the keys behind it for the next pause.
+// ReadKey, which waits, still takes a key, and a hold ends by itself after a
+// few dozen reads (a run that polls on and on waits for input).
+void HoldInput(bool hold);
 
 // ---- The explanation strip: two lines of text below the picture ----
 constexpr int StripLines = 2;

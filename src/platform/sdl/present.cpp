@@ -62,8 +62,46 @@ __attribute__((target("ssse3"))) void ConvertRowShuffle(const uint8_t* src, uint
   if (x < w) ConvertRow(src + x, dst + x, w - x, pairs, palette);
 }
 
+// The same with 256-bit registers: each half converts sixteen pixels as
+// above, and the halves' quarters are put back in pixel order when stored.
+__attribute__((target("avx2"))) void ConvertRowShuffle2(const uint8_t* src, uint32_t* dst, int w,
+                                                        const uint8_t lanes[4][16],
+                                                        const uint64_t* pairs,
+                                                        const uint32_t* palette) {
+  const __m256i t0 =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[0])));
+  const __m256i t1 =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[1])));
+  const __m256i t2 =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[2])));
+  const __m256i t3 =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes[3])));
+  const __m256i low = _mm256_set1_epi8(15);
+  int x = 0;
+  for (; x + 32 <= w; x += 32) {
+    const __m256i i =
+        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x)), low);
+    const __m256i b0 = _mm256_shuffle_epi8(t0, i), b1 = _mm256_shuffle_epi8(t1, i);
+    const __m256i b2 = _mm256_shuffle_epi8(t2, i), b3 = _mm256_shuffle_epi8(t3, i);
+    const __m256i lo01 = _mm256_unpacklo_epi8(b0, b1), hi01 = _mm256_unpackhi_epi8(b0, b1);
+    const __m256i lo23 = _mm256_unpacklo_epi8(b2, b3), hi23 = _mm256_unpackhi_epi8(b2, b3);
+    const __m256i p0 = _mm256_unpacklo_epi16(lo01, lo23), p1 = _mm256_unpackhi_epi16(lo01, lo23);
+    const __m256i p2 = _mm256_unpacklo_epi16(hi01, hi23), p3 = _mm256_unpackhi_epi16(hi01, hi23);
+    __m256i* out = reinterpret_cast<__m256i*>(dst + x);
+    _mm256_storeu_si256(out + 0, _mm256_permute2x128_si256(p0, p1, 0x20));
+    _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(p2, p3, 0x20));
+    _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(p0, p1, 0x31));
+    _mm256_storeu_si256(out + 3, _mm256_permute2x128_si256(p2, p3, 0x31));
+  }
+  if (x < w) ConvertRowShuffle(src + x, dst + x, w - x, lanes, pairs, palette);
+}
+
 bool HasShuffle() {
   static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+bool HasShuffle2() {
+  static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
 #endif
@@ -152,6 +190,10 @@ bool Presenter::Draw(SDL_Renderer* renderer, SDL_Window* window, const SDL_Rect&
       uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
                                                   static_cast<std::ptrdiff_t>(y - y1) * pitch);
 #if defined(__x86_64__) || defined(__i386__)
+      if (HasShuffle2()) {
+        ConvertRowShuffle2(src, out, w, lanes_, pairs_.data(), palette_);
+        continue;
+      }
       if (HasShuffle()) {
         ConvertRowShuffle(src, out, w, lanes_, pairs_.data(), palette_);
         continue;

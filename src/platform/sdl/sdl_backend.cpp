@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <langinfo.h>
+
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <initializer_list>
@@ -89,11 +93,20 @@ std::string Tail(const std::string& text, size_t chars) {
   return "..." + text.substr(fonts::CharOffset(text, n - (chars - 3)));
 }
 
+// X11 takes a title with umlauts or dashes only in a UTF-8 locale; the
+// program's own texts do not depend on the locale.
+void UseUtf8Locale() {
+  const char* set = std::setlocale(LC_CTYPE, "");
+  if (set == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 }  // namespace
 
 void SetTranslator(Translator translate) { translator = translate; }
 
 std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
+  UseUtf8Locale();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (!SDL_getenv("SDL_VIDEODRIVER")) {
     std::string list = VideoDrivers();
@@ -515,6 +528,9 @@ void SdlBackend::Pump() {
   HandleAll();
   PresentIfDue(false);
 }
+
+// A replay presents nothing: only a closed window ends it.
+void SdlBackend::Watch() { HandleAll(); }
 
 void SdlBackend::Idle() {
   HandleAll();

@@ -46,6 +46,7 @@ class SdlBackend : public events::Backend {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   void Pump() override;
+  void Watch() override;
   void Idle() override;
   void Sleep(uint32_t ms) override;
   void StartTone(uint16_t hz) override;

@@ -22,6 +22,7 @@ EM_JS(void, nl_js_pointer, (int visible), { Module.nlPointer(visible); });
 EM_JS(void, nl_js_frame, (const uint8_t* fb, int w, int h, const uint32_t* farben),
       { if (Module.nlOnFrame) Module.nlOnFrame(fb, w, h, farben); });
 EM_JS(void, nl_js_log, (const char* line), { Module.nlLogLine(UTF8ToString(line)); });
+EM_JS(void, nl_js_title, (const char* text), { Module.nlTitle(UTF8ToString(text)); });
 
 namespace web {
 
@@ -115,7 +116,15 @@ void WebBackend::PresentIfChanged() {
   nl_js_frame(fb, w, h, farben);
 }
 
+// The page shows the title beside the canvas (the step counter among it).
+void WebBackend::ShowTitleIfChanged() {
+  if (events::TitleGeneration() == shownTitleGen_) return;
+  shownTitleGen_ = events::TitleGeneration();
+  nl_js_title(events::TitleText().c_str());
+}
+
 void WebBackend::Yield(double ms, bool early) {
+  ShowTitleIfChanged();
   // The page shows the canvas only between our turns; copy before leaving
   // when a frame is due or the wait is long enough to look at.
   if (ms >= kFrameMs || Now() - lastPresent_ >= kFrameMs) PresentIfChanged();

@@ -34,6 +34,7 @@ class WebBackend : public events::Backend {
   void Release(int16_t x, int16_t y, uint8_t button);
   // Copies the frame to the canvas when it changed since the last copy.
   void PresentIfChanged();
+  void ShowTitleIfChanged();
   // Hands control to the page for up to ms milliseconds; input wakes it
   // early when early is set.
   void Yield(double ms, bool early);
@@ -43,6 +44,7 @@ class WebBackend : public events::Backend {
 
   std::vector<uint32_t> rgba_;
   uint64_t shownGen_ = ~uint64_t{0};
+  uint64_t shownTitleGen_ = ~uint64_t{0};
   events::IdleStreak idle_;
   double deadline_ = 0;   // where the running Delay clock stands
   double lastYield_ = 0;  // page time of the last yield

@@ -3,8 +3,13 @@
 #include "visual/netarch/multiplexing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
@@ -111,7 +116,13 @@ void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sic
     const Endstelle& b = tabelle[m->nach];
     int32_t x = 0, y = 0;
     Position::Positionberechnen(a.ax, a.ay, b.ax, b.ay, m->schritt, 100, x, y);
-    Grafik::ZeichneNachricht(x, y, m->radius, false, Zielfarbe(m->ziel), sichtbar, ' ');
+    // The letter is a blank and draws nothing; only the last message writes
+    // it, so the text style and colour are left as after every letter.
+    if (m->next->next == nullptr)
+      Grafik::ZeichneNachricht(x, y, m->radius, false, Zielfarbe(m->ziel), sichtbar, ' ');
+    else
+      Grafik::Kreis(x, y, m->radius, sichtbar ? Zielfarbe(m->ziel) : Grafik::schwarz, Grafik::leer,
+                    false);
     if (!sichtbar) {
       // The vertical radius on screen is never above the horizontal one.
       const int16_t r = static_cast<int16_t>(Grafik::SkaliereX(m->radius) + 1);
@@ -122,55 +133,63 @@ void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sic
   }
 }
 
-// The pixels of the still picture (boxes, labels, lines), per row sorted by
-// column with their colour, taken once it is drawn. An erase blackens only
-// pixels inside its box, so putting back the still picture's pixels there
-// redraws every element it crossed.
-struct Bildpunkt {
-  int16_t x;
-  uint8_t farbe;
-};
-std::vector<Bildpunkt> bildpixel;  // row by row
-// Per pixel: the index in bildpixel of the first point at or right of it
-// in its row; one past the row's points at the row end.
-std::vector<uint32_t> bildab;
+// The still picture (boxes, labels, lines) as a copy of the frame, taken
+// once it is drawn. An erase blackens only pixels inside its box, so putting
+// back the still picture's lit pixels there redraws every element it crossed.
+std::vector<uint8_t> bild;
 int bildBreite = 0;
 
 void Bild_Merken() {
   const uint8_t* f = bgi::FrameBuffer();
   const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
   bildBreite = w;
-  bildpixel.clear();
-  bildab.assign(static_cast<std::size_t>(w + 1) * h, 0);
-  for (int y = 0; y < h; ++y) {
-    const std::size_t zeile = static_cast<std::size_t>(y) * (w + 1);
-    for (int x = 0; x < w; ++x) {
-      bildab[zeile + x] = static_cast<uint32_t>(bildpixel.size());
-      if (const uint8_t c = f[static_cast<std::size_t>(y) * w + x])
-        bildpixel.push_back({static_cast<int16_t>(x), c});
-    }
-    bildab[zeile + w] = static_cast<uint32_t>(bildpixel.size());
+  bild.assign(f, f + static_cast<std::size_t>(w) * h);
+}
+
+// Bit i set where pixel i of the n <= 16 at jetzt differs from the lit
+// still picture pixel at soll; sixteen are compared at once where the
+// frame reaches that far.
+unsigned Abweichungen(const uint8_t* jetzt, const uint8_t* soll, int n, bool ganz) {
+#if defined(__SSE2__)
+  if (ganz) {
+    const __m128i j = _mm_loadu_si128(reinterpret_cast<const __m128i*>(jetzt));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(soll));
+    const unsigned gleich = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(j, s), _mm_cmpeq_epi8(s, _mm_setzero_si128()))));
+    return ~gleich & ((1u << n) - 1);
   }
+#else
+  (void)ganz;
+#endif
+  unsigned bits = 0;
+  for (int i = 0; i < n; ++i)
+    if (soll[i] != 0 && jetzt[i] != soll[i]) bits |= 1u << i;
+  return bits;
 }
 
 void Bild_Ausbessern() {
   const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
-  if (w != bildBreite || bildab.size() != static_cast<std::size_t>(w + 1) * h) return;
-  const uint8_t* bild = bgi::FrameBuffer();
+  const std::size_t groesse = static_cast<std::size_t>(w) * h;
+  if (w != bildBreite || bild.size() != groesse) return;
+  const uint8_t* jetzt = bgi::FrameBuffer();
   for (const Flecken& f : geloescht) {
     const int x1 = std::max<int>(f.x1, 0), x2 = std::min<int>(f.x2 + 1, w);
     if (x1 >= x2) continue;
     for (int y = std::max<int>(f.y1, 0); y <= std::min<int>(f.y2, h - 1); ++y) {
-      const std::size_t zeile = static_cast<std::size_t>(y) * (w + 1);
-      const uint8_t* reihe = bild + static_cast<std::size_t>(y) * w;
-      for (uint32_t i = bildab[zeile + x1], e = bildab[zeile + x2]; i < e; ++i) {
-        const Bildpunkt& p = bildpixel[i];
-        if (reihe[p.x] != p.farbe) bgi::PutPixel(p.x, static_cast<int16_t>(y), p.farbe);
+      const std::size_t zeile = static_cast<std::size_t>(y) * w;
+      for (int cx = x1; cx < x2; cx += 16) {
+        const std::size_t i = zeile + static_cast<std::size_t>(cx);
+        for (unsigned bits =
+                 Abweichungen(jetzt + i, bild.data() + i, std::min(16, x2 - cx), i + 16 <= groesse);
+             bits != 0; bits &= bits - 1) {
+          const int x = cx + __builtin_ctz(bits);
+          bgi::PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                        bild[zeile + static_cast<std::size_t>(x)]);
+        }
       }
     }
   }
 }
-
 
 }  // namespace
 
