@@ -60,7 +60,7 @@ set(_nl_katalog ${NL_SPRACHE_SOURCES})  # the generated table; the module's own 
 list(FILTER _nl_katalog EXCLUDE REGEX "/src/sprache/")
 nl_layer(sprache sprache SOURCES ${_nl_katalog})
 nl_layer(graphics graphics DEPS kernel fonts sprache)
-nl_layer(pacing pacing DEPS kernel events)
+nl_layer(pacing pacing DEPS kernel events sprache)
 nl_layer(erklaerung erklaerung DEPS pacing)
 if(EMSCRIPTEN)
   # The event file's JSON library (header-only, Debian's nlohmann-json3-dev),

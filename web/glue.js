@@ -299,6 +299,11 @@
     return Promise.race([p, new Promise(function (r) { setTimeout(r, ms); })]);
   }
 
+  // A text in the page's language (index.html's nlSprache), values filled in.
+  function seitentext(deutsch, werte) {
+    return window.nlSprache ? window.nlSprache.t(deutsch, werte) : deutsch.replace(
+      /\{(\w+)\}/g, function (m, k) { return k in werte ? String(werte[k]) : m; });
+  }
   function hinweis(text) {
     console.warn('netzlabor: ' + text);
     if (Module.nlStoreProblem) Module.nlStoreProblem(text);
@@ -327,7 +332,8 @@
       FS.chmod(pfad, e.mode);
       FS.utime(pfad, zeit, zeit);
     }).catch(function (err) {
-      hinweis('die gespeicherten Abtastdateien ließen sich nicht lesen (' + err + ')');
+      hinweis(seitentext('die gespeicherten Abtastdateien ließen sich nicht lesen ({grund})',
+                         { grund: err }));
     });
     return hoechstens(holen, kSpeicherWarteMs);
   };
@@ -340,7 +346,8 @@
       const st = FS.stat(pfad);
       eintrag = { timestamp: st.mtime, mode: st.mode, contents: FS.readFile(pfad) };
     } catch (err) {
-      hinweis(PATH.basename(pfad) + ' ließ sich im Browser nicht speichern (' + err + ')');
+      hinweis(seitentext('{datei} ließ sich im Browser nicht speichern ({grund})',
+                         { datei: PATH.basename(pfad), grund: err }));
       return Promise.resolve();
     }
     if (offen++ === 0) window.addEventListener('beforeunload', beimVerlassen);
@@ -351,7 +358,8 @@
     }).then(function () {
       ++Module.nlSaved;
     }, function (err) {
-      hinweis(PATH.basename(pfad) + ' ließ sich im Browser nicht speichern und fehlt nach dem Neuladen (' + err + ')');
+      hinweis(seitentext('{datei} ließ sich im Browser nicht speichern und fehlt nach dem Neuladen ({grund})',
+                         { datei: PATH.basename(pfad), grund: err }));
     }).then(function () {
       if (--offen === 0) window.removeEventListener('beforeunload', beimVerlassen);
     });

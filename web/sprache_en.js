@@ -21,11 +21,35 @@ window.NL_SPRACHE_EN = {
     'Werkzeuge': 'Tools',
     'Deutsch': 'Deutsch',
     'English': 'English',
+    // Stepping: the buttons' labels and tooltips.
+    'Schritt für Schritt': 'Step by step',
+    'Zum ersten Schritt (Pos1)': 'To the first step (Home)',
+    'Ein Schritt zurück (Links)': 'One step back (Left)',
+    'Anhalten oder weiter (F3)': 'Pause or go on (F3)',
+    'Ein Schritt vor (Rechts)': 'One step forward (Right)',
+    // The recording and the link.
+    '● Aufnahme (GIF)': '● Record (GIF)',
+    '■ Aufnahme beenden': '■ Stop recording',
+    'GIF speichern ({kb} kB, {s} s)': 'Save GIF ({kb} kB, {s} s)',
+    'Link zu dieser Einstellung': 'Link to this setting',
+    // {fehler}: the program's own line, already in English.
+    'Diese Adresse lässt sich nicht öffnen: {fehler}.': 'This address cannot be opened: {fehler}.',
+    // The events beside the picture.
+    'Ereignisse der Animation': 'Events of the animation',
+    'Ereignisse': 'Events',
+    // The browser's storage of the sample files ({grund}: the browser's reason).
+    'die gespeicherten Abtastdateien ließen sich nicht lesen ({grund})':
+        'the saved sample files could not be read ({grund})',
+    '{datei} ließ sich im Browser nicht speichern ({grund})':
+        '{datei} could not be saved in the browser ({grund})',
+    '{datei} ließ sich im Browser nicht speichern und fehlt nach dem Neuladen ({grund})':
+        '{datei} could not be saved in the browser and is lost on reload ({grund})',
   },
   hinweis:
       '<strong>How it works:</strong> Click once into the picture, then control netzlabor with ' +
       'the keyboard: <kbd>←</kbd><kbd>→</kbd><kbd>↑</kbd><kbd>↓</kbd> and <kbd>Return</kbd> ' +
       'choose, <kbd>Esc</kbd> goes back, <kbd>F1</kbd> shows the help, <kbd>F3</kbd> pauses, ' +
-      '<kbd>+</kbd>/<kbd>-</kbd> change the speed. The mouse works too. Sound starts after the ' +
-      'first key; saved sample files stay in this browser.',
+      '<kbd>+</kbd>/<kbd>-</kbd> change the speed; while paused <kbd>→</kbd> goes one step ' +
+      'forward, <kbd>←</kbd> one back and <kbd>Home</kbd> to the first step. The mouse works ' +
+      'too. Sound starts after the first key; saved sample files stay in this browser.',
 };

@@ -5,6 +5,7 @@
 
 #include "pacing/maustast.h"
 #include "platform/events/events.h"
+#include "sprache/sprache.h"
 
 namespace Vgeschw {
 
@@ -64,7 +65,8 @@ void ZeigeSchritt(bool pause) {
   if (!z.lauf || events::Replaying()) return;
   z.seitAnzeige = 0;
   const std::string n = std::to_string(std::max<uint64_t>(z.schritte, 1));
-  events::SetTitlePart(events::TitlePart::Step, "Schritt " + n + (pause ? " (Pause)" : ""));
+  events::SetTitlePart(events::TitlePart::Step, pause ? Sprache::Trf("Schritt %1 (Pause)", {n})
+                                                      : Sprache::Trf("Schritt %1", {n}));
   events::LogEvent("step " + n + (pause ? " paused" : ""));
 }
 

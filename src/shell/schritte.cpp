@@ -6,6 +6,7 @@
 #include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 #include "shell/visualisations.h"
+#include "sprache/sprache.h"
 
 namespace shell {
 
@@ -60,7 +61,7 @@ struct RunEnd {
 void RunStepped(const Visualisation& v) {
   const Start start = Capture();
   RunEnd end;
-  events::SetTitlePart(events::TitlePart::Visualisation, v.name);
+  events::SetTitlePart(events::TitlePart::Visualisation, Sprache::Tr(v.name));
   Vgeschw::LaufBeginnen();
   events::TapeStart();
   Erklaerung::LaufBeginnen(false);

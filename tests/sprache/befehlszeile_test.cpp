@@ -9,12 +9,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/headless_run.h"
+#include "pacing/vgeschw.h"
+#include "platform/events/events.h"
 #include "platform/fonts/fonts.h"
+#include "platform/headless/headless.h"
 #include "platform/gif/gif.h"
 #include "shell/shell.h"
 #include "sprache/einstellung.h"
@@ -121,6 +126,41 @@ TEST_F(Befehlszeile, TheRecordersMessagesFollowTheLanguage) {
   EXPECT_EQ(gif::Message(gif::Error::DiskFull), "Recording stopped: the disk is full.");
   Sprache::Setze(Sprache::Kennung::De);
   EXPECT_EQ(gif::Message(gif::Error::DiskFull), "Aufnahme abgebrochen: Der Datenträger ist voll.");
+}
+
+// The title while stepping: the visualisation's name and the step counter in
+// the run's language ("netzlabor – Packet switching – Step 12 (paused)").
+std::set<std::string> titel;
+TEST_F(Befehlszeile, TheTitleNamesVisualisationAndStepInTheRunsLanguage) {
+  const fs::path out = dir / "aus";
+  Vgeschw::zustand.haken = [] { titel.insert(events::TitleText()); };
+  const std::string skript = "wait 500\nkey Space\nwait 500\nkey Return\nwait 3000\nkey F3\n"
+                             "wait 1000\nkey Right\nwait 1000\nkey F3\nwait 1000\n";
+  for (const char* sprache : {"en", "de"}) {
+    titel.clear();
+    EXPECT_EQ(app::RunScript(skript, out.string(), 1, {"--start", "9", "--sprache", sprache}), 0);
+    const bool en = std::string(sprache) == "en";
+    const std::regex muster(en ? "netzlabor – Packet switching( – Step [0-9]+)?"
+                               : "netzlabor – Paketvermittlung( – Schritt [0-9]+)?");
+    bool schritt = false;
+    for (const std::string& t : titel) {
+      EXPECT_TRUE(std::regex_match(t, muster)) << t;
+      schritt = schritt || t.find(en ? "Step" : "Schritt") != std::string::npos;
+    }
+    EXPECT_TRUE(schritt) << sprache << ": no step counter";
+  }
+  Vgeschw::zustand.haken = nullptr;
+  // The pause's counter (the steps see it only after the pause).
+  headless::Session session("");
+  for (auto [sprache, erwartet] : {std::pair{Sprache::Kennung::En, "Step 140 (paused)"},
+                                   std::pair{Sprache::Kennung::De, "Schritt 140 (Pause)"}}) {
+    Sprache::Setze(sprache);
+    Vgeschw::LaufBeginnen();
+    Vgeschw::zustand.schritte = 140;
+    Vgeschw::ZeigeSchritt(true);
+    EXPECT_EQ(events::TitlePartText(events::TitlePart::Step), erwartet);
+    Vgeschw::LaufBeenden();
+  }
 }
 
 TEST_F(Befehlszeile, AWindowStartKeepsTheChoiceAHeadlessRunDoesNot) {
