@@ -258,6 +258,12 @@ test('?sprache=en shows the page and the program in English, and keeps it', asyn
   const hinweis = await page.locator('#hinweis').innerText();
   if (!/Click once/.test(hinweis)) throw new Error(`the page is not in English: "${hinweis}"`);
   if ((await page.locator('#sprache').inputValue()) !== 'en') throw new Error('the switch does not show English');
+  const leiste = await page.evaluate(() => [
+    document.getElementById('aufnehmen').textContent, document.getElementById('link-kopieren').textContent,
+    document.getElementById('knopf-vor').title, document.getElementById('link-text').getAttribute('aria-label'),
+    document.getElementById('ereignisueberschrift').textContent].join(' | '));
+  if (leiste !== '● Record (GIF) | Link to this setting | One step forward (Right) | Link to this setting | Events')
+    throw new Error(`the toolbar is not in English: "${leiste}"`);
   await walkPage(page, steps, shots);
   await page.goto(url);
   await started(page);
