@@ -60,7 +60,10 @@ void Vorgaben(int16_t k) {
 // script (a long wait, no input) is used up.
 void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs) {
   const shell::Visualisation& v = *shell::FindVisualisation(punkt);
-  headless::Session s(std::string(v.menu ? "key Return\n" : "") + "wait " +
+  // The D/A's first offer is a sample file, which a fresh run has not saved
+  // yet; the offer beside it needs none.
+  const std::string wahl = punkt == 15 ? "key Right\nkey Return\n" : "key Return\n";
+  headless::Session s(std::string(v.menu ? wahl : "") + "wait " +
                           std::to_string(virtuelleMs) + "\n",
                       ".", 1);
   Grafik::Graf_Auf();
