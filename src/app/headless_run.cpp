@@ -11,6 +11,7 @@
 
 #include "platform/gif/gif.h"
 #include "platform/headless/headless.h"
+#include "platform/text/text.h"
 #include "shell/shell.h"
 #include "sprache/sprache.h"
 
@@ -24,8 +25,7 @@ using headless::Quote;
 
 // The platform's messages in the language of the rest.
 void UseCatalogue() {
-  headless::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
-  gif::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
+  text::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
 }
 
 // Why a file-system call failed, in the words of the other messages.

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/headless_run.h"
-#include "sprache/sprache.h"
 
 #ifdef NETZLABOR_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
@@ -12,7 +11,6 @@
 int main(int argc, char** argv) {
   app::WindowOpener openWindow;
 #ifdef NETZLABOR_HAVE_SDL
-  sdl::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
   openWindow = [](const shell::Options& opt, std::string& error) -> std::unique_ptr<events::Backend> {
     sdl::Options o;
     o.scale = opt.scale;

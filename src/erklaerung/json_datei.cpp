@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "erklaerung/erklaerung.h"
+#include "platform/text/text.h"
 
 namespace Erklaerung {
 
@@ -16,19 +17,8 @@ namespace {
 
 // A message from its German pattern with %1 .. %9 for the values, in the
 // translator's language (the catalogue finds the patterns by this name).
-std::string Trf(const char* deutsch, std::initializer_list<std::string> werte) {
-  const std::string muster = Uebersetzt(deutsch);
-  std::string aus;
-  for (size_t i = 0; i < muster.size(); ++i) {
-    const char c = i + 1 < muster.size() ? muster[i + 1] : '\0';
-    if (muster[i] == '%' && c >= '1' && c <= '9' && static_cast<size_t>(c - '1') < werte.size()) {
-      aus += *(werte.begin() + (c - '1'));
-      ++i;
-    } else {
-      aus += muster[i];
-    }
-  }
-  return aus;
+std::string Trf(const char* deutsch, std::initializer_list<std::string_view> werte) {
+  return text::FillIn(Uebersetzt(deutsch), werte);
 }
 
 class JsonDatei : public Zuhoerer {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/text/text.h"
 #include "sprache/katalog.h"
 
 namespace Sprache {
@@ -82,19 +83,7 @@ std::string Tr(const char* kontext, const char* deutsch) {
 }
 
 std::string Einsetzen(std::string_view muster, std::initializer_list<std::string_view> werte) {
-  std::string text;
-  text.reserve(muster.size() + 16);
-  for (std::size_t i = 0; i < muster.size(); ++i) {
-    char c = muster[i];
-    if (c == '%' && i + 1 < muster.size() && muster[i + 1] >= '1' && muster[i + 1] <= '9') {
-      std::size_t n = static_cast<std::size_t>(muster[i + 1] - '1');
-      if (n < werte.size()) text += werte.begin()[n];
-      ++i;
-      continue;
-    }
-    text += c;
-  }
-  return text;
+  return text::FillIn(muster, werte);
 }
 
 std::string Trf(const char* deutsch, std::initializer_list<std::string_view> werte) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include "platform/text/text.h"
 #include <ctime>
 
 #include "platform/bgi/graph.h"
@@ -18,10 +19,7 @@ namespace gif {
 
 namespace {
 
-Translator translator = nullptr;
-
-// The catalogue finds the sentences by this name.
-std::string Tr(const char* german) { return translator != nullptr ? translator(german) : german; }
+using text::Tr;  // the catalogue finds the sentences by this name
 
 constexpr size_t BufferBytes = 64 * 1024;
 constexpr uint32_t MaxDelayCs = 65535;  // the field has 16 bits
@@ -106,7 +104,6 @@ std::string Message(Error error) {
   return "";
 }
 
-void SetTranslator(Translator translate) { translator = translate; }
 
 std::string DefaultName(int64_t unixSeconds) {
   const std::time_t t = static_cast<std::time_t>(unixSeconds);

@@ -24,11 +24,6 @@ enum class Error {
 // translator's language.
 std::string Message(Error error);
 
-// The messages' language: translate gets each German sentence and returns it
-// in the current language; nullptr: German. Set by the program.
-using Translator = std::string (*)(const char* german);
-void SetTranslator(Translator translate);
-
 // netzlabor-YYYYMMDD-HHMMSS.gif in local time.
 std::string DefaultName(int64_t unixSeconds);
 

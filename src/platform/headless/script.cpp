@@ -8,6 +8,7 @@
 
 #include "platform/events/events.h"
 #include "platform/fonts/fonts.h"
+#include "platform/text/text.h"
 
 static_assert(sizeof(headless::Command) == 24, "a command stays small");
 
@@ -15,24 +16,7 @@ namespace headless {
 
 namespace {
 
-Translator translator = nullptr;
-
-// A message from its German pattern and the values for %1 .. %9, in the
-// language of the translator (the catalogue finds the patterns by this name).
-std::string Trf(const char* german, std::initializer_list<std::string> values) {
-  const std::string pattern = translator != nullptr ? translator(german) : german;
-  std::string out;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    const char c = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-    if (pattern[i] == '%' && c >= '1' && c <= '9' && static_cast<size_t>(c - '1') < values.size()) {
-      out += *(values.begin() + (c - '1'));
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
-}
+using text::Trf;
 
 using Words = std::vector<std::string_view>;
 
@@ -97,8 +81,8 @@ bool ReadPoint(const Words& w, int16_t maxX, int16_t maxY, bool isVirtual, int16
   uint64_t vx = 0, vy = 0;
   if (!ReadNumber(w[1], vx, message) || !ReadNumber(w[2], vy, message)) return false;
   if (vx > static_cast<uint64_t>(maxX) || vy > static_cast<uint64_t>(maxY)) {
-    const std::initializer_list<std::string> values = {std::string(w[1]), std::string(w[2]),
-                                                       std::to_string(maxX), std::to_string(maxY)};
+    const std::string mx = std::to_string(maxX), my = std::to_string(maxY);
+    const std::initializer_list<std::string_view> values = {w[1], w[2], mx, my};
     message =
         isVirtual
             ? Trf("der virtuelle Punkt (%1, %2) liegt außerhalb des virtuellen Raums "
@@ -292,7 +276,6 @@ std::string_view NextLine(std::string_view text, size_t& pos) {
 
 }  // namespace
 
-void SetTranslator(Translator translate) { translator = translate; }
 
 std::string Quote(std::string_view text) {
   constexpr size_t kMaxCharacters = 40;

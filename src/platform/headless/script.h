@@ -52,12 +52,6 @@ struct ScriptError {
 bool ParseScript(const std::string& text, Script& script, ScriptError& error,
                  int16_t maxX = 639, int16_t maxY = 479);
 
-// The messages' language: translate gets each German pattern (with %1 ..
-// %9 where the values go) and returns it in the current language; nullptr:
-// German. Set by the program, which knows the language.
-using Translator = std::string (*)(const char* german);
-void SetTranslator(Translator translate);
-
 // Text for a message: at most 40 characters in quotes, bytes that are not
 // printable (control bytes, broken UTF-8) written as \xNN.
 std::string Quote(std::string_view text);

@@ -21,6 +21,7 @@
 #include "platform/sdl/keys.h"
 #include "platform/sdl/strip.h"
 #include "platform/sdl/wm.h"
+#include "platform/text/text.h"
 
 namespace sdl {
 
@@ -33,25 +34,8 @@ constexpr uint32_t kIdleWaitMs = 20;
 constexpr uint32_t kNoticeMs = 3000;
 const char* const kTitle = "netzlabor";
 
-Translator translator = nullptr;
-
-// A message from its German pattern and the values for %1 .. %9, in the
-// translator's language (the catalogue finds the patterns by this name).
-std::string Trf(const char* german, std::initializer_list<std::string> values) {
-  const std::string pattern = translator != nullptr ? translator(german) : german;
-  std::string out;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    const char c = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-    if (pattern[i] == '%' && c >= '1' && c <= '9' && static_cast<size_t>(c - '1') < values.size()) {
-      out += *(values.begin() + (c - '1'));
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
-}
-std::string Tr(const char* german) { return Trf(german, {}); }
+using text::Tr;
+using text::Trf;
 
 // The video drivers worth trying: none that shows nothing, and Wayland only
 // where it can be reached (it complains on stderr otherwise).
@@ -103,7 +87,6 @@ void UseUtf8Locale() {
 
 }  // namespace
 
-void SetTranslator(Translator translate) { translator = translate; }
 
 std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
   UseUtf8Locale();

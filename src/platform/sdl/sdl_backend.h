@@ -33,12 +33,6 @@ class SdlBackend;
 // line for the user (in the translator's language, without the program name).
 std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error);
 
-// The language of the window's messages and notices: translate gets each
-// German pattern (with %1 .. %9 where the values go) and returns it in the
-// current language; nullptr: German. Set by the program.
-using Translator = std::string (*)(const char* german);
-void SetTranslator(Translator translate);
-
 class SdlBackend : public events::Backend {
  public:
   ~SdlBackend() override;

@@ -1,0 +1,22 @@
+// Messages of the platform layer in the program's language: the program
+// hands in its translation once; without one the German text stands.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+using Translator = std::string (*)(const char* german);
+void SetTranslator(Translator translate);  // nullptr: German as written
+
+std::string Tr(const char* german);
+// The translation of a German pattern with %1 .. %9 filled in.
+std::string Trf(const char* german, std::initializer_list<std::string_view> values);
+
+// %1 .. %9 of pattern replaced by the values; a placeholder without a value
+// is left out, a '%' without a digit stays.
+std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+}  // namespace text
