@@ -24,6 +24,7 @@
 #include "platform/events/events.h"
 #include "platform/gif/gif.h"
 #include "platform/headless/headless.h"
+#include "shell/shell.h"
 #include "tables/tabellen.h"
 #include "visual/conversion/dauadu.h"
 #include "visual/netarch/busverf.h"
@@ -151,12 +152,7 @@ Ergebnis EinLauf(int punkt, const std::string& datei) {
   e.laengste = aufnahme.laengste;
   e.sekunden = static_cast<double>(hb.Now()) / 1000.0;
   e.bytes = std::filesystem::file_size(datei);
-  Dienste::NoSound();
-  events::DoneEvents();
-  Menue::Ende_menue();
-  dauadu::CleaningWoman(true);
-  Tabellen::ZerstoereTabellen();
-  Grafik::Graf_Zu();
+  shell::EndModules();
   events::SetBackend(nullptr);
   return e;
 }

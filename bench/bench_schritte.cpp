@@ -20,6 +20,7 @@
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
 #include "shell/schritte.h"
+#include "shell/shell.h"
 #include "shell/visualisations.h"
 #include "tables/tabellen.h"
 #include "visual/conversion/dauadu.h"
@@ -89,12 +90,7 @@ void EinLauf(int punkt, bool mitBand) {
   } catch (const events::ProgramClosed&) {
   }
   Vgeschw::zustand.haken = nullptr;
-  Dienste::NoSound();
-  events::DoneEvents();
-  Menue::Ende_menue();
-  dauadu::CleaningWoman(true);
-  Tabellen::ZerstoereTabellen();
-  Grafik::Graf_Zu();
+  shell::EndModules();
 }
 
 void BM_Zurueck(benchmark::State& state) {

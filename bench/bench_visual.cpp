@@ -19,6 +19,7 @@
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "shell/shell.h"
 #include "shell/visualisations.h"
 #include "visual/conversion/dauadu.h"
 #include "tables/tabellen.h"
@@ -83,12 +84,7 @@ void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs) {
   }
   Vgeschw::zustand.haken = nullptr;
   messung.ereignisse = Erklaerung::Anzahl();
-  Dienste::NoSound();
-  events::DoneEvents();
-  Menue::Ende_menue();
-  dauadu::CleaningWoman(true);
-  Tabellen::ZerstoereTabellen();
-  Grafik::Graf_Zu();
+  shell::EndModules();
 }
 
 void BM_Visualisierung(benchmark::State& state) {

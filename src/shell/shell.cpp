@@ -13,6 +13,7 @@
 #include "shell/visualisations.h"
 #include "sprache/einstellung.h"
 #include "sprache/sprache.h"
+#include "tables/tabellen.h"
 #include "visual/conversion/dauadu.h"
 
 namespace shell {
@@ -168,6 +169,15 @@ void Hauptschleife(int start) {
     Dispatch(state.param);
     Menue::Init_Pulldown(1);
   }
+}
+
+void EndModules() {
+  Dienste::NoSound();
+  events::DoneEvents();
+  Menue::Ende_menue();
+  dauadu::CleaningWoman(true);
+  Tabellen::ZerstoereTabellen();
+  Grafik::Graf_Zu();
 }
 
 void Ende_System() {

@@ -40,5 +40,9 @@ void Init_System();
 void Intro();
 void Hauptschleife(int start);
 void Ende_System();
+// For tools that run a visualisation outside the main loop: ends what the
+// run and its set-up opened (tone, services, menu lists, the conversion's
+// buffers, the tables, the graphics).
+void EndModules();
 
 }  // namespace shell

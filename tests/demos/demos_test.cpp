@@ -16,6 +16,7 @@
 #include "app/headless_run.h"
 #include "shell/shell.h"
 #include "shell/visualisations.h"
+#include "support/support.h"
 
 namespace fs = std::filesystem;
 
@@ -23,14 +24,7 @@ namespace {
 
 fs::path DemoDir() { return fs::path(NL_SOURCE_DIR) / "demos"; }
 
-std::vector<std::string> Demos() {
-  std::vector<std::string> namen;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(DemoDir(), ec))
-    if (e.path().extension() == ".txt") namen.push_back(e.path().stem().string());
-  std::sort(namen.begin(), namen.end());
-  return namen;
-}
+std::vector<std::string> Demos() { return testsupport::DemoNames(); }
 
 std::string Lies(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -18,6 +18,7 @@
 #include "platform/events/events.h"
 #include "platform/gif/gif.h"
 #include "platform/headless/headless.h"
+#include "shell/shell.h"
 #include "tables/tabellen.h"
 #include "visual/conversion/dauadu.h"
 #include "visual/netarch/busverf.h"
@@ -88,12 +89,7 @@ TEST(GifRun, TokenRingFramesAndDelaysAreWhatTheScreenShowed) {
   }
   const uint64_t end = hb.Now();
   ASSERT_EQ(r.rec.Stop(static_cast<uint32_t>(end)), gif::Error::None);
-  Dienste::NoSound();
-  events::DoneEvents();
-  Menue::Ende_menue();
-  dauadu::CleaningWoman(true);
-  Tabellen::ZerstoereTabellen();
-  Grafik::Graf_Zu();
+  shell::EndModules();
   events::SetBackend(nullptr);
 
   // What the screen showed, on the 1/100 s grid from the first picture.

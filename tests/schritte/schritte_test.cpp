@@ -20,6 +20,7 @@
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
 #include "shell/schritte.h"
+#include "shell/shell.h"
 #include "shell/visualisations.h"
 #include "support/support.h"
 #include "tables/tabellen.h"
@@ -99,12 +100,7 @@ bool Lauf(int punkt, const std::string& skript) {
   } catch (const events::ProgramClosed&) {
   }
   Vgeschw::zustand.haken = nullptr;
-  Dienste::NoSound();
-  events::DoneEvents();
-  Menue::Ende_menue();
-  dauadu::CleaningWoman(true);
-  Tabellen::ZerstoereTabellen();
-  Grafik::Graf_Zu();
+  shell::EndModules();
   return beendet;
 }
 

@@ -198,12 +198,7 @@ Ergebnis Lauf(int16_t punkt, bool oben, const std::string& skript, const fs::pat
   e.schritte = alleSchritte;
   e.skriptVerbraucht = s.backend().ScriptDone();
   e.jetzt = s.backend().Now();
-  Dienste::NoSound();
-  events::DoneEvents();
-  Menue::Ende_menue();
-  dauadu::CleaningWoman(true);
-  Tabellen::ZerstoereTabellen();
-  Grafik::Graf_Zu();
+  shell::EndModules();
   return e;
 }
 

@@ -242,13 +242,7 @@ TEST_P(DemoInEnglish, DrawsNoTextWithoutEntry) {
                   << kontext;
 }
 
-std::vector<std::string> Demos() {
-  std::vector<std::string> namen;
-  for (const auto& e : fs::directory_iterator(fs::path(NL_SOURCE_DIR) / "demos"))
-    if (e.path().extension() == ".txt") namen.push_back(e.path().stem().string());
-  std::sort(namen.begin(), namen.end());
-  return namen;
-}
+std::vector<std::string> Demos() { return testsupport::DemoNames(); }
 
 INSTANTIATE_TEST_SUITE_P(AllDemos, DemoInEnglish, ::testing::ValuesIn(Demos()));
 

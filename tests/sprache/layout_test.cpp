@@ -26,6 +26,7 @@
 #include "graphics/grafik.h"
 #include "platform/bgi/graph.h"
 #include "sprache/sprache.h"
+#include "support/support.h"
 
 namespace fs = std::filesystem;
 
@@ -143,13 +144,7 @@ TEST(LayoutInEnglish, HelpPagesOfEveryMenuStayInTheirBox) {
          {"--start", "14"});
 }
 
-std::vector<std::string> Demos() {
-  std::vector<std::string> namen;
-  for (const auto& e : fs::directory_iterator(fs::path(NL_SOURCE_DIR) / "demos"))
-    if (e.path().extension() == ".txt") namen.push_back(e.path().stem().string());
-  std::sort(namen.begin(), namen.end());
-  return namen;
-}
+std::vector<std::string> Demos() { return testsupport::DemoNames(); }
 
 std::string Name(const ::testing::TestParamInfo<std::string>& param) { return param.param; }
 

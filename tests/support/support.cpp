@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "menus/menue.h"
@@ -77,6 +78,16 @@ void ResetModules() {
   Menue::zustand = Menue::Zustand{};
   Vgeschw::zustand = Vgeschw::Zustand{};
   events::ResetState();
+}
+
+std::vector<std::string> DemoNames() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(NL_SOURCE_DIR) / "demos", ec))
+    if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace testsupport

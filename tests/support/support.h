@@ -40,6 +40,9 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 bool ScriptRunsOut(const std::string& script, const std::string& outDir,
                    const std::function<void()>& f, const std::string& log = "");
 
+// The names of the demo scripts in demos/ (without .txt), sorted.
+std::vector<std::string> DemoNames();
+
 // The state of the conversion, the tables, the menus and the pace as at
 // program start; the event services keep their backend.
 void ResetModules();
