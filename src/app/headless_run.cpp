@@ -21,36 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using headless::Quote;
+using text::Quote;
+using text::Reason;
 
 // The platform's messages in the language of the rest.
 void UseCatalogue() {
   text::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
-}
-
-// Why a file-system call failed, in the words of the other messages.
-std::string Reason(int error) {
-  switch (error) {
-    case ENOENT:
-      return Sprache::Tr("nicht vorhanden");
-    case EACCES:
-    case EPERM:
-      return Sprache::Tr("keine Berechtigung");
-    case ELOOP:
-      return Sprache::Tr("zu viele symbolische Verweise");
-    case ENAMETOOLONG:
-      return Sprache::Tr("Name zu lang");
-    case ENOTDIR:
-      return Sprache::Tr("ein Teil des Pfads ist kein Verzeichnis");
-    case EISDIR:
-      return Sprache::Tr("ist ein Verzeichnis");
-    case ENOSPC:
-      return Sprache::Tr("Datenträger voll");
-    case EROFS:
-      return Sprache::Tr("nur lesbares Dateisystem");
-    default:
-      return Sprache::Trf("Fehler %1", {std::to_string(error)});
-  }
 }
 
 // Reads a regular file of at most MaxScriptBytes without blocking on a FIFO

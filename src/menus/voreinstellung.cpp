@@ -4,6 +4,7 @@
 
 #include "menus/menue.h"
 #include "pacing/vgeschw.h"
+#include "platform/text/text.h"
 #include "sprache/sprache.h"
 
 namespace Menue {
@@ -119,8 +120,8 @@ bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punk
     for (size_t i = 0; i < s.werte.size(); ++i)
       if (wert == s.werte[i]) punkt = static_cast<int16_t>(s.von + static_cast<int16_t>(i));
     if (punkt == 0) {
-      fehler = Sprache::Trf("%1 erwartet einen der Werte %2, nicht '%3'",
-                            {Name(s.name), Werte_Text(s), teile[j].substr(0, 40)});
+      fehler = Sprache::Trf("%1 erwartet einen der Werte %2, nicht %3",
+                            {Name(s.name), Werte_Text(s), text::Quote(teile[j])});
       return false;
     }
     punkte.push_back(punkt);

@@ -4,11 +4,14 @@
 #include <cstdlib>
 
 #include "menus/menue.h"
+#include "platform/text/text.h"
 #include "shell/visualisations.h"
 
 namespace shell {
 
 namespace {
+
+using text::Quote;
 
 // long long: on 32-bit targets (the browser build) long stops at 2^31 - 1.
 bool Number(const std::string& s, long long min, long long max, long long& value) {
@@ -37,13 +40,13 @@ std::string RangeError(const OptionSpec& o, const std::string& value) {
   const std::string von = std::to_string(o.min), bis = std::to_string(o.max);
   if (name == "--tempo")
     return Sprache::Trf(
-        "--tempo erwartet eine Geschwindigkeitsstufe von 2 (10 %) bis 11 (100 %), nicht '%1'",
-        {value});
+        "--tempo erwartet eine Geschwindigkeitsstufe von 2 (10 %) bis 11 (100 %), nicht %1",
+        {Quote(value)});
   if (name == "--start")
-    return Sprache::Trf("--start erwartet einen Hauptmenüpunkt von %1 bis %2, nicht '%3'",
-                        {von, bis, value});
-  return Sprache::Trf("%1 erwartet eine ganze Zahl von %2 bis %3, nicht '%4'",
-                      {name, von, bis, value});
+    return Sprache::Trf("--start erwartet einen Hauptmenüpunkt von %1 bis %2, nicht %3",
+                        {von, bis, Quote(value)});
+  return Sprache::Trf("%1 erwartet eine ganze Zahl von %2 bis %3, nicht %4",
+                      {name, von, bis, Quote(value)});
 }
 
 const OptionSpec kOptions[] = {
@@ -99,8 +102,7 @@ bool CheckPresets(const Options& opt, std::string& error) {
       return false;
     }
     if (r.size() <= 4 || r.compare(r.size() - 4, 4, ".gif") != 0) {
-      error = Sprache::Trf("--record erwartet einen Dateinamen auf .gif, nicht '%1'",
-                           {r.substr(0, 40)});
+      error = Sprache::Trf("--record erwartet einen Dateinamen auf .gif, nicht %1", {Quote(r)});
       return false;
     }
   }
@@ -130,7 +132,7 @@ bool ParseOne(const std::vector<std::string>& args, size_t& i, Options& opt, std
   const std::string& arg = args[i];
   const OptionSpec* o = Find(arg);
   if (o == nullptr) {
-    error = Sprache::Trf("unbekannte Option '%1' (--help zeigt alle Optionen)", {arg});
+    error = Sprache::Trf("unbekannte Option %1 (--help zeigt alle Optionen)", {Quote(arg)});
     return false;
   }
   if (o->takes == Takes::Nothing) {
@@ -148,7 +150,7 @@ bool ParseOne(const std::vector<std::string>& args, size_t& i, Options& opt, std
     return false;
   }
   if (arg == "--sprache" && !Sprache::KennungAus(value)) {
-    error = Sprache::Trf("--sprache erwartet de oder en, nicht '%1'", {value});
+    error = Sprache::Trf("--sprache erwartet de oder en, nicht %1", {Quote(value)});
     return false;
   }
   o->store(opt, value, n);

@@ -6,10 +6,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/text/text.h"
 
 namespace Sprache {
 
@@ -39,7 +40,7 @@ bool SchreibeAlles(int fd, const std::string& text) {
 
 std::string Nichtschreibbar(const fs::path& ziel, int fehlernummer) {
   return Trf("Einstellungen lassen sich nicht schreiben: %1: %2",
-             {ziel.string(), std::strerror(fehlernummer)});
+             {text::Quote(ziel.string()), text::Reason(fehlernummer)});
 }
 
 }  // namespace
@@ -61,8 +62,9 @@ std::optional<Kennung> LiesEinstellung(const std::string& verzeichnis, std::ostr
   auto status = fs::status(pfad, ec);
   if (!fs::exists(status)) return std::nullopt;
   // One line, and the file counts as no choice.
-  auto verwerfen = [&](const char* text) -> std::optional<Kennung> {
-    meldung << "netzlabor: " << Trf(text, {pfad.string()}) << "\n";
+  const std::string name = text::Quote(pfad.string());
+  auto verwerfen = [&](const char* muster) -> std::optional<Kennung> {
+    meldung << "netzlabor: " << Trf(muster, {name}) << "\n";
     return std::nullopt;
   };
   if (!fs::is_regular_file(status))

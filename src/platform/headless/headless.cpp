@@ -6,6 +6,7 @@
 
 #include "platform/bgi/graph.h"
 #include "platform/png/png_file.h"
+#include "platform/text/text.h"
 
 namespace headless {
 
@@ -202,7 +203,7 @@ void HeadlessBackend::Capture() {
 void HeadlessBackend::Report(gif::Error e) {
   if (e == gif::Error::None) return;
   recordingsOk_ = false;
-  std::cerr << "netzlabor: " << gif::Message(e) << " (" << Quote(rec_.Path()) << ")\n";
+  std::cerr << "netzlabor: " << gif::Message(e) << " (" << text::Quote(rec_.Path()) << ")\n";
 }
 
 void HeadlessBackend::StartRecording(const std::string& path) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <initializer_list>
 
 #include "platform/events/events.h"
@@ -16,20 +15,10 @@ namespace headless {
 
 namespace {
 
+using text::Quote;
 using text::Trf;
 
 using Words = std::vector<std::string_view>;
-
-// Length of the UTF-8 sequence starting at s[i], 0 when it is broken or
-// longer than it needs to be.
-size_t Utf8Length(std::string_view s, size_t i) {
-  size_t end = i;
-  bool ok = false;
-  const char32_t cp = fonts::NextCodePoint(s, end, ok);
-  const size_t n = end - i;
-  const char32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-  return ok && n > 1 && cp >= least && cp <= 0x10FFFF ? n : 0;
-}
 
 // A key as written in a script; false when it is no known key.
 bool ReadKeyName(std::string_view word, Command& c) {
@@ -275,31 +264,6 @@ std::string_view NextLine(std::string_view text, size_t& pos) {
 }
 
 }  // namespace
-
-
-std::string Quote(std::string_view text) {
-  constexpr size_t kMaxCharacters = 40;
-  std::string out = "'";
-  size_t characters = 0, i = 0;
-  for (; i < text.size() && characters < kMaxCharacters; ++characters) {
-    unsigned char ch = static_cast<unsigned char>(text[i]);
-    if (ch >= 0x20 && ch < 0x7F) {
-      out += static_cast<char>(ch);
-      ++i;
-    } else if (size_t n = ch >= 0x80 ? Utf8Length(text, i) : 0; n > 0) {
-      out.append(text.substr(i, n));
-      i += n;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", ch);
-      out += hex;
-      ++i;
-    }
-  }
-  out += "'";
-  if (i < text.size()) out += "...";
-  return out;
-}
 
 bool ParseScript(const std::string& text, Script& script, ScriptError& error, int16_t maxX,
                  int16_t maxY) {

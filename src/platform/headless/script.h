@@ -52,8 +52,4 @@ struct ScriptError {
 bool ParseScript(const std::string& text, Script& script, ScriptError& error,
                  int16_t maxX = 639, int16_t maxY = 479);
 
-// Text for a message: at most 40 characters in quotes, bytes that are not
-// printable (control bytes, broken UTF-8) written as \xNN.
-std::string Quote(std::string_view text);
-
 }  // namespace headless

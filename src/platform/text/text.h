@@ -19,4 +19,14 @@ std::string Trf(const char* german, std::initializer_list<std::string_view> valu
 // is left out, a '%' without a digit stays.
 std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
 
+// A value the user gave (an option, a path, a name), for a message that
+// stays one line: in single quotes, at most 40 characters, cut between two
+// characters with "..." after the quote; control bytes (newlines too),
+// DEL and broken UTF-8 written as \xNN. Every message quotes through this.
+std::string Quote(std::string_view value);
+
+// Why a file-system call failed (an errno value), in the words of the
+// other messages: "nicht vorhanden", "keine Berechtigung", ...
+std::string Reason(int error);
+
 }  // namespace text
