@@ -4,6 +4,9 @@
 #include "platform/files/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -214,23 +218,210 @@ TEST(Files, WriteWhereNothingCanBeCreated) {
   EXPECT_EQ(Eintraege(d), std::set<std::string>{"datei"});
 }
 
-TEST(Files, AStaleTemporaryFileOfAKilledRunGoesAtTheNextSave) {
-  const fs::path d = testsupport::FreshDirForTest("platform_files");
-  // A child that has ended stands for a killed run; its pid is no longer used.
+// Another process (here, in another PID namespace or on another machine
+// sharing the folder) that holds a lock on a file, as a live save does,
+// until it goes out of scope.
+class Halter {
+ public:
+  Halter(const fs::path& file, int art) {
+    int bereit[2], ende[2];
+    if (::pipe(bereit) != 0 || ::pipe(ende) != 0) return;
+    kind_ = ::fork();
+    if (kind_ == 0) {
+      ::close(bereit[0]);
+      ::close(ende[1]);
+      const int fd = ::open(file.c_str(), art == LOCK_EX ? O_WRONLY : O_RDONLY);
+      const char ok = fd >= 0 && ::flock(fd, art | LOCK_NB) == 0 ? 1 : 0;
+      if (::write(bereit[1], &ok, 1) != 1) ::_exit(1);
+      char b;
+      while (::read(ende[0], &b, 1) > 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(bereit[1]);
+    ::close(ende[0]);
+    ende_ = ende[1];
+    char ok = 0;
+    gehalten_ = ::read(bereit[0], &ok, 1) == 1 && ok == 1;
+    ::close(bereit[0]);
+  }
+  ~Halter() { Loslassen(); }
+  void Loslassen() {
+    if (kind_ <= 0) return;
+    // Killed, as a save may be: its lock goes with it. (The other holders'
+    // children keep this pipe open, so its end alone would not do.)
+    ::close(ende_);
+    ::kill(kind_, SIGKILL);
+    ::waitpid(kind_, nullptr, 0);
+    kind_ = 0;
+  }
+  bool Gehalten() const { return gehalten_; }
+
+ private:
+  pid_t kind_ = 0;
+  int ende_ = -1;
+  bool gehalten_ = false;
+};
+
+pid_t BeendeterProzess() {
   const pid_t kind = ::fork();
   if (kind == 0) ::_exit(0);
-  ASSERT_GT(kind, 0);
   ::waitpid(kind, nullptr, 0);
-  const std::string alt = "Datei3.tmp-" + std::to_string(kind) + "-0";
-  const std::string lebend = "Datei3.tmp-" + std::to_string(::getppid()) + "-0";
-  const std::string eigen = "Datei2.tmp-" + std::to_string(::getpid()) + "-7";
-  WriteFile(d / alt, "halb");
-  WriteFile(d / eigen, "aus einem frueheren Lauf mit derselben pid");
-  WriteFile(d / lebend, "laeuft");  // a run still going: left alone
-  WriteFile(d / "Notizen.tmp-abc", "fremd");
+  return kind;
+}
+
+// A save removes the temporary files nobody writes any more, whatever pid
+// their names carry, and leaves every one that a live save holds locked,
+// also one whose pid is not alive here or is our own.
+TEST(Files, AStaleTemporaryFileGoesALockedOneStays) {
+  const fs::path d = testsupport::FreshDirForTest("platform_files");
+  const std::string tot = std::to_string(BeendeterProzess());
+  const std::string eigen = std::to_string(::getpid());
+  const std::string lebend = std::to_string(::getppid());
+  const struct {
+    std::string name;
+    bool gesperrt;  // a live save elsewhere holds it
+    int alterTage;  // its last change, days ago
+    bool bleibt;
+  } faelle[] = {
+      {"Datei3.tmp-" + tot + "-0", false, 0, false},
+      {"Datei2.tmp-" + eigen + "-7", false, 0, false},
+      {"Datei4.tmp-" + lebend + "-1", false, 0, false},  // a pid alive here tells nothing
+      {"Datei5.tmp-" + tot + "-12345678901234567", true, 3, true},
+      {"Datei6.tmp-" + eigen + "-2", true, 0, true},
+      {"x.png.tmp-1-99", true, 0, true},
+      {"x.png.tmp-1-98", false, 0, false},
+      {".a.gif." + tot + "-3.tmp", false, 0, true},  // a recording of an older version: by age
+      {".b.gif." + tot + "-4.tmp", false, 2, false},
+      {".c.gif." + tot + "-5.tmp", true, 2, true},
+      {"Notizen.tmp-abc", false, 5, true},
+      {"Datei7.tmp-", false, 5, true},
+      {"Datei8.tmp-1-2-3", false, 5, true},
+  };
+  std::vector<std::unique_ptr<Halter>> halter;
+  for (const auto& f : faelle) {
+    WriteFile(d / f.name, "inhalt " + f.name);
+    if (f.alterTage > 0)
+      fs::last_write_time(d / f.name, fs::file_time_type::clock::now() -
+                                          std::chrono::hours(24 * f.alterTage));
+    if (f.gesperrt) {
+      halter.push_back(std::make_unique<Halter>(d / f.name, LOCK_EX));
+      ASSERT_TRUE(halter.back()->Gehalten()) << f.name;
+    }
+  }
+  fs::create_directory(d / "Datei9.tmp-1-1");
+  fs::create_symlink("Notizen.tmp-abc", d / "Datei10.tmp-1-1");
   ASSERT_EQ(files::WriteAtomic(d.string(), "Datei1", B("neu")), Error::None);
-  EXPECT_EQ(Eintraege(d), (std::set<std::string>{"Datei1", lebend, "Notizen.tmp-abc"}));
-  EXPECT_EQ(ReadFile(d / lebend), "laeuft");
+  std::set<std::string> erwartet = {"Datei1", "Datei9.tmp-1-1", "Datei10.tmp-1-1"};
+  for (const auto& f : faelle) {
+    EXPECT_EQ(fs::exists(d / f.name), f.bleibt) << f.name;
+    if (f.bleibt) {
+      erwartet.insert(f.name);
+      EXPECT_EQ(ReadFile(d / f.name), "inhalt " + f.name);
+    }
+  }
+  EXPECT_EQ(Eintraege(d), erwartet);
+  EXPECT_EQ(ReadFile(d / "Datei1"), "neu");
+  // Once their saves are gone, the next save removes them.
+  halter.clear();
+  ASSERT_EQ(files::WriteAtomic(d.string(), "Datei1", B("neuer")), Error::None);
+  EXPECT_EQ(Eintraege(d), (std::set<std::string>{"Datei1", "Datei9.tmp-1-1", "Datei10.tmp-1-1",
+                                                 ".a.gif." + tot + "-3.tmp", "Notizen.tmp-abc",
+                                                 "Datei7.tmp-", "Datei8.tmp-1-2-3"}));
+}
+
+// The moment between creating the temporary file and locking it, with
+// another process's save in it: its clean-up finds the file unlocked.
+fs::path zwischenOrdner;
+int zwischenArt = 0;  // 0: a whole save of another process; LOCK_SH: a clean-up holds the file
+std::unique_ptr<Halter> zwischenHalter;
+void Dazwischen(int, const std::string& temp) {
+  files::testing::SetAfterCreate(nullptr);  // once
+  if (zwischenArt == LOCK_SH) {
+    zwischenHalter = std::make_unique<Halter>(zwischenOrdner / temp, LOCK_SH);
+    return;
+  }
+  const pid_t kind = ::fork();
+  if (kind == 0)
+    ::_exit(files::WriteAtomic(zwischenOrdner.string(), "Datei1", B("anderer")) == Error::None ? 0
+                                                                                                : 1);
+  int status = 0;
+  ::waitpid(kind, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(Files, ASaveGoesOnWhenAnotherCleansUpBeforeItsLock) {
+  for (int art : {0, LOCK_SH}) {
+    const fs::path d = testsupport::FreshDir("platform_files", "dazwischen" + std::to_string(art));
+    WriteFile(d / "Datei1", "frueher");
+    zwischenOrdner = d;
+    zwischenArt = art;
+    files::testing::SetAfterCreate(Dazwischen);
+    int fehler = 0;
+    EXPECT_EQ(files::WriteAtomic(d.string(), "Datei1", B("eigener"), &fehler), Error::None)
+        << art << ": " << fehler;
+    files::testing::SetAfterCreate(nullptr);
+    EXPECT_EQ(ReadFile(d / "Datei1"), "eigener") << art;
+    if (art == LOCK_SH) {
+      EXPECT_TRUE(zwischenHalter && zwischenHalter->Gehalten());
+      zwischenHalter.reset();  // the clean-up ends without removing: the next one does
+      ASSERT_EQ(files::WriteAtomic(d.string(), "Datei1", B("eigener")), Error::None);
+    }
+    EXPECT_EQ(Eintraege(d), std::set<std::string>{"Datei1"}) << art;
+  }
+}
+
+// Four instances save into one folder at once, each in a PID namespace of
+// its own where it is pid 1 (as root; otherwise as plain processes): no
+// save fails, and the file is always one of the four complete versions.
+TEST(Files, FourInstancesInOneFolderLoseNoSave) {
+  const fs::path d = testsupport::FreshDirForTest("platform_files");
+  constexpr int kInstanzen = 4, kSicherungen = 300;
+  std::vector<std::string> fassungen;
+  for (int i = 0; i < kInstanzen; ++i) fassungen.push_back(std::string(34, static_cast<char>('a' + i)));
+  std::vector<pid_t> kinder;
+  for (int i = 0; i < kInstanzen; ++i) {
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+      // The saving process is pid 1 of a namespace of its own.
+      if (Root() && ::unshare(CLONE_NEWPID) == 0) {
+        const pid_t enkel = ::fork();
+        if (enkel != 0) {
+          int status = 0;
+          ::waitpid(enkel, &status, 0);
+          ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 100);
+        }
+        if (::getpid() != 1) ::_exit(101);
+      }
+      int fehlgeschlagen = 0;
+      for (int n = 0; n < kSicherungen; ++n)
+        if (files::WriteAtomic(d.string(), "Datei1", B(fassungen[static_cast<size_t>(i)])) !=
+            Error::None)
+          ++fehlgeschlagen;
+      ::_exit(std::min(fehlgeschlagen, 99));
+    }
+    kinder.push_back(kind);
+  }
+  // Read while they save: Datei1 is missing only before the first save.
+  std::set<std::string> gesehen;
+  std::vector<int> status(kinder.size(), -1);
+  int falsch = 0, offen = kInstanzen;
+  while (offen > 0) {
+    for (size_t k = 0; k < kinder.size(); ++k)
+      if (status[k] == -1 && ::waitpid(kinder[k], &status[k], WNOHANG) == kinder[k]) --offen;
+    const files::ReadResult r = files::ReadBounded((d / "Datei1").string(), 100);
+    if (r.error == Error::Missing && gesehen.empty()) continue;
+    const std::string inhalt(r.bytes.begin(), r.bytes.end());
+    if (r.error != Error::None ||
+        std::find(fassungen.begin(), fassungen.end(), inhalt) == fassungen.end())
+      ++falsch;
+    else
+      gesehen.insert(inhalt);
+  }
+  for (int s : status) EXPECT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == 0) << "failed saves: " << WEXITSTATUS(s);
+  EXPECT_EQ(falsch, 0);
+  EXPECT_FALSE(gesehen.empty());
+  EXPECT_EQ(Eintraege(d), std::set<std::string>{"Datei1"});
 }
 
 TEST(Files, DiskFullIsReportedAndLeavesTheEarlierFile) {

@@ -1,5 +1,6 @@
-// Sample files on disk: a bounded read that never blocks and an atomic
-// replace, each reporting what went wrong in one value.
+// Files on disk: a bounded read that never blocks, and files that are
+// replaced atomically (sample files, screenshots, recordings), each
+// reporting what went wrong in one value.
 #pragma once
 
 #include <cstddef>
@@ -10,23 +11,69 @@
 namespace files {
 
 enum class Error { None, Missing, NotReadable, NotRegular, TooLarge, NotWritable,
-                   WriteProtected, DiskFull, Other };
+                   WriteProtected, DiskFull, NameTooLong, Other };
 
 struct ReadResult { Error error = Error::None; std::vector<uint8_t> bytes; };
 
 // A regular file of at most maxBytes (more: TooLarge); never blocks on a FIFO or device.
 ReadResult ReadBounded(const std::string& path, size_t maxBytes);
 
-// Replaces dir/name atomically: a unique temporary file created exclusively in dir without
-// following links, fsync, rename, fsync of dir; dir is created when missing. An existing
-// write-protected target is refused (WriteProtected), not replaced.
+// A file that appears under its name only when it is complete: the bytes go
+// into a temporary file of a unique name "<name>.tmp-<pid>-<n>", created
+// exclusively in the same directory without following links and locked
+// (flock) for as long as it is written; Commit syncs it, renames it over the
+// name and syncs the directory. Until then an earlier file of the name stays
+// as it was, and it stays so after any failure or a kill.
+//
+// Temporary files left by runs that died are removed by the next Open in
+// the directory. One is left alone while anybody holds its lock (another
+// process here, in another PID namespace, or on another machine sharing the
+// folder); on a file system without locks it goes only when it is older
+// than a day.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  ~AtomicFile();  // still open: Abort
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Starts dir/name (dir "" for the current directory, which must exist).
+  // An existing write-protected file is refused (WriteProtected), not
+  // replaced; so is anything but a regular file or a link (NotRegular), and
+  // a name longer than the file system takes (NameTooLong).
+  Error Open(const std::string& dir, const std::string& name);
+  Error Write(const void* bytes, size_t size);
+  // Makes the file appear under its name; on failure the temporary goes.
+  Error Commit();
+  // Removes the temporary file; the name keeps what it had.
+  void Abort();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // The errno of the last failure, 0 when there was none.
+  int SystemError() const { return errno_; }
+  const std::string& TempName() const { return tempName_; }
+
+ private:
+  Error Fail(int error);
+
+  int dirFd_ = -1;
+  int fd_ = -1;
+  std::string dir_, name_, tempName_;
+  int errno_ = 0;
+};
+
+// Replaces dir/name with bytes through an AtomicFile; dir and its missing
+// parents are created first. systemError (when given) gets the errno of a failure.
 Error WriteAtomic(const std::string& dir, const std::string& name,
-                  const std::vector<uint8_t>& bytes);
+                  const std::vector<uint8_t>& bytes, int* systemError = nullptr);
+
+// The directory ("" for none) and the last component of a path.
+void SplitPath(const std::string& path, std::string& dir, std::string& name);
 
 bool Exists(const std::string& path);
 
 // For a backend whose files also live elsewhere (the page's browser storage): called before
-// a read or Exists of path, and after path was replaced by WriteAtomic.
+// a read or Exists of path, and after path was replaced by an AtomicFile.
 class Store {
  public:
   virtual ~Store() = default;
@@ -35,5 +82,12 @@ class Store {
 };
 
 void SetStore(Store* store);  // nullptr: none
+
+namespace testing {
+// Called right after a temporary file was created and before it is locked,
+// so that a test can put another process's clean-up into that moment.
+using AfterCreate = void (*)(int dirFd, const std::string& tempName);
+void SetAfterCreate(AfterCreate hook);  // nullptr: none
+}  // namespace testing
 
 }  // namespace files
