@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -113,8 +116,8 @@ std::vector<Frame> Frames(int count, int w, int h, uint32_t seed) {
 
 struct TimingCase {
   const char* name;
-  std::vector<std::pair<int, uint32_t>> shown;  // (index into Frames, from ms)
-  uint32_t stopMs;
+  std::vector<std::pair<int, uint64_t>> shown;  // (index into Frames, from ms)
+  uint64_t stopMs;
   std::vector<std::pair<int, int>> expected;  // (frame shown, delay in 1/100 s)
 };
 
@@ -169,7 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"blink", {{0, 0}, {1, 100}, {0, 105}, {3, 300}}, 400,
                    {{0, 10}, {0, 20}, {3, 10}}},
         // longer than the 16-bit delay field
-        TimingCase{"long", {{0, 0}}, 700000, {{0, 65535}, {0, 4465}}}),
+        TimingCase{"long", {{0, 0}}, 700000, {{0, 65535}, {0, 4465}}},
+        // a clock past 2^32 ms (49.7 days), and a recording across that point
+        TimingCase{"past_2_32", {{0, 4294960000ULL}, {1, 4294967000ULL}, {2, 4294968000ULL}},
+                   4294969296ULL, {{0, 700}, {1, 100}, {2, 130}}}),
     [](const ::testing::TestParamInfo<TimingCase>& i) { return std::string(i.param.name); });
 
 TEST(Gif, FrameStoresOnlyTheChangedRectangle) {
@@ -219,22 +225,127 @@ TEST(Gif, CaptureFollowsTheKernel) {
   EXPECT_EQ(d.delays, (std::vector<int>{5, 5}));
 }
 
-TEST(Gif, UnwritableDirectoryRefusesTheStart) {
-  const fs::path dir = FreshDir("unwritable");
+// Every start the place refuses, with its reason; an earlier file of the
+// name stays byte for byte, and nothing is left beside it.
+TEST(Gif, ARefusedStartSaysWhyAndLeavesTheFolderAsItWas) {
+  const fs::path dir = FreshDir("refused");
   std::ofstream(dir / "datei") << "x";
-  std::vector<fs::path> paths = {dir / "fehlt" / "a.gif", dir / "datei" / "a.gif"};
+  std::ofstream(dir / "schreibgeschuetzt.gif") << "alt";
+  fs::permissions(dir / "schreibgeschuetzt.gif", fs::perms::owner_read | fs::perms::group_read);
+  fs::create_directory(dir / "ordner.gif");
+  ASSERT_EQ(mkfifo((dir / "fifo.gif").c_str(), 0644), 0);
+  struct Fall {
+    fs::path path;
+    gif::Error error;
+  };
+  std::vector<Fall> faelle = {
+      {dir / "fehlt" / "a.gif", gif::Error::NotWritable},
+      {dir / "datei" / "a.gif", gif::Error::NotWritable},
+      {dir / "schreibgeschuetzt.gif", gif::Error::WriteProtected},
+      {dir / "ordner.gif", gif::Error::NotRegular},
+      {dir / "fifo.gif", gif::Error::NotRegular},
+      {dir / (std::string(252, 'n') + ".gif"), gif::Error::NameTooLong},
+  };
   if (geteuid() != 0) {  // permissions do not bind root
     fs::create_directories(dir / "gesperrt");
     fs::permissions(dir / "gesperrt", fs::perms::owner_read | fs::perms::owner_exec);
-    paths.push_back(dir / "gesperrt" / "a.gif");
+    faelle.push_back({dir / "gesperrt" / "a.gif", gif::Error::NotWritable});
   }
-  for (const fs::path& p : paths) {
+  const auto vorher = [&] {
+    std::vector<std::string> namen;
+    for (const auto& e : fs::directory_iterator(dir)) namen.push_back(e.path().filename());
+    std::sort(namen.begin(), namen.end());
+    return namen;
+  }();
+  for (const Fall& f : faelle) {
     gif::Recorder rec;
-    EXPECT_EQ(rec.Start(p.string()), gif::Error::NotWritable) << p;
+    EXPECT_EQ(rec.Start(f.path.string()), f.error) << f.path;
     EXPECT_FALSE(rec.Recording());
-    EXPECT_FALSE(fs::exists(p));
+    EXPECT_FALSE(gif::Message(f.error).empty());
   }
+  std::vector<std::string> nachher;
+  for (const auto& e : fs::directory_iterator(dir)) nachher.push_back(e.path().filename());
+  std::sort(nachher.begin(), nachher.end());
+  EXPECT_EQ(nachher, vorher);
+  std::ifstream in(dir / "schreibgeschuetzt.gif");
+  std::string inhalt;
+  in >> inhalt;
+  EXPECT_EQ(inhalt, "alt");
   EXPECT_NE(gif::Message(gif::Error::NotWritable).find("nicht geschrieben"), std::string::npos);
+  // The longest name the file system takes works: the temporary name is shortened.
+  const fs::path lang = dir / (std::string(251, 'n') + ".gif");
+  gif::Recorder rec;
+  ASSERT_EQ(rec.Start(lang.string(), 8, 8), gif::Error::None);
+  const Frame f(64, 2);
+  ASSERT_EQ(rec.AddFrame(f.data(), 0), gif::Error::None);
+  ASSERT_EQ(rec.Stop(100), gif::Error::None);
+  EXPECT_TRUE(Decode(lang.string()).ok);
+}
+
+// A recording whose run was killed leaves its temporary file; the next
+// recording in the folder removes it, but not the one a live recording of
+// another process is writing, which still completes.
+TEST(Gif, AKilledRecordingsTemporaryFileGoesALiveOneStays) {
+  const fs::path dir = FreshDir("killed");
+  std::ofstream(dir / "k.gif") << "alt";
+  const Frame f(640 * 480, 3), g(640 * 480, 4);
+  auto aufnehmen = [&](const char* name, bool beenden) {
+    int bereit[2], weiter[2];
+    EXPECT_EQ(pipe(bereit), 0);
+    EXPECT_EQ(pipe(weiter), 0);
+    const pid_t kind = fork();
+    if (kind == 0) {
+      gif::Recorder rec;
+      if (rec.Start((dir / name).string()) != gif::Error::None ||
+          rec.AddFrame(f.data(), 0) != gif::Error::None ||
+          rec.AddFrame(g.data(), 100) != gif::Error::None)
+        _exit(1);
+      char b = 1;
+      if (write(bereit[1], &b, 1) != 1 || read(weiter[0], &b, 1) != 1) _exit(2);
+      _exit(rec.Stop(200) == gif::Error::None ? 0 : 3);
+    }
+    char b = 0;
+    EXPECT_EQ(read(bereit[0], &b, 1), 1);
+    if (beenden) kill(kind, SIGKILL);
+    return std::make_pair(kind, weiter[1]);
+  };
+  auto temporaere = [&](const char* von) {
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+      n += e.path().filename().string().rfind(von, 0) == 0 &&
+           e.path().filename().string().find(".gif.tmp-") != std::string::npos;
+    return n;
+  };
+  const auto [tot, totWeiter] = aufnehmen("k.gif", true);
+  waitpid(tot, nullptr, 0);
+  EXPECT_EQ(temporaere("k"), 1u);
+  // The next recording's start removes it.
+  const auto [lebend, lebendWeiter] = aufnehmen("l.gif", false);
+  EXPECT_EQ(temporaere("k"), 0u);
+  EXPECT_EQ(temporaere("l"), 1u);
+
+  gif::Recorder rec;
+  ASSERT_EQ(rec.Start((dir / "neu.gif").string(), 8, 8), gif::Error::None);
+  const Frame klein(64, 1);
+  ASSERT_EQ(rec.AddFrame(klein.data(), 0), gif::Error::None);
+  ASSERT_EQ(rec.Stop(50), gif::Error::None);
+  // The live one finishes.
+  char b = 1;
+  EXPECT_EQ(write(lebendWeiter, &b, 1), 1);
+  int status = 0;
+  waitpid(lebend, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(totWeiter);
+  close(lebendWeiter);
+  std::vector<std::string> namen;
+  for (const auto& e : fs::directory_iterator(dir)) namen.push_back(e.path().filename());
+  std::sort(namen.begin(), namen.end());
+  EXPECT_EQ(namen, (std::vector<std::string>{"k.gif", "l.gif", "neu.gif"}));
+  std::ifstream in(dir / "k.gif");
+  std::string inhalt;
+  in >> inhalt;
+  EXPECT_EQ(inhalt, "alt");
+  EXPECT_TRUE(Decode((dir / "l.gif").string()).ok);
 }
 
 // A full disk, made real with the file size limit: the write fails as it

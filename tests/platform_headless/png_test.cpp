@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
 
 #include <filesystem>
 #include <fstream>
@@ -65,6 +71,57 @@ TEST_F(PngTest, ReplacesAnOldFileAndFailsCleanly) {
   Picture bild;
   EXPECT_TRUE(testsupport::DecodePng(Datei("x.png"), bild));
   EXPECT_FALSE(png::SaveFrame(Datei("nicht/da/x.png")));
+}
+
+// The temporary file is the files service's: a link planted where the old
+// fixed temporary name was is not followed, and a failure says why.
+TEST_F(PngTest, ALinkPlantedBesideTheShotIsNotFollowed) {
+  { std::ofstream(Datei("opfer.txt")) << "bleibt"; }
+  fs::create_symlink("opfer.txt", Datei("x.png.tmp"));
+  ASSERT_TRUE(png::SaveFrame(Datei("x.png")));
+  EXPECT_EQ(testsupport::ReadFile(Datei("opfer.txt")), "bleibt");
+  Picture bild;
+  EXPECT_TRUE(testsupport::DecodePng(Datei("x.png"), bild));
+  std::set<std::string> namen;
+  for (const auto& e : fs::directory_iterator(dir_)) namen.insert(e.path().filename());
+  EXPECT_EQ(namen, (std::set<std::string>{"opfer.txt", "x.png", "x.png.tmp"}));
+  int fehler = 0;
+  EXPECT_FALSE(png::SaveFrame(Datei("fehlt/x.png"), &fehler));
+  EXPECT_EQ(fehler, ENOENT);
+}
+
+// Four processes shoot x.png into one folder at once, each its own picture:
+// every shot succeeds, and whenever the file is read it is one whole picture.
+TEST_F(PngTest, FourInstancesShootingOneNameLeaveOnlyWholePictures) {
+  constexpr int kInstanzen = 4, kBilder = 60;
+  std::vector<pid_t> kinder;
+  for (int i = 0; i < kInstanzen; ++i) {
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+      bgi::SetBkColor(static_cast<uint16_t>(1 + i));
+      bgi::ClearDevice();
+      int fehlgeschlagen = 0;
+      for (int n = 0; n < kBilder; ++n) fehlgeschlagen += png::SaveFrame(Datei("x.png")) ? 0 : 1;
+      ::_exit(std::min(fehlgeschlagen, 99));
+    }
+    kinder.push_back(kind);
+  }
+  std::vector<int> status(kinder.size(), -1);
+  int offen = kInstanzen, gelesen = 0, halb = 0;
+  while (offen > 0) {
+    for (size_t k = 0; k < kinder.size(); ++k)
+      if (status[k] == -1 && ::waitpid(kinder[k], &status[k], WNOHANG) == kinder[k]) --offen;
+    if (!fs::exists(Datei("x.png"))) continue;
+    Picture bild;
+    ++gelesen;
+    if (!testsupport::DecodePng(Datei("x.png"), bild) || bild.w != 640) ++halb;
+  }
+  for (int st : status) EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << WEXITSTATUS(st);
+  EXPECT_GT(gelesen, 0);
+  EXPECT_EQ(halb, 0);
+  std::set<std::string> namen;
+  for (const auto& e : fs::directory_iterator(dir_)) namen.insert(e.path().filename());
+  EXPECT_EQ(namen, std::set<std::string>{"x.png"});
 }
 
 TEST_F(PngTest, FollowsTheAdapterSize) {

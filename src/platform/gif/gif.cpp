@@ -1,19 +1,14 @@
 #include "platform/gif/gif.h"
 
-#include <errno.h>
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
-#include "platform/text/text.h"
 #include <ctime>
 
 #include "platform/bgi/graph.h"
+#include "platform/text/text.h"
 
 namespace gif {
 
@@ -22,48 +17,7 @@ namespace {
 using text::Tr;  // the catalogue finds the sentences by this name
 
 constexpr size_t BufferBytes = 64 * 1024;
-constexpr uint32_t MaxDelayCs = 65535;  // the field has 16 bits
-
-Error FromErrno(int e) {
-  switch (e) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return Error::DiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ENOENT:
-    case ENOTDIR:
-      return Error::NotWritable;
-    default:
-      return Error::WriteFailed;
-  }
-}
-
-std::string Directory(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// A new file in the directory of path, created exclusively and never through a link.
-int CreateTemporary(const std::string& path, std::string& tmp, int& error) {
-  static std::atomic<uint32_t> counter{0};
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tmp = dir + "." + base + "." + std::to_string(getpid()) + "-" +
-          std::to_string(counter.fetch_add(1)) + ".tmp";
-    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
-  }
-  error = errno;
-  return -1;
-}
+constexpr uint64_t MaxDelayCs = 65535;  // the field has 16 bits
 
 // The smallest rectangle holding every pixel where a and b differ; false when none does.
 bool Changed(const uint8_t* a, const uint8_t* b, int w, int h, int& left, int& top, int& right,
@@ -96,6 +50,12 @@ std::string Message(Error error) {
     case Error::None: return "";
     case Error::NotWritable:
       return Tr("Aufnahme nicht möglich: In diesen Ordner kann nicht geschrieben werden.");
+    case Error::WriteProtected:
+      return Tr("Aufnahme nicht möglich: Die Datei ist schreibgeschützt.");
+    case Error::NotRegular:
+      return Tr("Aufnahme nicht möglich: Unter dem Namen liegt keine gewöhnliche Datei.");
+    case Error::NameTooLong:
+      return Tr("Aufnahme nicht möglich: Der Name ist zu lang.");
     case Error::DiskFull: return Tr("Aufnahme abgebrochen: Der Datenträger ist voll.");
     case Error::WriteFailed:
       return Tr("Aufnahme abgebrochen: Die GIF-Datei konnte nicht geschrieben werden.");
@@ -103,7 +63,6 @@ std::string Message(Error error) {
   }
   return "";
 }
-
 
 std::string DefaultName(int64_t unixSeconds) {
   const std::time_t t = static_cast<std::time_t>(unixSeconds);
@@ -124,20 +83,30 @@ int Recorder::Output(GifFileType* file, const uint8_t* bytes, int length) {
   return length;
 }
 
-Error Recorder::Flush() {
-  size_t done = 0;
-  while (done < out_.size()) {
-    const ssize_t n = write(fd_, out_.data() + done, out_.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      writeError_ = FromErrno(errno);
-      if (writeError_ == Error::NotWritable) writeError_ = Error::WriteFailed;
-      return writeError_;
-    }
-    done += static_cast<size_t>(n);
+// What the files service's error means for a recording.
+Error Recorder::FromFiles(files::Error error) {
+  systemError_ = file_.SystemError();
+  switch (error) {
+    case files::Error::None: return Error::None;
+    case files::Error::NotWritable: return Error::NotWritable;
+    case files::Error::WriteProtected: return Error::WriteProtected;
+    case files::Error::NotRegular: return Error::NotRegular;
+    case files::Error::NameTooLong: return Error::NameTooLong;
+    case files::Error::DiskFull: return Error::DiskFull;
+    default: return Error::WriteFailed;
   }
+}
+
+Error Recorder::Flush() {
+  if (out_.empty()) return Error::None;
+  const files::Error e = file_.Write(out_.data(), out_.size());
   out_.clear();
-  return Error::None;
+  if (e != files::Error::None) {
+    // A write into the open temporary file that fails is no matter of the folder.
+    writeError_ = FromFiles(e);
+    if (writeError_ == Error::NotWritable) writeError_ = Error::WriteFailed;
+  }
+  return writeError_;
 }
 
 Error Recorder::Fail(Error error) {
@@ -152,11 +121,7 @@ void Recorder::Abort() {
     EGifCloseFile(gif_, &ignored);
     gif_ = nullptr;
   }
-  if (fd_ >= 0) {
-    close(fd_);
-    fd_ = -1;
-    unlink(tmpPath_.c_str());
-  }
+  file_.Abort();
   out_.clear();
   havePending_ = haveCanvas_ = haveGeneration_ = false;
 }
@@ -167,16 +132,13 @@ Error Recorder::Start(const std::string& path, int width, int height) {
   width_ = width;
   height_ = height;
   writeError_ = Error::None;
+  systemError_ = 0;
   framesWritten_ = 0;
-  // An existing file that may not be written is not replaced behind its back.
-  if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
-    return Error::NotWritable;
-  int error = 0;
-  fd_ = CreateTemporary(path, tmpPath_, error);
-  if (fd_ < 0) {
-    const Error e = FromErrno(error);
-    return e == Error::DiskFull ? e : Error::NotWritable;
-  }
+  std::string dir, name;
+  files::SplitPath(path, dir, name);
+  // An earlier file that may not be written is not replaced behind its back.
+  const files::Error opened = file_.Open(dir, name);
+  if (opened != files::Error::None) return FromFiles(opened);
   const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
   pending_.assign(pixels, 0);
   canvas_.assign(pixels, 0);
@@ -207,12 +169,12 @@ Error Recorder::Start(const std::string& path, int width, int height) {
   return Error::None;
 }
 
-uint32_t Recorder::Centis(uint32_t timeMs) const {
-  const uint32_t since = timeMs >= originMs_ ? timeMs - originMs_ : 0;
-  return static_cast<uint32_t>((static_cast<uint64_t>(since) + 5) / 10);
+uint64_t Recorder::Centis(uint64_t timeMs) const {
+  const uint64_t since = timeMs >= originMs_ ? timeMs - originMs_ : 0;
+  return (since + 5) / 10;
 }
 
-Error Recorder::AddFrame(const uint8_t* pixels, uint32_t timeMs) {
+Error Recorder::AddFrame(const uint8_t* pixels, uint64_t timeMs) {
   if (!Recording()) return Error::None;
   const size_t bytes = pending_.size();
   if (!havePending_) {
@@ -225,7 +187,7 @@ Error Recorder::AddFrame(const uint8_t* pixels, uint32_t timeMs) {
   if (std::memcmp(pending_.data(), pixels, bytes) == 0) return Error::None;
   // Frame boundaries fall on the rounded times, so the delays add up to the
   // run's length exactly; a frame too short to be shown gives way to its successor.
-  const uint32_t now = std::max(Centis(timeMs), pendingCs_);
+  const uint64_t now = std::max(Centis(timeMs), pendingCs_);
   if (now - pendingCs_ >= MinDelayCs) {
     const Error e = Emit(now - pendingCs_);
     if (e != Error::None) return e;
@@ -235,7 +197,7 @@ Error Recorder::AddFrame(const uint8_t* pixels, uint32_t timeMs) {
   return Error::None;
 }
 
-Error Recorder::Capture(uint32_t timeMs) {
+Error Recorder::Capture(uint64_t timeMs) {
   if (!Recording() || !bgi::GraphOpen()) return Error::None;
   const uint64_t generation = bgi::FrameGeneration();
   if (haveGeneration_ && generation == generation_) return Error::None;
@@ -247,7 +209,7 @@ Error Recorder::Capture(uint32_t timeMs) {
 
 // Writes the pending frame with its delay: the rectangle where it differs
 // from the canvas, pixels that stay as they were transparent.
-Error Recorder::Emit(uint32_t delayCs) {
+Error Recorder::Emit(uint64_t delayCs) {
   int left = 0, top = 0, right = width_ - 1, bottom = height_ - 1;
   bool any = true;
   if (haveCanvas_) {
@@ -256,7 +218,7 @@ Error Recorder::Emit(uint32_t delayCs) {
   if (!any) right = left = top = bottom = 0;  // a blink that ended where it began
   bool first = true;
   while (first || delayCs > 0) {
-    const uint32_t delay = std::min(delayCs, MaxDelayCs);
+    const uint64_t delay = std::min(delayCs, MaxDelayCs);
     delayCs -= delay;
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSE_DO_NOT;
@@ -294,10 +256,10 @@ Error Recorder::Emit(uint32_t delayCs) {
   return Error::None;
 }
 
-Error Recorder::Stop(uint32_t timeMs) {
+Error Recorder::Stop(uint64_t timeMs) {
   if (!Recording()) return Error::None;
   if (!havePending_) return Fail(Error::NoFrames);
-  const uint32_t end = std::max(Centis(timeMs), pendingCs_ + MinDelayCs);
+  const uint64_t end = std::max(Centis(timeMs), pendingCs_ + MinDelayCs);
   Error e = Emit(end - pendingCs_);
   if (e != Error::None) return e;
   int gifError = 0;
@@ -306,24 +268,10 @@ Error Recorder::Stop(uint32_t timeMs) {
   if (closed == GIF_ERROR || writeError_ != Error::None)
     return Fail(writeError_ != Error::None ? writeError_ : Error::WriteFailed);
   if (Flush() != Error::None) return Fail(writeError_);
-  if (fsync(fd_) != 0) {
-    const Error f = FromErrno(errno);
+  const files::Error committed = file_.Commit();
+  if (committed != files::Error::None) {
+    const Error f = FromFiles(committed);
     return Fail(f == Error::DiskFull ? f : Error::WriteFailed);
-  }
-  if (close(fd_) != 0) {
-    fd_ = -1;
-    unlink(tmpPath_.c_str());
-    return Error::WriteFailed;
-  }
-  fd_ = -1;
-  if (std::rename(tmpPath_.c_str(), path_.c_str()) != 0) {
-    unlink(tmpPath_.c_str());
-    return Error::WriteFailed;
-  }
-  const int dir = open(Directory(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
   }
   havePending_ = haveCanvas_ = haveGeneration_ = false;
   return Error::None;

@@ -197,7 +197,7 @@ void HeadlessBackend::Capture() {
     recordPath_.clear();
   }
   if (!rec_.Recording()) return;
-  Report(rec_.Capture(static_cast<uint32_t>(now_)));
+  Report(rec_.Capture(now_));
 }
 
 void HeadlessBackend::Report(gif::Error e) {
@@ -219,7 +219,7 @@ void HeadlessBackend::StopRecording() {
   }
   if (!rec_.Recording()) return;
   Capture();
-  Report(rec_.Stop(static_cast<uint32_t>(now_)));
+  Report(rec_.Stop(now_));
 }
 
 Session::Session(const std::string& scriptText, std::string outDir, uint32_t seed,

@@ -2,15 +2,17 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "platform/bgi/graph.h"
+#include "platform/files/files.h"
 
 namespace png {
 
-bool SaveFrame(const std::string& path) {
+bool SaveFrame(const std::string& path, int* systemError) {
+  if (systemError != nullptr) *systemError = 0;
   int w = bgi::FrameWidth(), h = bgi::FrameHeight();
   const uint8_t* fb = bgi::FrameBuffer();
   if (w <= 0 || h <= 0 || fb == nullptr) return false;
@@ -28,17 +30,28 @@ bool SaveFrame(const std::string& path) {
   image.width = static_cast<png_uint_32>(w);
   image.height = static_cast<png_uint_32>(h);
   image.format = PNG_FORMAT_RGB;
-  std::string tmp = path + ".tmp";
-  if (!png_image_write_to_file(&image, tmp.c_str(), 0, rgb.data(), w * 3, nullptr)) {
-    png_image_free(&image);
-    std::remove(tmp.c_str());
+  // Encoded in memory first: the file only sees a whole picture.
+  png_alloc_size_t size = 0;
+  std::vector<uint8_t> bytes;
+  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), w * 3, nullptr) != 0;
+  if (ok) {
+    bytes.resize(size);
+    ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), w * 3, nullptr) != 0;
+    bytes.resize(size);
+  }
+  png_image_free(&image);
+  if (!ok) {
+    if (systemError != nullptr) *systemError = ENOMEM;
     return false;
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  std::string dir, name;
+  files::SplitPath(path, dir, name);
+  files::AtomicFile file;
+  files::Error e = file.Open(dir, name);
+  if (e == files::Error::None) e = file.Write(bytes.data(), bytes.size());
+  if (e == files::Error::None) e = file.Commit();
+  if (systemError != nullptr) *systemError = file.SystemError();
+  return e == files::Error::None;
 }
 
 }  // namespace png

@@ -6,9 +6,11 @@
 
 namespace png {
 
-// Writes the frame buffer in its palette colours to path, through a
-// temporary file next to it, so that a failed write leaves no half picture.
-// Returns false on failure.
-bool SaveFrame(const std::string& path);
+// Writes the frame buffer in its palette colours to path, as the files
+// service replaces a file: through a unique temporary file next to it,
+// synced and renamed, so that a reader only ever sees a whole picture and a
+// failed write leaves an earlier file as it was. Returns false on failure,
+// with the errno in systemError when given.
+bool SaveFrame(const std::string& path, int* systemError = nullptr);
 
 }  // namespace png

@@ -158,7 +158,7 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
 SdlBackend::~SdlBackend() {
   // Closing the window keeps what was recorded.
   if (rec_.Recording()) {
-    const gif::Error e = rec_.Stop(static_cast<uint32_t>(SDL_GetTicks64()));
+    const gif::Error e = rec_.Stop(SDL_GetTicks64());
     if (e != gif::Error::None)
       std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), rec_.Path().c_str());
     else
@@ -374,7 +374,7 @@ void SdlBackend::ToggleRecording() {
 
 void SdlBackend::CaptureFrame() {
   if (!rec_.Recording()) return;
-  const gif::Error e = rec_.Capture(static_cast<uint32_t>(SDL_GetTicks64()));
+  const gif::Error e = rec_.Capture(SDL_GetTicks64());
   if (e == gif::Error::None) return;
   events::SetTitlePart(events::TitlePart::Recording, "");
   std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), rec_.Path().c_str());
@@ -387,7 +387,7 @@ void SdlBackend::StopRecording() {
   CaptureFrame();
   if (!rec_.Recording()) return;  // the last frame failed: already said
   events::SetTitlePart(events::TitlePart::Recording, "");
-  const gif::Error e = rec_.Stop(static_cast<uint32_t>(SDL_GetTicks64()));
+  const gif::Error e = rec_.Stop(SDL_GetTicks64());
   if (e != gif::Error::None) {
     std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), name.c_str());
     Notice(gif::Message(e));
