@@ -146,7 +146,7 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
               << "\n";
     return 2;
   }
-  if (!opt.record.empty()) backend.StartRecording(opt.record);
+  if (!opt.record.empty()) backend.RecordWholeRun(opt.record);
   int rc = shell::RunOn(opt, backend);
   backend.StopRecording();  // also a script's recording without stop: nothing is lost
   if (!backend.LogOk()) {

@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -139,6 +140,84 @@ TEST(Record, WholeRunAndFaults) {
     headless::ScriptError error;
     EXPECT_FALSE(headless::ParseScript(bad, parsed, error)) << bad;
   }
+}
+
+// The delays of a GIF and where its pictures change, without compositing
+// (a recording of days has thousands of frames).
+struct Delays {
+  std::vector<int> delays;
+  std::vector<bool> picture;  // the frame holds more than the one pixel of a long frame's tail
+};
+bool ReadDelays(const fs::path& path, Delays& out) {
+  int error = 0;
+  GifFileType* g = DGifOpenFileName(path.string().c_str(), &error);
+  if (g == nullptr) return false;
+  const bool ok = DGifSlurp(g) == GIF_OK;
+  for (int i = 0; ok && i < g->ImageCount; ++i) {
+    GraphicsControlBlock gcb{};
+    DGifSavedExtensionToGCB(g, i, &gcb);
+    out.delays.push_back(gcb.DelayTime);
+    const GifImageDesc& r = g->SavedImages[i].ImageDesc;
+    out.picture.push_back(r.Width * r.Height > 1);
+  }
+  DGifCloseFile(g, &error);
+  return ok;
+}
+
+uint64_t Sum(const std::vector<int>& v, size_t to) {
+  uint64_t s = 0;
+  for (size_t i = 0; i < to && i < v.size(); ++i) s += static_cast<uint64_t>(v[i]);
+  return s;
+}
+
+// Two recordings at once, --record for the whole run and the script's own
+// from record to stop, each complete; a second record before a stop is a
+// script error, before anything is written.
+TEST(Record, TheWholeRunAndTheScriptsRecordingBothKept) {
+  const fs::path dir = testsupport::FreshDirForTest("record");
+  testsupport::WriteFile(dir / "s.txt", "wait 3000\nkey Return\nwait 1000\nrecord teil.gif\n"
+                                        "wait 2000\nstop\nwait 1500\n");
+  const std::string whole = (dir / "ganz.gif").string();
+  ASSERT_EQ(app::Main({"--headless", "--script", (dir / "s.txt").string(), "--out", dir.string(),
+                       "--start", "13", "--record", whole},
+                      {}),
+            0);
+  Delays ganz, teil;
+  ASSERT_TRUE(ReadDelays(whole, ganz));
+  ASSERT_TRUE(ReadDelays(dir / "teil.gif", teil));
+  EXPECT_EQ(Sum(teil.delays, teil.delays.size()), 200u);
+  EXPECT_GT(Sum(ganz.delays, ganz.delays.size()), 450u) << "goes on after the script's stop";
+
+  testsupport::WriteFile(dir / "zwei.txt",
+                         "wait 3000\nrecord a.gif\nwait 100\nrecord b.gif\nwait 100\nstop\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::Main({"--headless", "--script", (dir / "zwei.txt").string(), "--out",
+                       dir.string()},
+                      {}),
+            2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(":4: record 'b.gif': die Aufnahme aus Zeile 2 läuft noch"), std::string::npos)
+      << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_FALSE(fs::exists(dir / "a.gif"));
+  EXPECT_FALSE(fs::exists(dir / "b.gif"));
+}
+
+// A recording across more than 2^32 virtual ms (49.7 days): the frame
+// delays still add up, and the picture changes where the key came.
+TEST(Record, DelaysHoldPastFortyNineDays) {
+  const fs::path dir = testsupport::FreshDirForTest("record");
+  std::string script = "wait 200\nkey a\nwait 500\nrecord lang.gif\n";
+  for (int i = 0; i < 5; ++i) script += "wait 1000000000\n";
+  script += "key Right\nwait 1000\nstop\n";
+  ASSERT_EQ(app::RunScript(script, dir.string()), 0);
+  Delays d;
+  ASSERT_TRUE(ReadDelays(dir / "lang.gif", d));
+  EXPECT_EQ(Sum(d.delays, d.delays.size()), 500000100u);
+  size_t change = 1;
+  while (change < d.picture.size() && !d.picture[change]) ++change;
+  ASSERT_LT(change, d.picture.size());
+  EXPECT_EQ(Sum(d.delays, change), 500000000u) << "the menu moved after 5 * 10^9 ms";
 }
 
 struct ArgsCase {

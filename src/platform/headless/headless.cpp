@@ -169,12 +169,12 @@ void HeadlessBackend::Deliver() {
         break;
       case Kind::Record: {
         std::string name(script_.Name(c));
-        StartRecording(outDir_.empty() ? name : outDir_ + "/" + name);
+        Start(scripted_, outDir_.empty() ? name : outDir_ + "/" + name);
         Log("record " + name);
         break;
       }
       case Kind::Stop:
-        StopRecording();
+        Stop(scripted_);
         Log("stop");
         break;
       case Kind::Shot: {
@@ -191,35 +191,48 @@ void HeadlessBackend::Deliver() {
 }
 
 void HeadlessBackend::Capture() {
-  // The palette is read when the recording starts: not before the graphics are open.
-  if (!recordPath_.empty() && bgi::GraphOpen()) {
-    Report(rec_.Start(recordPath_));
-    recordPath_.clear();
-  }
-  if (!rec_.Recording()) return;
-  Report(rec_.Capture(now_));
+  Capture(whole_);
+  Capture(scripted_);
 }
 
-void HeadlessBackend::Report(gif::Error e) {
+void HeadlessBackend::Capture(Rec& r) {
+  // The palette is read when the recording starts: not before the graphics are open.
+  if (!r.waiting.empty() && bgi::GraphOpen()) {
+    Report(r.waiting, r.rec.Start(r.waiting));
+    r.waiting.clear();
+  }
+  if (!r.rec.Recording()) return;
+  Report(r.rec.Path(), r.rec.Capture(now_));
+}
+
+void HeadlessBackend::Report(const std::string& path, gif::Error e) {
   if (e == gif::Error::None) return;
   recordingsOk_ = false;
-  std::cerr << "netzlabor: " << gif::Message(e) << " (" << text::Quote(rec_.Path()) << ")\n";
+  std::cerr << "netzlabor: " << gif::Message(e) << " (" << text::Quote(path) << ")\n";
 }
 
-void HeadlessBackend::StartRecording(const std::string& path) {
-  rec_.Abort();
-  recordPath_ = path;
-  Capture();
+// The script's parser refuses a second record before a stop, so a recording
+// is never given up for another one.
+void HeadlessBackend::Start(Rec& r, const std::string& path) {
+  r.waiting = path;
+  Capture(r);
 }
+
+void HeadlessBackend::Stop(Rec& r) {
+  if (!r.waiting.empty()) {
+    Report(r.waiting, gif::Error::NoFrames);
+    r.waiting.clear();
+  }
+  if (!r.rec.Recording()) return;
+  Capture(r);
+  Report(r.rec.Path(), r.rec.Stop(now_));
+}
+
+void HeadlessBackend::RecordWholeRun(const std::string& path) { Start(whole_, path); }
 
 void HeadlessBackend::StopRecording() {
-  if (!recordPath_.empty()) {
-    recordPath_.clear();
-    Report(gif::Error::NoFrames);
-  }
-  if (!rec_.Recording()) return;
-  Capture();
-  Report(rec_.Stop(now_));
+  Stop(whole_);
+  Stop(scripted_);
 }
 
 Session::Session(const std::string& scriptText, std::string outDir, uint32_t seed,

@@ -39,12 +39,14 @@ class HeadlessBackend : public events::Backend {
   // With a log path: whether the log could be opened, and written so far.
   bool LogOpen() const { return logging_; }
   bool LogOk() const { return !logging_ || log_.good(); }
-  // Recording the run as a GIF on the virtual clock (the script's record and
-  // stop, or --record). A fault ends the recording with one line on stderr;
+  // Recording as a GIF on the virtual clock: the whole run (--record) and
+  // the script's record .. stop, each into its own file, both at once when
+  // both are asked for. A fault ends that recording with one line on stderr;
   // the run goes on.
-  void StartRecording(const std::string& path);
+  void RecordWholeRun(const std::string& path);
+  // Ends every recording still running and keeps its file.
   void StopRecording();
-  bool Recording() const { return rec_.Recording(); }
+  bool Recording() const { return whole_.rec.Recording() || scripted_.rec.Recording(); }
   // False once a recording failed.
   bool RecordingsOk() const { return recordingsOk_; }
 
@@ -53,8 +55,17 @@ class HeadlessBackend : public events::Backend {
   void Deliver();
   uint64_t UntilDue() const;
   void Busy() { quietPolls_ = 0; }
+  // One recording, and its path while it waits for the graphics to open
+  // (the palette is read when it starts).
+  struct Rec {
+    gif::Recorder rec;
+    std::string waiting;
+  };
+  void Start(Rec& r, const std::string& path);
+  void Stop(Rec& r);
   void Capture();
-  void Report(gif::Error e);
+  void Capture(Rec& r);
+  void Report(const std::string& path, gif::Error e);
 
   Script script_;
   size_t next_ = 0;
@@ -71,9 +82,8 @@ class HeadlessBackend : public events::Backend {
   uint8_t buttons_ = 0;
   bool pointerVisible_ = false;
   uint16_t tone_ = 0;
-  gif::Recorder rec_;
+  Rec whole_, scripted_;
   bool recordingsOk_ = true;
-  std::string recordPath_;  // a recording asked for before the graphics were open
 };
 
 // For tests: parses a script text, installs a headless backend for it with

@@ -112,6 +112,7 @@ struct Parser {
   int16_t maxX, maxY;
   uint64_t time = 0;  // moves with "wait"
   uint32_t line = 0;
+  uint32_t recordLine = 0;  // the line of the record that runs, 0 after its stop
   std::string message;
 
   Command At() const {
@@ -195,6 +196,13 @@ bool NamedFile(Parser& p, const Words& w, Kind kind) {
                            {Quote(w[1])});
     return false;
   }
+  // A recording is never given up for another one: a second record waits for a stop.
+  if (!shot && p.recordLine != 0) {
+    p.message = Trf("record %1: die Aufnahme aus Zeile %2 läuft noch; erst stop beendet sie",
+                    {Quote(w[1]), std::to_string(p.recordLine)});
+    return false;
+  }
+  if (!shot) p.recordLine = p.line;
   Command c = p.At();
   c.kind = kind;
   p.Add(c, w[1]);
@@ -225,6 +233,7 @@ constexpr CommandSpec kCommands[] = {
     {"record", 1, [](Parser& p, const Words& w) { return NamedFile(p, w, Kind::Record); }},
     {"stop", 0,
      [](Parser& p, const Words&) {
+       p.recordLine = 0;
        Command c = p.At();
        c.kind = Kind::Stop;
        p.Add(c);
@@ -268,7 +277,7 @@ std::string_view NextLine(std::string_view text, size_t& pos) {
 bool ParseScript(const std::string& text, Script& script, ScriptError& error, int16_t maxX,
                  int16_t maxY) {
   Script parsed;
-  Parser p{parsed, maxX, maxY, 0, 0, {}};
+  Parser p{parsed, maxX, maxY, 0, 0, 0, {}};
   std::string_view rest(text);
   size_t pos = rest.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   // About one command a line: grow the list once, not by doubling.
