@@ -5,19 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <iostream>
-#include <regex>
+#include <set>
+#include <string_view>
+#include <utility>
 
-#include "platform/gif/gif.h"
 #include "platform/headless/headless.h"
 #include "platform/text/text.h"
+#include "shell/outputs.h"
 #include "shell/shell.h"
 #include "sprache/sprache.h"
 
 namespace app {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -76,55 +75,22 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
   return ok;
 }
 
-// The folder for the shots: made when missing, and writable.
-bool CheckOutDir(const std::string& out, std::string& error) {
-  const std::string name = Quote(out);
-  std::error_code ec;
-  fs::create_directories(out, ec);
-  fs::file_status st = fs::status(out, ec);
-  if (ec) {
-    error = Sprache::Trf("Ausgabeverzeichnis %1 lässt sich nicht anlegen (%2)",
-                         {name, Reason(ec.value())});
-    return false;
+// The script's shots and recordings, once per name, as outputs in the
+// folder for the shots.
+void AddScriptOutputs(const headless::Script& script, const std::string& outDir,
+                      std::vector<shell::Output>& outputs) {
+  std::set<std::pair<headless::Kind, std::string_view>> names;
+  for (const headless::Command& c : script.commands) {
+    if (c.kind != headless::Kind::Shot && c.kind != headless::Kind::Record) continue;
+    if (!names.emplace(c.kind, script.Name(c)).second) continue;
+    const std::string name(script.Name(c));
+    outputs.push_back({c.kind == headless::Kind::Shot ? shell::kBildschirmfoto : shell::kAufnahme,
+                       outDir.empty() ? name : outDir + "/" + name, true});
   }
-  if (!fs::is_directory(st)) {
-    error = Sprache::Trf("Ausgabeverzeichnis %1 ist kein Verzeichnis", {name});
-    return false;
-  }
-  if (::access(out.c_str(), W_OK | X_OK) != 0) {
-    error =
-        Sprache::Trf("Ausgabeverzeichnis %1 ist nicht beschreibbar (%2)", {name, Reason(errno)});
-    return false;
-  }
-  return true;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return fs::equivalent(a, b, ec) && !ec;
-}
-
-// The log must not overwrite the script or a sample file.
-bool CheckLog(const shell::Options& opt, std::string& error) {
-  if (opt.log.empty()) return true;
-  const std::string name = Quote(opt.log);
-  if (SameFile(opt.log, opt.script)) {
-    error = Sprache::Trf("Protokoll %1 ist das Skript selbst; es bleibt unverändert", {name});
-    return false;
-  }
-  fs::path log(opt.log);
-  std::string file = log.filename().string();
-  fs::path dir = log.has_parent_path() ? log.parent_path() : fs::path(".");
-  static const std::regex sample("Datei[0-9]+");
-  if (std::regex_match(file, sample) && SameFile(dir.string(), opt.dataDir)) {
-    error = Sprache::Trf("Protokoll %1 ist eine Abtastdatei; sie bleibt unverändert", {name});
-    return false;
-  }
-  return true;
 }
 
 int RunParsed(const shell::Options& opt, const std::string& text) {
-  const std::string scriptName = opt.script.empty() ? Sprache::Tr("Skript") : opt.script;
+  const std::string scriptName = opt.script.empty() ? Sprache::Tr("Skript") : Quote(opt.script);
   headless::Script script;
   headless::ScriptError parseError;
   UseCatalogue();
@@ -133,8 +99,11 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
               << parseError.message << "\n";
     return 2;
   }
+  // Every output is checked before the first one is made or truncated.
   std::string error;
-  if (!CheckOutDir(opt.out, error) || !CheckLog(opt, error)) {
+  std::vector<shell::Output> outputs = shell::OutputsOf(opt);
+  AddScriptOutputs(script, opt.out, outputs);
+  if (!shell::CheckOutputs(opt, opt.out, outputs, error) || !shell::MakeOutDir(opt.out, error)) {
     std::cerr << "netzlabor: " << error << "\n";
     return 2;
   }
@@ -142,25 +111,30 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
   if (!opt.log.empty() && !backend.LogOpen()) {
     std::cerr << "netzlabor: "
               << Sprache::Trf("Protokoll %1 lässt sich nicht schreiben (%2)",
-                              {Quote(opt.log), Reason(errno)})
+                              {Quote(opt.log), Reason(backend.LogError())})
               << "\n";
     return 2;
   }
   if (!opt.record.empty()) backend.RecordWholeRun(opt.record);
-  int rc = shell::RunOn(opt, backend);
+  const int rc = shell::RunOn(opt, backend);  // 2: the event file failed, and said so
   backend.StopRecording();  // also a script's recording without stop: nothing is lost
   if (!backend.LogOk()) {
     std::cerr << "netzlabor: "
-              << Sprache::Trf("Protokoll %1 ließ sich nicht schreiben", {Quote(opt.log)}) << "\n";
+              << Sprache::Trf("Protokoll %1 ließ sich nicht schreiben (%2)",
+                              {Quote(opt.log), Reason(backend.LogError())})
+              << "\n";
     return 2;
   }
+  if (rc != 0) return rc;
   if (!backend.RecordingsOk()) return 1;  // the line on stderr came with the fault
   if (!backend.ShotsOk()) {
-    std::cerr << "netzlabor: " << Sprache::Tr("ein Bildschirmfoto ließ sich nicht schreiben")
+    std::cerr << "netzlabor: "
+              << Sprache::Trf("Bildschirmfoto %1 ließ sich nicht schreiben (%2)",
+                              {Quote(backend.FailedShot()), Reason(backend.ShotError())})
               << "\n";
     return 1;
   }
-  return rc;
+  return 0;
 }
 
 }  // namespace
@@ -188,6 +162,10 @@ int Main(const std::vector<std::string>& args, const WindowOpener& openWindow) {
     return 1;
   }
   std::string error;
+  if (!shell::CheckOutputs(opt, "", shell::OutputsOf(opt), error)) {
+    std::cerr << "netzlabor: " << error << "\n";
+    return 2;
+  }
   std::unique_ptr<events::Backend> window = openWindow(opt, error);
   if (!window) {
     std::cerr << "netzlabor: " << error << "\n";

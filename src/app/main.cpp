@@ -1,4 +1,5 @@
 // The native program: a window when there is one, else a headless script.
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #endif
 
 int main(int argc, char** argv) {
+  // A closed pipe is a write error that the program reports, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
   app::WindowOpener openWindow;
 #ifdef NETZLABOR_HAVE_SDL
   openWindow = [](const shell::Options& opt, std::string& error) -> std::unique_ptr<events::Backend> {

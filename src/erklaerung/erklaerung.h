@@ -83,7 +83,10 @@ std::string Uebersetzt(const char* deutsch);  // through the translator
 
 // --events FILE: every event of the run, one JSON object a line, flushed per
 // line. False with a German message in error when the file cannot be opened.
+// A write that fails later is said once on stderr; the run goes on without
+// the file, and JsonDateiOk is false until it is closed.
 bool OeffneJsonDatei(const std::string& path, std::string& error);
+bool JsonDateiOk();
 void SchliesseJsonDatei();
 
 // What the current screen waits for (the services' wait hint), translated;

@@ -2,7 +2,6 @@
 // run can be followed while it goes and analysed or graded afterwards.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
@@ -25,6 +24,7 @@ class JsonDatei : public Zuhoerer {
  public:
   std::ofstream aus;
   std::string pfad;
+  bool fehlgeschlagen = false;
 
   void Gemeldet(const Ereignis& e) override {
     // A replay shows again what the file has already.
@@ -41,14 +41,18 @@ class JsonDatei : public Zuhoerer {
       else
         j[w.name] = w.zahl;
     }
+    errno = 0;
     aus << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     aus.flush();
     if (!aus) {
       // Said once; the run goes on without the file.
+      const int grund = errno;
       std::cerr << "netzlabor: "
-                << Trf("Die Ereignisdatei %1 kann nicht weiter geschrieben werden.", {pfad})
+                << Trf("Die Ereignisdatei %1 kann nicht weiter geschrieben werden (%2).",
+                       {text::Quote(pfad), text::Reason(grund != 0 ? grund : EIO)})
                 << "\n";
       aus.close();
+      fehlgeschlagen = true;
     }
   }
 };
@@ -64,20 +68,24 @@ bool OeffneJsonDatei(const std::string& path, std::string& error) {
     const int grund = errno;
     error = grund != 0
                 ? Trf("Die Ereignisdatei %1 kann nicht geöffnet werden: %2.",
-                      {path, std::strerror(grund)})
-                : Trf("Die Ereignisdatei %1 kann nicht geöffnet werden.", {path});
+                      {text::Quote(path), text::Reason(grund)})
+                : Trf("Die Ereignisdatei %1 kann nicht geöffnet werden.", {text::Quote(path)});
     return false;
   }
   datei.pfad = path;
+  datei.fehlgeschlagen = false;
   Anmelden(&datei);
   return true;
 }
+
+bool JsonDateiOk() { return !datei.fehlgeschlagen; }
 
 void SchliesseJsonDatei() {
   Abmelden(&datei);
   if (datei.aus.is_open()) datei.aus.close();
   datei.aus.clear();
   datei.pfad.clear();
+  datei.fehlgeschlagen = false;
 }
 
 }  // namespace Erklaerung

@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 
+#include <cerrno>
 #include <iostream>
 
 #include "erklaerung/erklaerung.h"
@@ -8,6 +9,7 @@
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
 #include "platform/fonts/fonts.h"
+#include "platform/text/text.h"
 #include "shell/help.h"
 #include "shell/schritte.h"
 #include "shell/visualisations.h"
@@ -91,14 +93,21 @@ bool Answer(const std::vector<std::string>& args, Options& opt, int& exitCode) {
     return true;
   }
   exitCode = 0;
-  if (opt.help) {
-    std::cout << HelpText();
-  } else if (opt.version) {
-    std::cout << VersionText();
-  } else if (opt.list) {
-    std::cout << ListText();
-  } else {
-    return false;
+  const std::string text = opt.help      ? HelpText()
+                           : opt.version ? VersionText()
+                           : opt.list    ? ListText()
+                                         : std::string();
+  if (text.empty()) return false;
+  // A full device or a closed pipe is a failed answer, said on stderr.
+  errno = 0;
+  std::cout << text << std::flush;
+  if (!std::cout) {
+    const int grund = errno != 0 ? errno : EIO;
+    std::cout.clear();
+    std::cerr << "netzlabor: "
+              << Sprache::Trf("die Ausgabe ließ sich nicht schreiben (%1)", {text::Reason(grund)})
+              << "\n";
+    exitCode = 2;
   }
   return true;
 }
@@ -218,9 +227,11 @@ int RunOn(const Options& opt, events::Backend& backend) {
   Ende_System();
   Menue::Setze_Dateiwahl(nullptr);
   Erklaerung::StreifenAbmelden();
+  // An event file that failed on the way ends the run as a log does (its line came then).
+  const int rc = Erklaerung::JsonDateiOk() ? 0 : 2;
   Erklaerung::SchliesseJsonDatei();
   events::SetBackend(nullptr);
-  return 0;
+  return rc;
 }
 
 }  // namespace shell

@@ -150,7 +150,11 @@ TEST(EreignisDatei, AFileThatCannotBeOpenedIsOneLineAndExitTwo) {
                            nullptr);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(rc, 2);
-  EXPECT_EQ(err.rfind("netzlabor: Die Ereignisdatei /nonexistent-dir/x.jsonl", 0), 0u) << err;
+  EXPECT_EQ(err.rfind("netzlabor: Ereignisdatei '/nonexistent-dir/x.jsonl' lässt sich nicht "
+                      "schreiben (Ordner nicht vorhanden)",
+                      0),
+            0u)
+      << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
 }
 

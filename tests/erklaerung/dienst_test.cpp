@@ -156,7 +156,8 @@ TEST_F(Dienst, EventFileHoldsOneParsableObjectPerLine) {
 TEST_F(Dienst, EventFileThatCannotBeOpenedIsAClearError) {
   std::string fehler;
   EXPECT_FALSE(OeffneJsonDatei("/nonexistent-dir/x.jsonl", fehler));
-  EXPECT_NE(fehler.find("Die Ereignisdatei /nonexistent-dir/x.jsonl kann nicht geöffnet werden"),
+  EXPECT_NE(fehler.find("Die Ereignisdatei '/nonexistent-dir/x.jsonl' kann nicht geöffnet "
+                        "werden: nicht vorhanden."),
             std::string::npos)
       << fehler;
   Melden(kOhne, {});  // nobody writes

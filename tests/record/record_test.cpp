@@ -129,9 +129,13 @@ TEST(Record, WholeRunAndFaults) {
   for (const Frame& f : decoded.frames) total += static_cast<uint64_t>(f.delayCs);
   EXPECT_EQ(total, 500u) << "from the first picture to the script's end";
 
-  // An unwritable place: the run still ends normally, nothing is left behind.
+  // An unwritable place is refused before the run, and nothing is made.
   const std::string nowhere = (dir / "missing" / "x.gif").string();
-  EXPECT_EQ(app::Main({"--headless", "--script", script, "--record", nowhere}, {}), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::Main({"--headless", "--script", script, "--record", nowhere}, {}), 2);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("lässt sich nicht schreiben (Ordner nicht vorhanden)"), std::string::npos)
+      << err;
   EXPECT_FALSE(fs::exists(dir / "missing"));
   // Script lines are checked like shot names.
   for (const char* bad : {"record a.png\n", "record ../a.gif\n", "record a/b.gif\n",

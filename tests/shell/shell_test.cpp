@@ -195,8 +195,9 @@ TEST(Visualisations, ListHelpAndStartFollowTheTable) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), list);
 }
 
-// Every refusal of a headless run: one line on stderr, exit code 2, and the
-// files named stay as they were.
+// Every refusal of a headless run's script and folder: one line on stderr,
+// exit code 2, and the files named stay as they were (the outputs:
+// outputs_test.cpp).
 TEST(Headless, RefusesBadFilesWithOneLine) {
   fs::path d = testsupport::FreshDir("shell", "refusals");
   const std::string ok = (d / "ok.txt").string();
@@ -223,17 +224,13 @@ TEST(Headless, RefusesBadFilesWithOneLine) {
       {{"--script", ok, "--out", lang300}, "Name zu lang"},
       {{"--script", ok, "--out", lang5000}, "Name zu lang"},
       {{"--script", ok, "--out", D + "/eine-datei"}, "ist kein Verzeichnis"},
-      {{"--script", ok, "--out", D + "/eine-datei/unter"}, "lässt sich nicht anlegen"},
+      {{"--script", ok, "--out", D + "/eine-datei/unter"},
+       "lässt sich nicht anlegen (ein Teil des Pfads ist kein Verzeichnis)"},
       {{"--script", D + "/fehlt.txt"}, "ist nicht vorhanden"},
       {{"--script", D + "/verz"}, "ist ein Verzeichnis, keine Datei"},
       {{"--script", "/dev/zero"}, "ist keine gewöhnliche Datei"},
       {{"--script", D + "/gross.txt"}, "ist größer als 16 MB"},
       {{"--script", D + "/token.txt"}, "unbekannte Taste 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'..."},
-      {{"--script", ok, "--log", ok}, "ist das Skript selbst"},
-      {{"--script", ok, "--log", datei, "--data-dir", D}, "ist eine Abtastdatei"},
-      {{"--script", ok, "--log", D + "/verz"}, "lässt sich nicht schreiben"},
-      {{"--script", ok, "--log", D + "/eine-datei/log"}, "lässt sich nicht schreiben"},
-      {{"--script", ok, "--log", "/dev/full"}, "ließ sich nicht schreiben"},
   };
   std::vector<Fall> alle(std::begin(faelle), std::end(faelle));
   // A folder the user may not enter (root may enter every folder).

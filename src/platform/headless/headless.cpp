@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
 #include <stdexcept>
 
@@ -14,8 +15,10 @@ HeadlessBackend::HeadlessBackend(Script script, std::string outDir, uint32_t see
                                  const std::string& logPath)
     : script_(std::move(script)), outDir_(std::move(outDir)), seed_(seed) {
   if (!logPath.empty()) {
+    errno = 0;
     log_.open(logPath, std::ios::out | std::ios::trunc);
     logging_ = log_.is_open();
+    if (!logging_) logError_ = errno != 0 ? errno : EIO;
   }
 }
 
@@ -111,8 +114,11 @@ uint32_t HeadlessBackend::TimeOfDayMs() {
 void HeadlessBackend::Log(const std::string& line) {
   Busy();
   if (!logging_) return;
+  if (!log_.good()) return;
+  errno = 0;
   log_ << now_ << ' ' << line << '\n';
   log_.flush();
+  if (!log_.good()) logError_ = errno != 0 ? errno : EIO;
 }
 
 // Moves the clock forward, stopping at every scripted command on the way so
@@ -181,8 +187,13 @@ void HeadlessBackend::Deliver() {
         Capture();  // the recording shows what the shot shows
         std::string name(script_.Name(c));
         std::string path = outDir_.empty() ? name : outDir_ + "/" + name;
-        bool ok = png::SaveFrame(path);
-        if (!ok) shotsOk_ = false;
+        int error = 0;
+        const bool ok = png::SaveFrame(path, &error);
+        if (!ok && shotsOk_) {
+          shotsOk_ = false;
+          failedShot_ = name;
+          shotError_ = error;
+        }
         Log("shot " + name + (ok ? "" : " failed"));
         break;
       }

@@ -34,11 +34,15 @@ class HeadlessBackend : public events::Backend {
   bool ScriptDone() const { return next_ >= script_.commands.size(); }
   bool PointerVisible() const { return pointerVisible_; }
   uint16_t Tone() const { return tone_; }  // 0 when silent
-  // False once a screenshot could not be written.
+  // False once a screenshot could not be written; the first that failed and why (errno).
   bool ShotsOk() const { return shotsOk_; }
-  // With a log path: whether the log could be opened, and written so far.
+  const std::string& FailedShot() const { return failedShot_; }
+  int ShotError() const { return shotError_; }
+  // With a log path: whether the log could be opened, and written so far;
+  // the errno of the first failure.
   bool LogOpen() const { return logging_; }
   bool LogOk() const { return !logging_ || log_.good(); }
+  int LogError() const { return logError_; }
   // Recording as a GIF on the virtual clock: the whole run (--record) and
   // the script's record .. stop, each into its own file, both at once when
   // both are asked for. A fault ends that recording with one line on stderr;
@@ -74,7 +78,10 @@ class HeadlessBackend : public events::Backend {
   uint32_t seed_;
   std::ofstream log_;
   bool logging_ = false;
+  int logError_ = 0;
   bool shotsOk_ = true;
+  std::string failedShot_;
+  int shotError_ = 0;
   bool idleStreak_ = false;  // the last call was Idle: a blocking read waits
   uint64_t quietPolls_ = 0;  // polls since the program last did anything but poll
   uint64_t quietFrame_ = 0;  // the frame's hash at the last sample of a quiet streak
