@@ -10,41 +10,73 @@ const TYPES = {
   '.wasm': 'application/wasm',
 };
 
-export function serve(dir, port = 0) {
+// A client gets this long for its request's headers, and a connection that
+// says nothing this long is closed, so idle or slow clients cannot hold the
+// server's connections.
+export const HEADERS_TIMEOUT_MS = 10000;
+export const IDLE_TIMEOUT_MS = 10000;
+
+const ALLOWED = 'GET, HEAD';
+
+export function serve(dir, port = 0, { headersTimeoutMs = HEADERS_TIMEOUT_MS,
+  idleTimeoutMs = IDLE_TIMEOUT_MS } = {}) {
   const root = path.resolve(dir);
-  const server = http.createServer((req, res) => {
+  const server = http.createServer({
+    headersTimeout: headersTimeoutMs,
+    requestTimeout: headersTimeoutMs + idleTimeoutMs,
+    // how often the headers' time-out is looked at
+    connectionsCheckingInterval: Math.max(50, Math.min(1000, Math.floor(headersTimeoutMs / 4))),
+  }, (req, res) => {
+    // HEAD is answered as GET is, without the body
+    const answer = (code, headers, body) => {
+      const bytes = typeof body === 'string' ? Buffer.from(body) : body;
+      res.writeHead(code, { ...headers, 'Content-Length': bytes.length });
+      res.end(req.method === 'HEAD' ? undefined : bytes);
+    };
+    const text = (code, body, headers = {}) =>
+      answer(code, { 'Content-Type': 'text/plain; charset=utf-8', ...headers }, body);
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      text(405, 'Methode nicht erlaubt\n', { Allow: ALLOWED });
+      return;
+    }
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     } catch {
       // a broken percent-encoding or address: the request's fault, not ours
-      res.writeHead(400, { 'Content-Type': 'text/plain' }).end('ungültige Anfrage\n');
+      text(400, 'ungültige Anfrage\n');
       return;
     }
     // no file name holds a control character (a NUL would throw in fs)
     if (/[\x00-\x1f]/.test(name)) {
-      res.writeHead(400, { 'Content-Type': 'text/plain' }).end('ungültige Anfrage\n');
+      text(400, 'ungültige Anfrage\n');
       return;
     }
     if (name === '/') name = '/index.html';
     const file = path.join(root, path.normalize(name));
     const type = TYPES[path.extname(file)];
-    if (!file.startsWith(root + path.sep) || !type || req.method !== 'GET') {
-      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('nicht gefunden\n');
+    if (!file.startsWith(root + path.sep) || !type) {
+      text(404, 'nicht gefunden\n');
       return;
     }
     fs.readFile(file, (err, data) => {
       if (err) {
-        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('nicht gefunden\n');
+        text(404, 'nicht gefunden\n');
         return;
       }
-      res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' }).end(data);
+      answer(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' }, data);
     });
   });
+  server.keepAliveTimeout = idleTimeoutMs;
+  server.timeout = idleTimeoutMs;  // a socket silent this long is closed
   // a client that sends garbage gets 400 instead of a silent close
   server.on('clientError', (err, socket) => {
-    if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n');
-    else socket.destroy();
+    if (socket.writable && err.code !== 'ECONNRESET') {
+      const status = err.code === 'ERR_HTTP_REQUEST_TIMEOUT' ? '408 Request Timeout' : '400 Bad Request';
+      socket.end(`HTTP/1.1 ${status}\r\nConnection: close\r\nContent-Length: 0\r\n\r\n`);
+    } else {
+      socket.destroy();
+    }
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

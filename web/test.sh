@@ -40,3 +40,6 @@ node web/bundle_test.mjs --dist build/web/dist
 
 # The page's GIF encoder against a small decoder.
 node web/gif_encoder_test.mjs
+
+# The static server alone: HEAD as GET, 405 for other methods, time-outs.
+node web/serve_test.mjs
