@@ -284,19 +284,28 @@ TEST(Files, AStaleTemporaryFileGoesALockedOneStays) {
     int alterTage;  // its last change, days ago
     bool bleibt;
   } faelle[] = {
-      {"Datei3.tmp-" + tot + "-0", false, 0, false},
-      {"Datei2.tmp-" + eigen + "-7", false, 0, false},
-      {"Datei4.tmp-" + lebend + "-1", false, 0, false},  // a pid alive here tells nothing
-      {"Datei5.tmp-" + tot + "-12345678901234567", true, 3, true},
-      {"Datei6.tmp-" + eigen + "-2", true, 0, true},
-      {"x.png.tmp-1-99", true, 0, true},
-      {"x.png.tmp-1-98", false, 0, false},
-      {".a.gif." + tot + "-3.tmp", false, 0, true},  // a recording of an older version: by age
+      // of the file written now, in the older form too
+      {"Datei1.tmp-" + tot + "-0", false, 0, false},
+      {"Datei1.tmp-" + eigen + "-7", false, 0, false},
+      {"Datei1.tmp-" + lebend + "-1", false, 0, false},  // a pid alive here tells nothing
+      {"Datei1.tmp-" + tot + "-12345678901234567", true, 3, true},
+      // of any file, in the form with 16 hex digits
+      {"Datei2.tmp-" + eigen + "-00000000000000a2", false, 0, false},
+      {"Datei6.tmp-" + eigen + "-00000000000000b3", true, 0, true},
+      {"x.png.tmp-1-0123456789abcdef", true, 0, true},
+      {"x.png.tmp-1-fedcba9876543210", false, 0, false},
+      // recordings of an older version: by age
+      {".a.gif." + tot + "-3.tmp", false, 0, true},
       {".b.gif." + tot + "-4.tmp", false, 2, false},
       {".c.gif." + tot + "-5.tmp", true, 2, true},
+      // what may be the user's: left alone
+      {"Datei3.tmp-" + tot + "-0", false, 5, true},
+      {"bericht.tmp-2024-05", false, 5, true},
+      {".sitzung.12-3.tmp", false, 5, true},
       {"Notizen.tmp-abc", false, 5, true},
       {"Datei7.tmp-", false, 5, true},
       {"Datei8.tmp-1-2-3", false, 5, true},
+      {"Datei9.tmp-1-00000000000000C4", false, 5, true},
   };
   std::vector<std::unique_ptr<Halter>> halter;
   for (const auto& f : faelle) {
@@ -309,10 +318,12 @@ TEST(Files, AStaleTemporaryFileGoesALockedOneStays) {
       ASSERT_TRUE(halter.back()->Gehalten()) << f.name;
     }
   }
-  fs::create_directory(d / "Datei9.tmp-1-1");
-  fs::create_symlink("Notizen.tmp-abc", d / "Datei10.tmp-1-1");
+  // no regular file: left alone
+  fs::create_directory(d / "Datei10.tmp-1-00000000000000c4");
+  fs::create_symlink("Notizen.tmp-abc", d / "Datei11.tmp-1-00000000000000d5");
   ASSERT_EQ(files::WriteAtomic(d.string(), "Datei1", B("neu")), Error::None);
-  std::set<std::string> erwartet = {"Datei1", "Datei9.tmp-1-1", "Datei10.tmp-1-1"};
+  std::set<std::string> erwartet = {"Datei1", "Datei10.tmp-1-00000000000000c4",
+                                    "Datei11.tmp-1-00000000000000d5"};
   for (const auto& f : faelle) {
     EXPECT_EQ(fs::exists(d / f.name), f.bleibt) << f.name;
     if (f.bleibt) {
@@ -325,9 +336,10 @@ TEST(Files, AStaleTemporaryFileGoesALockedOneStays) {
   // Once their saves are gone, the next save removes them.
   halter.clear();
   ASSERT_EQ(files::WriteAtomic(d.string(), "Datei1", B("neuer")), Error::None);
-  EXPECT_EQ(Eintraege(d), (std::set<std::string>{"Datei1", "Datei9.tmp-1-1", "Datei10.tmp-1-1",
-                                                 ".a.gif." + tot + "-3.tmp", "Notizen.tmp-abc",
-                                                 "Datei7.tmp-", "Datei8.tmp-1-2-3"}));
+  for (const char* weg : {"Datei6.tmp-", "x.png.tmp-1-0123", ".c.gif."})
+    for (const auto& e : Eintraege(d)) EXPECT_NE(e.rfind(weg, 0), 0u) << e;
+  EXPECT_FALSE(fs::exists(d / ("Datei1.tmp-" + tot + "-12345678901234567")));
+  EXPECT_EQ(Eintraege(d).size(), erwartet.size() - 4);
 }
 
 // The moment between creating the temporary file and locking it, with

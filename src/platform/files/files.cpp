@@ -19,10 +19,12 @@ namespace {
 
 Store* store = nullptr;
 
-// Temporary files are named "<name>.tmp-<pid>-<n>", n unique per process
-// and random across processes, so that instances in PID namespaces of their
-// own (all pid 1) or on other machines do not meet on one name.
+// Temporary files are named "<name>.tmp-<pid>-<n>", n 16 hex digits, unique
+// per process and random across processes, so that instances in PID
+// namespaces of their own (all pid 1) or on other machines do not meet on
+// one name, and so that no file of the user's is taken for one.
 const std::string TempMarker = ".tmp-";
+constexpr size_t UniqueDigits = 16;
 // Where locks do not work, a temporary file counts as left behind only
 // after this long: a save takes milliseconds, a recording writes as it goes.
 constexpr time_t UnlockedStaleSeconds = 24 * 60 * 60;
@@ -98,25 +100,39 @@ bool AllDigits(const std::string& s, size_t from, size_t to) {
   return true;
 }
 
-// "<name>.tmp-<digits>-<digits>": a temporary file of ours.
-bool IsTemp(const std::string& entry) {
+bool AllHex(const std::string& s, size_t from, size_t to) {
+  if (from >= to) return false;
+  for (size_t i = from; i < to; ++i)
+    if (!((s[i] >= '0' && s[i] <= '9') || (s[i] >= 'a' && s[i] <= 'f'))) return false;
+  return true;
+}
+
+// A temporary file for a file of any name: "<name>.tmp-<pid>-<16 hex
+// digits>"; or one for the file written now, "<name>.tmp-<digits>-<digits>"
+// as sample files had it before.
+bool IsTemp(const std::string& entry, const std::string& written) {
   const size_t marker = entry.rfind(TempMarker);
   if (marker == std::string::npos || marker == 0) return false;
   const size_t start = marker + TempMarker.size();
   const size_t dash = entry.find('-', start);
-  return dash != std::string::npos && AllDigits(entry, start, dash) &&
+  if (dash == std::string::npos || !AllDigits(entry, start, dash)) return false;
+  if (entry.size() - dash - 1 == UniqueDigits && AllHex(entry, dash + 1, entry.size())) return true;
+  return entry.compare(0, marker, written) == 0 && marker == written.size() &&
          AllDigits(entry, dash + 1, entry.size());
 }
 
-// ".<name>.<digits>-<digits>.tmp": what recordings left before they locked
-// their files; such a file tells nothing of its writer, so only its age counts.
+// ".<name>.gif.<digits>-<digits>.tmp": what recordings left before they
+// locked their files; such a file tells nothing of its writer, so only its
+// age counts.
 bool IsUnlockedRecordingTemp(const std::string& entry) {
-  const std::string end = ".tmp";
-  if (entry.size() < 8 || entry[0] != '.' || entry.compare(entry.size() - 4, 4, end) != 0)
+  const std::string end = ".tmp", gif = ".gif.";
+  if (entry.size() < 12 || entry[0] != '.' || entry.compare(entry.size() - 4, 4, end) != 0)
     return false;
   const size_t stop = entry.size() - end.size();
   const size_t dot = entry.rfind('.', stop - 1);
-  if (dot == std::string::npos || dot == 0) return false;
+  if (dot == std::string::npos || dot + 1 < gif.size() ||
+      entry.compare(dot + 1 - gif.size(), gif.size(), gif) != 0)
+    return false;
   const size_t dash = entry.find('-', dot + 1);
   return dash != std::string::npos && dash < stop && AllDigits(entry, dot + 1, dash) &&
          AllDigits(entry, dash + 1, stop);
@@ -162,7 +178,7 @@ void RemoveIfStale(int dirFd, const std::string& entry, bool lockedKind) {
   if (stale && StillNamed(dirFd, entry, fd.Get())) ::unlinkat(dirFd, entry.c_str(), 0);
 }
 
-void RemoveStaleTemps(int dirFd) {
+void RemoveStaleTemps(int dirFd, const std::string& written) {
   const int listFd = ::dup(dirFd);
   if (listFd < 0) return;
   DIR* listing = ::fdopendir(listFd);
@@ -173,7 +189,7 @@ void RemoveStaleTemps(int dirFd) {
   std::vector<std::pair<std::string, bool>> found;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string n = entry->d_name;
-    if (IsTemp(n))
+    if (IsTemp(n, written))
       found.emplace_back(n, true);
     else if (IsUnlockedRecordingTemp(n))
       found.emplace_back(n, false);
@@ -201,7 +217,13 @@ uint64_t UniqueNumber() {
                      static_cast<uint64_t>(t.tv_nsec)) ^
                  Mix(static_cast<uint64_t>(::getpid())) ^ Mix(here) ^ 1;
   }
-  return Mix(temps.seed + temps.next++) % 10000000000000000000ULL;
+  return Mix(temps.seed + temps.next++);
+}
+
+std::string Hex(uint64_t n) {
+  std::string s(UniqueDigits, '0');
+  for (size_t i = UniqueDigits; i-- > 0; n >>= 4) s[i] = "0123456789abcdef"[n & 15];
+  return s;
 }
 
 long NameMax(int dirFd) {
@@ -215,8 +237,8 @@ long NameMax(int dirFd) {
 int CreateTemp(int dirFd, const std::string& name, std::string& tempName) {
   const size_t nameMax = static_cast<size_t>(NameMax(dirFd));
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string suffix = TempMarker + std::to_string(::getpid()) + "-" +
-                               std::to_string(UniqueNumber());
+    const std::string suffix =
+        TempMarker + std::to_string(::getpid()) + "-" + Hex(UniqueNumber());
     const size_t keep = nameMax > suffix.size() ? nameMax - suffix.size() : 0;
     tempName = name.substr(0, std::min(keep, name.size())) + suffix;
     const int fd = ::openat(dirFd, tempName.c_str(),
@@ -359,7 +381,7 @@ Error AtomicFile::Open(const std::string& dir, const std::string& name) {
     Fail(EACCES);
     return Error::WriteProtected;
   }
-  RemoveStaleTemps(dirFd_);
+  RemoveStaleTemps(dirFd_, name);
   fd_ = CreateTemp(dirFd_, name, tempName_);
   if (fd_ < 0) return Fail(errno);
   if (previousRegular && ::fchmod(fd_, previous.st_mode & 0777) != 0) return Fail(errno);

@@ -19,17 +19,18 @@ struct ReadResult { Error error = Error::None; std::vector<uint8_t> bytes; };
 ReadResult ReadBounded(const std::string& path, size_t maxBytes);
 
 // A file that appears under its name only when it is complete: the bytes go
-// into a temporary file of a unique name "<name>.tmp-<pid>-<n>", created
-// exclusively in the same directory without following links and locked
-// (flock) for as long as it is written; Commit syncs it, renames it over the
-// name and syncs the directory. Until then an earlier file of the name stays
-// as it was, and it stays so after any failure or a kill.
+// into a temporary file of a unique name "<name>.tmp-<pid>-<16 hex digits>",
+// created exclusively in the same directory without following links and
+// locked (flock) for as long as it is written; Commit syncs it, renames it
+// over the name and syncs the directory. Until then an earlier file of the
+// name stays as it was, and it stays so after any failure or a kill.
 //
 // Temporary files left by runs that died are removed by the next Open in
-// the directory. One is left alone while anybody holds its lock (another
-// process here, in another PID namespace, or on another machine sharing the
-// folder); on a file system without locks it goes only when it is older
-// than a day.
+// the directory (and those of the same name in the older form
+// "<name>.tmp-<pid>-<n>"). One is left alone while anybody holds its lock
+// (another process here, in another PID namespace, or on another machine
+// sharing the folder); on a file system without locks it goes only when it
+// is older than a day.
 class AtomicFile {
  public:
   AtomicFile() = default;
