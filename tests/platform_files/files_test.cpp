@@ -354,9 +354,10 @@ void Dazwischen(int, const std::string& temp) {
     return;
   }
   const pid_t kind = ::fork();
-  if (kind == 0)
-    ::_exit(files::WriteAtomic(zwischenOrdner.string(), "Datei1", B("anderer")) == Error::None ? 0
-                                                                                                : 1);
+  if (kind == 0) {
+    const Error e = files::WriteAtomic(zwischenOrdner.string(), "Datei1", B("anderer"));
+    ::_exit(e == Error::None ? 0 : 1);
+  }
   int status = 0;
   ::waitpid(kind, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -390,7 +391,8 @@ TEST(Files, FourInstancesInOneFolderLoseNoSave) {
   const fs::path d = testsupport::FreshDirForTest("platform_files");
   constexpr int kInstanzen = 4, kSicherungen = 300;
   std::vector<std::string> fassungen;
-  for (int i = 0; i < kInstanzen; ++i) fassungen.push_back(std::string(34, static_cast<char>('a' + i)));
+  for (int i = 0; i < kInstanzen; ++i)
+    fassungen.push_back(std::string(34, static_cast<char>('a' + i)));
   std::vector<pid_t> kinder;
   for (int i = 0; i < kInstanzen; ++i) {
     const pid_t kind = ::fork();
@@ -430,7 +432,8 @@ TEST(Files, FourInstancesInOneFolderLoseNoSave) {
     else
       gesehen.insert(inhalt);
   }
-  for (int s : status) EXPECT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == 0) << "failed saves: " << WEXITSTATUS(s);
+  for (int s : status)
+    EXPECT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == 0) << "failed saves: " << WEXITSTATUS(s);
   EXPECT_EQ(falsch, 0);
   EXPECT_FALSE(gesehen.empty());
   EXPECT_EQ(Eintraege(d), std::set<std::string>{"Datei1"});

@@ -92,7 +92,8 @@ class Ausgaben : public ::testing::Test {
     D = d.string();
     skript = D + "/skript.txt";
     testsupport::WriteFile(skript, "wait 10\n");
-    testsupport::WriteFile(d / "mit-fotos.txt", "wait 10\nshot x.png\nrecord r.gif\nwait 10\nstop\n");
+    testsupport::WriteFile(d / "mit-fotos.txt",
+                           "wait 10\nshot x.png\nrecord r.gif\nwait 10\nstop\n");
     fs::create_directories(d / "rechtdat");
     testsupport::WriteFile(d / "rechtdat" / "Datei1", "probe");
     fs::create_symlink("skript.txt", d / "link-skript");
@@ -198,7 +199,8 @@ TEST_F(Ausgaben, EveryOutputIsRefusedBeforeAnythingIsWritten) {
       {Args({"--record", D + "/verz/fehlt/a.gif"}), "(Ordner nicht vorhanden)"},
       // Two outputs of one run are one file: as named, through a link, or a
       // shot or recording of the script.
-      {Args({"--log", D + "/a.txt", "--events", D + "/a.txt"}), "Ereignisdatei '" + D.substr(0, 20)},
+      {Args({"--log", D + "/a.txt", "--events", D + "/a.txt"}),
+       "Ereignisdatei '" + D.substr(0, 20)},
       {Args({"--log", D + "/a.txt", "--events", D + "/a.txt"}), "ist dieselbe Datei wie Protokoll"},
       {Args({"--log", D + "/a.txt", "--events", D + "/link-a"}), "ist dieselbe Datei wie"},
       {Args({"--events", D + "/b.gif", "--record", D + "/b.gif"}), "Aufnahme '" + D.substr(0, 20)},
@@ -260,7 +262,8 @@ TEST_F(Ausgaben, EveryValueInAMessageIsQuoted) {
       {{"--headless", "--script", "fehlt\n.txt"}, "Skript 'fehlt\\x0a.txt' ist nicht vorhanden"},
       {Args({"--events", "fehlt\r/x"}), "Ereignisdatei 'fehlt\\x0d/x' lässt sich nicht schreiben"},
       {Args({"--log", "\x1b]0;x\a/l"}), "Protokoll '\\x1b]0;x\\x07/l' lässt sich nicht schreiben"},
-      {{"--headless", "--script", "s" + langUmlaut}, "Skript 's" + langUmlaut.substr(0, 78) + "'..."},
+      {{"--headless", "--script", "s" + langUmlaut},
+       "Skript 's" + langUmlaut.substr(0, 78) + "'..."},
   };
   for (const Fall& f : faelle) {
     std::string zeile;

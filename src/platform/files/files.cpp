@@ -251,7 +251,8 @@ int CreateTemp(int dirFd, const std::string& name, std::string& tempName) {
     // Held by a clean-up that found the file before the lock: it removes it.
     // Without locks on this file system the file is still ours: the
     // clean-up there goes by age.
-    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EAGAIN);
+    const bool taken =
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EAGAIN);
     if (taken || !StillNamed(dirFd, tempName, fd)) {
       ::close(fd);
       continue;
