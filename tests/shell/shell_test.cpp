@@ -10,6 +10,7 @@
 
 #include "graphics/grafik.h"
 #include "platform/bgi/graph.h"
+#include "platform/events/events.h"
 #include "platform/headless/headless.h"
 #include "shell/help.h"
 #include "shell/visualisations.h"

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/events/events.h"
+#include "platform/events/backend.h"
 #include "platform/events/intern.h"
 
 namespace events {

@@ -10,19 +10,6 @@
 
 namespace events::intern {
 
-// A backend that does nothing: input reads find nothing and time does not
-// pass. Used until a real backend is set, so that pure logic can be tested.
-class NullBackend : public Backend {
- public:
-  void Pump() override {}
-  void Idle() override {}
-  void Sleep(uint32_t) override {}
-  void StartTone(uint16_t) override {}
-  void StopTone() override {}
-  void SetPointerVisible(bool) override {}
-  uint32_t TimeOfDayMs() override { return 0; }
-};
-
 struct State {
   std::deque<uint8_t> keys;
   int16_t mouseX = 0;  // pixels

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/events/events.h"
+#include "platform/events/backend.h"
 
 namespace events {
 

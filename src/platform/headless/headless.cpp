@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/bgi/graph.h"
+#include "platform/events/events.h"
 #include "platform/png/png_file.h"
 
 namespace headless {

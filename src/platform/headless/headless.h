@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/events/events.h"
+#include "platform/events/backend.h"
 #include "platform/gif/gif.h"
 #include "platform/headless/script.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "platform/events/events.h"
+#include "platform/events/backend.h"
 #include "platform/fonts/fonts.h"
 #include "platform/text/text.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/events/events.h"
+#include "platform/events/backend.h"
 #include "platform/gif/gif.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/present.h"
