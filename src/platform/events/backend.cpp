@@ -9,8 +9,11 @@ namespace events {
 
 using namespace intern;
 
-namespace intern {
+namespace {
 NullBackend nullBackend;
+}  // namespace
+
+namespace intern {
 Backend* backend = &nullBackend;
 }  // namespace intern
 

@@ -138,7 +138,7 @@ uint8_t ReadKey() {
   if (Replayed(Read::ReadKey, v)) return static_cast<uint8_t>(v);
   backend->Pump();
   // Without a backend no key can ever come: end instead of hanging.
-  if (state.keys.empty() && backend == &nullBackend) throw ProgramClosed{};
+  if (state.keys.empty() && dynamic_cast<NullBackend*>(backend) != nullptr) throw ProgramClosed{};
   while (state.keys.empty()) {
     backend->Idle();
   }

@@ -54,7 +54,6 @@ struct TapeState {
 };
 extern TapeState tape;
 
-extern NullBackend nullBackend;
 extern Backend* backend;
 extern State state;
 
