@@ -14,11 +14,11 @@ namespace {
 // command line takes them.
 std::string Name(const char* deutsch) { return Sprache::Tr("Auswahl", deutsch); }
 
-// One value column of a selection menu: its items von.. in screen order,
+// One value column of a selection menu: its items in screen order,
 // and the value each one shows.
 struct Spalte {
   const char* name;
-  int16_t von;
+  Punkte punkte;  // as many as there are values
   std::vector<const char*> werte;
 };
 
@@ -29,35 +29,35 @@ struct Menue_Werte {
 
 const std::vector<Menue_Werte>& Tabelle() {
   static const std::vector<Menue_Werte> t = {
-      {2,
+      {Protokollmenue,
        {{Sprache::TrNoop("Auswahl", "Geschwindigkeit"),
-         6,
+         Protokoll::Geschwindigkeit,
          {"300", "600", "1200", "2400", "4800", "9600"}},
-        {Sprache::TrNoop("Auswahl", "Parität"), 12, {"even", "odd", "no"}},
-        {Sprache::TrNoop("Auswahl", "Datenbits"), 15, {"6", "7", "8"}},
-        {Sprache::TrNoop("Auswahl", "Stoppbits"), 18, {"1", "2"}}}},
-      {3,
+        {Sprache::TrNoop("Auswahl", "Parität"), Protokoll::Paritaet, {"even", "odd", "no"}},
+        {Sprache::TrNoop("Auswahl", "Datenbits"), Protokoll::Datenbits, {"6", "7", "8"}},
+        {Sprache::TrNoop("Auswahl", "Stoppbits"), Protokoll::Stoppbits, {"1", "2"}}}},
+      {Taktmenue,
        {{Sprache::TrNoop("Auswahl", "Taktdifferenz in %"),
-         2,
+         Takt::Differenzen,
          {"5", "10", "15", "20", "25", "30", "35", "40", "-5", "-10", "-15", "-20", "-25", "-30",
           "-35", "-40"}}}},
-      {4, {{Sprache::TrNoop("Auswahl", "Nachrichten"), 2, {"1", "2", "3", "4"}}}},
-      {5,
-       {{Sprache::TrNoop("Auswahl", "Sender 1"), 8, {"1", "2", "3", "4"}},
-        {Sprache::TrNoop("Auswahl", "Empfänger 1"), 12, {"1", "2", "3", "4"}},
-        {Sprache::TrNoop("Auswahl", "Pakete 1"), 16, {"1", "2", "3", "4", "5"}},
-        {Sprache::TrNoop("Auswahl", "Sender 2"), 21, {"1", "2", "3", "4", "keiner"}},
-        {Sprache::TrNoop("Auswahl", "Empfänger 2"), 26, {"1", "2", "3", "4"}},
-        {Sprache::TrNoop("Auswahl", "Pakete 2"), 30, {"1", "2", "3", "4", "5"}}}},
-      {6, {{Sprache::TrNoop("Auswahl", "Verkehr"), 2, {"niedrig", "mittel", "hoch"}}}},
-      {7,
+      {Nachrichtenmenue, {{Sprache::TrNoop("Auswahl", "Nachrichten"), Nachrichten::Anzahl, {"1", "2", "3", "4"}}}},
+      {Paketmenue,
+       {{Sprache::TrNoop("Auswahl", "Sender 1"), Paket::Sender1, {"1", "2", "3", "4"}},
+        {Sprache::TrNoop("Auswahl", "Empfänger 1"), Paket::Empfaenger1, {"1", "2", "3", "4"}},
+        {Sprache::TrNoop("Auswahl", "Pakete 1"), Paket::Pakete1, {"1", "2", "3", "4", "5"}},
+        {Sprache::TrNoop("Auswahl", "Sender 2"), Paket::Sender2, {"1", "2", "3", "4", "keiner"}},
+        {Sprache::TrNoop("Auswahl", "Empfänger 2"), Paket::Empfaenger2, {"1", "2", "3", "4"}},
+        {Sprache::TrNoop("Auswahl", "Pakete 2"), Paket::Pakete2, {"1", "2", "3", "4", "5"}}}},
+      {Verkehrsmenue, {{Sprache::TrNoop("Auswahl", "Verkehr"), Verkehr::Aufkommen, {"niedrig", "mittel", "hoch"}}}},
+      {Abtastmenue,
        {{Sprache::TrNoop("Auswahl", "Abtastungen"),
-         2,
+         Abtastung::Anzahl,
          {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "55", "60"}}}},
-      {9,
-       {{Sprache::TrNoop("Auswahl", "gespeicherte Werte"), 14, {"ja", "nein"}},
+      {Lademenue,
+       {{Sprache::TrNoop("Auswahl", "gespeicherte Werte"), Datei::JaNein, {"ja", "nein"}},
         {Sprache::TrNoop("Auswahl", "Datei"),
-         2,
+         Datei::Dateien,
          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}}}},
   };
   return t;
@@ -117,7 +117,7 @@ bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punk
     const std::string wert = Klein(teile[j]);
     int16_t punkt = 0;
     for (size_t i = 0; i < s.werte.size(); ++i)
-      if (wert == s.werte[i]) punkt = static_cast<int16_t>(s.von + static_cast<int16_t>(i));
+      if (wert == s.werte[i]) punkt = s.punkte.Punkt(static_cast<int>(i));
     if (punkt == 0) {
       fehler = Sprache::Trf("%1 erwartet einen der Werte %2, nicht '%3'",
                             {Name(s.name), Werte_Text(s), teile[j].substr(0, 40)});
@@ -133,10 +133,9 @@ void Setze_Auswahl(int16_t k, const std::vector<int16_t>& punkte) {
   if (m == nullptr) return;
   for (size_t j = 0; j < m->spalten.size(); ++j) {
     const Spalte& s = m->spalten[j];
-    const int16_t bis = static_cast<int16_t>(s.von + static_cast<int16_t>(s.werte.size()) - 1);
     int16_t gewaehlt = 0;
     for (Menuepunkt* p = zustand.arbeitsliste.get(); p != nullptr; p = p->next.get()) {
-      if (p->nr < s.von || p->nr > bis) continue;
+      if (!s.punkte.Enthaelt(p->nr)) continue;
       if (j < punkte.size()) p->markiert = p->nr == punkte[j];
       if (p->markiert) gewaehlt = p->nr;
     }
@@ -151,7 +150,7 @@ std::string Auswahl_Text(int16_t k) {
   std::string t;
   for (size_t j = 0; j < m->spalten.size(); ++j) {
     const Spalte& s = m->spalten[j];
-    const int i = zustand.parameter[j] - s.von;
+    const int i = s.punkte.Index(zustand.parameter[j]);
     if (i < 0 || i >= static_cast<int>(s.werte.size())) return "";
     t += std::string(j == 0 ? "" : ",") + s.werte[static_cast<size_t>(i)];
   }
@@ -159,10 +158,10 @@ std::string Auswahl_Text(int16_t k) {
 }
 
 void Setze_Tempo(int16_t stufe) {
-  if (stufe < 2 || stufe > 11) return;
+  if (!Tempo::Stufen.Enthaelt(stufe)) return;
   Vgeschw::zustand.stufe = stufe;
   for (Menuepunkt* p = zustand.tempoliste.get(); p != nullptr; p = p->next.get())
-    if (p->nr >= 2 && p->nr <= 11) p->markiert = p->nr == stufe;
+    if (Tempo::Stufen.Enthaelt(p->nr)) p->markiert = p->nr == stufe;
 }
 
 }  // namespace Menue

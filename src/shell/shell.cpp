@@ -28,7 +28,7 @@ constexpr Erklaerung::Art kDateiVorhanden{"datei_vorhanden",
                                           "Datei{n} gibt es schon: Speichern überschreibt sie"};
 constexpr Erklaerung::Art kDateiFrei{"datei_frei", "Datei{n} gibt es noch nicht"};
 void DateiGewaehlt(int16_t menue, int16_t datei) {
-  if (menue != 8) return;
+  if (menue != Menue::Speichermenue) return;
   Erklaerung::Melden(dauadu::Datei_Vorhanden(datei) ? kDateiVorhanden : kDateiFrei,
                      {Erklaerung::Zahl("n", datei)});
 }
@@ -112,12 +112,17 @@ std::string LinkQuery() {
   return q;
 }
 
-void Init_System() {
-  Dienste::Randomize();
+void BeginModules() {
   Grafik::Graf_Auf();
   Menue::Init_menue();
-  Menue::Init_Auswahl(1);
+  Menue::Setze_Hauptpunkte(MainMenuEntries());
+  Menue::Init_Auswahl(Menue::Tempomenue);
   events::InitEvents();
+}
+
+void Init_System() {
+  Dienste::Randomize();
+  BeginModules();
 }
 
 void Intro() {

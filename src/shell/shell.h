@@ -37,6 +37,11 @@ extern State state;
 std::string LinkQuery();
 
 void Init_System();
+// Init_System without seeding the generator: graphics, menu lists, the main
+// menu's entries, the speed menu, the event service. For tools and tests
+// that run a visualisation or a menu outside the main loop; EndModules undoes
+// it.
+void BeginModules();
 void Intro();
 void Hauptschleife(int start);
 void Ende_System();
