@@ -41,7 +41,7 @@ void SteuerADU(int16_t n) {
   z.adu_ende = false;
   // The menu offers 5 .. 60; anything else has no sample count to show.
   if (n < 1 || n > 60) return;
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   Tabelle_Aufbauen();
   z.Modus = 1;
   z.AusDatei = false;

@@ -116,7 +116,7 @@ namespace {
 
 // A random signal of 6 .. 30 samples drawn back.
 void Zufallslauf() {
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   const int32_t n = Standard_Anzahl();
   DAU_Vorbereiten(false, " ", n);
   bool beendet = false;
@@ -141,7 +141,7 @@ void Dateilauf(int16_t k) {
              Lesefehlertext(z.lesefehler), Sprache::Trf("Datei: %1", {Kuerzen(name, 54)})});
     return;
   }
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   DAU_Vorbereiten(true, name, m);
   bool beendet = false;
   for (int32_t i = 0;; ++i) {

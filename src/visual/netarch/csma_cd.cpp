@@ -219,7 +219,7 @@ void CSMA_Schritt() {
 void SteuerCSMA_CD() {
   Waechter waechter(Signale_Freigeben);
   Bus_Initialisieren();
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   zustand.Modus_CSMA = true;
   zustand.Modus_Ring = false;
   zustand.Modus_TokenBus = false;

@@ -195,9 +195,9 @@ void Bild_Ausbessern() {
 
 int16_t Schritte_Pro_Paar(int16_t verkehr) {
   switch (verkehr) {
-    case 3:
+    case Menue::Verkehr::Mittel:
       return 8;
-    case 4:
+    case Menue::Verkehr::Hoch:
       return 4;
     default:
       return 12;
@@ -333,7 +333,7 @@ void SteuerMulti(int16_t verkehr) {
   Leitungen_Zeichnen();
   Bild_Merken();
   const int16_t schritte = Schritte_Pro_Paar(verkehr);
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   for (;;) {
     Vgeschw::Warte_Zeit();
     Neues_Paar();

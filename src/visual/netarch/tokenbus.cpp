@@ -103,7 +103,7 @@ void Token_Wandern(int16_t von, int16_t nach) {
 void SteuerTokenBus() {
   Waechter waechter(Signale_Freigeben);
   Bus_Initialisieren();
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   zustand.Modus_TokenBus = true;
   zustand.Modus_Ring = false;
   zustand.Modus_CSMA = false;

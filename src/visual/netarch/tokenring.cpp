@@ -331,7 +331,7 @@ void TokenRing() {
   Netzbild_Zeichnen();
   zustand.Stationen[3].wartend = 40;
   Ringschlange_Zeichnen(3);
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   zustand.Winkel = 90;
   do {
     Token_Kreisen();
