@@ -1,6 +1,7 @@
 // The nine selection menus as rows: the geometry and cursor-key links of
 // every box, the marks every pass starts from, the slots they fill, the key
 // hints and the help page behind F1.
+#include <span>
 #include <string>
 
 #include "menus/zeilen.h"
@@ -40,16 +41,35 @@ constexpr const char* verkehr[] = {Sprache::TrNoop("Niedrig"), Sprache::TrNoop("
                                    Sprache::TrNoop("Hoch")};
 constexpr const char* jaNein[] = {Sprache::TrNoop("Ja"), Sprache::TrNoop("Nein")};
 
+// The words of --auswahl.
+constexpr const char* baudWerte[] = {"300", "600", "1200", "2400", "4800", "9600"};
+constexpr const char* paritaetWerte[] = {"even", "odd", "no"};
+constexpr const char* datenbitWerte[] = {"6", "7", "8"};
+constexpr const char* einsBisFuenf[] = {"1", "2", "3", "4", "5"};
+constexpr const char* differenzWerte[] = {"5",  "10",  "15",  "20",  "25",  "30",  "35",  "40",
+                                          "-5", "-10", "-15", "-20", "-25", "-30", "-35", "-40"};
+constexpr const char* senderWerte[] = {"1", "2", "3", "4", "keiner"};
+constexpr const char* verkehrWerte[] = {"niedrig", "mittel", "hoch"};
+constexpr const char* abtastWerte[] = {"5",  "10", "15", "20", "25", "30",
+                                       "35", "40", "45", "50", "55", "60"};
+constexpr const char* dateiWerte[] = {"1", "2", "3", "4",  "5",  "6",
+                                      "7", "8", "9", "10", "11", "12"};
+constexpr const char* jaNeinWerte[] = {"ja", "nein"};
+// The first n of a list of words.
+constexpr std::span<const char* const> Erste(std::span<const char* const> w, size_t n) {
+  return w.first(n);
+}
+
 // Each group: its items, the one marked at start, the keys that walk it, its
 // first box, how the boxes follow, the text's place in a box, the text, the
-// slot it fills; per item text places where they differ.
+// slot it fills, its --auswahl words; per item text places where they differ.
 
 // clang-format off
 // ---- Menu 1: speed ----
 constexpr int16_t txTempo[] = {80, 80, 80, 80, 80, 80, 80, 80, 80, 70};
 constexpr Gruppe gruppenTempo[] = {
     {Tempo::Stufen, Tempo::Stufen.Punkt(4), Gang::Leiter, {400, 150, 200, 50}, {10, 0, 50},
-     80, 25, Prozent, 0, txTempo},
+     80, 25, Prozent, 0, {}, txTempo},
 };
 
 // ---- Menu 2: asynchronous protocol ----
@@ -58,28 +78,33 @@ constexpr int16_t txBaud[] = {80, 80, 70, 70, 70, 70};
 constexpr int16_t txParitaet[] = {75, 80, 90};
 constexpr Gruppe gruppenProtokoll[] = {
     {Protokoll::Koepfe, Protokoll::Koepfe.Punkt(0), Gang::Waagerecht, {10, 120, 200, 80},
-     {4, 240, 0}, 10, 30, [](int i) { return Aus(protokollKoepfe, i); }, 0, txProtokollKoepfe},
+     {4, 240, 0}, 10, 30, [](int i) { return Aus(protokollKoepfe, i); }, 0, {}, txProtokollKoepfe},
     {Protokoll::Geschwindigkeit, Protokoll::Geschwindigkeit.Punkt(2), Gang::Senkrecht,
-     {10, 220, 200, 80}, {6, 0, 80}, 80, 30, Baud, 1, txBaud},
+     {10, 220, 200, 80}, {6, 0, 80}, 80, 30, Baud, 1,
+     {Sprache::TrNoop("Auswahl", "Geschwindigkeit"), baudWerte}, txBaud},
     {Protokoll::Paritaet, Protokoll::Ungerade, Gang::Senkrecht, {250, 220, 200, 80}, {3, 0, 80},
-     75, 30, [](int i) { return Aus(paritaeten, i); }, 2, txParitaet},
+     75, 30, [](int i) { return Aus(paritaeten, i); }, 2,
+     {Sprache::TrNoop("Auswahl", "Parität"), paritaetWerte}, txParitaet},
     {Protokoll::Datenbits, Protokoll::Datenbits.Punkt(2), Gang::Senkrecht, {490, 220, 200, 80},
-     {3, 0, 80}, 95, 30, Datenbits, 3},
+     {3, 0, 80}, 95, 30, Datenbits, 3, {Sprache::TrNoop("Auswahl", "Datenbits"), datenbitWerte}},
     {Protokoll::Stoppbits, Protokoll::Stoppbits.Punkt(1), Gang::Senkrecht, {730, 220, 200, 80},
-     {2, 0, 80}, 90, 30, Eins_Bis, 4},
+     {2, 0, 80}, 90, 30, Eins_Bis, 4,
+     {Sprache::TrNoop("Auswahl", "Stoppbits"), Erste(einsBisFuenf, 2)}},
 };
 
 // ---- Menu 3: clock difference, two rows of eight ----
 constexpr int16_t txTakt[] = {45, 40, 40, 40, 40, 40, 40, 40, 25, 20, 20, 20, 20, 20, 20, 20};
 constexpr Gruppe gruppenTakt[] = {
     {Takt::Differenzen, Takt::Differenzen.Punkt(1), Gang::Raster, {20, 200, 120, 100},
-     {Takt::ProReihe, 120, 0, 0, 100}, 40, 45, Differenz, 1, txTakt},
+     {Takt::ProReihe, 120, 0, 0, 100}, 40, 45, Differenz, 1,
+     {Sprache::TrNoop("Auswahl", "Taktdifferenz in %"), differenzWerte}, txTakt},
 };
 
 // ---- Menu 4: message count ----
 constexpr Gruppe gruppenNachrichten[] = {
     {Nachrichten::Anzahl, Nachrichten::Anzahl.Punkt(0), Gang::Senkrecht, {400, 200, 200, 100},
-     {4, 0, 100}, 95, 40, Eins_Bis, 1},
+     {4, 0, 100}, 95, 40, Eins_Bis, 1,
+     {Sprache::TrNoop("Auswahl", "Nachrichten"), Erste(einsBisFuenf, 4)}},
 };
 
 // ---- Menu 5: packet switching, six columns under two rows of headings ----
@@ -88,43 +113,48 @@ constexpr int16_t tyPaketKoepfe[] = {15, 15, 15, 18, 18, 18};
 constexpr int16_t txSender2[] = {70, 70, 70, 70, 65};
 constexpr Gruppe gruppenPaket[] = {
     {Paket::Koepfe, Paket::Koepfe.Punkt(0), Gang::Waagerecht, {100, 75, 200, 50},
-     {3, 300, 0, 0, 350}, 50, 15, [](int i) { return Aus(paketKoepfe, i); }, 0, txPaketKoepfe,
-     tyPaketKoepfe},
+     {3, 300, 0, 0, 350}, 50, 15, [](int i) { return Aus(paketKoepfe, i); }, 0, {},
+     txPaketKoepfe, tyPaketKoepfe},
     {Paket::Sender1, Paket::Sender1.Punkt(1), Gang::Senkrecht, {100, 150, 200, 50}, {4, 0, 50},
-     70, 20, Dee, 1},
+     70, 20, Dee, 1, {Sprache::TrNoop("Auswahl", "Sender 1"), Erste(einsBisFuenf, 4)}},
     {Paket::Empfaenger1, Paket::Empfaenger1.Punkt(0), Gang::Senkrecht, {400, 150, 200, 50},
-     {4, 0, 50}, 70, 20, Dee, 2},
+     {4, 0, 50}, 70, 20, Dee, 2,
+     {Sprache::TrNoop("Auswahl", "Empfänger 1"), Erste(einsBisFuenf, 4)}},
     {Paket::Pakete1, Paket::Pakete1.Punkt(2), Gang::Senkrecht, {700, 150, 200, 50}, {5, 0, 50},
-     95, 20, Eins_Bis, 3},
+     95, 20, Eins_Bis, 3, {Sprache::TrNoop("Auswahl", "Pakete 1"), einsBisFuenf}},
     {Paket::Sender2, Paket::Sender2.Punkt(2), Gang::Senkrecht, {100, 500, 200, 50}, {5, 0, 50},
-     70, 20, Dee_Oder_Keiner, 4, txSender2},
+     70, 20, Dee_Oder_Keiner, 4, {Sprache::TrNoop("Auswahl", "Sender 2"), senderWerte}, txSender2},
     {Paket::Empfaenger2, Paket::Empfaenger2.Punkt(3), Gang::Senkrecht, {400, 500, 200, 50},
-     {4, 0, 50}, 70, 20, Dee, 5},
+     {4, 0, 50}, 70, 20, Dee, 5,
+     {Sprache::TrNoop("Auswahl", "Empfänger 2"), Erste(einsBisFuenf, 4)}},
     {Paket::Pakete2, Paket::Pakete2.Punkt(1), Gang::Senkrecht, {700, 500, 200, 50}, {5, 0, 50},
-     95, 20, Eins_Bis, 6},
+     95, 20, Eins_Bis, 6, {Sprache::TrNoop("Auswahl", "Pakete 2"), einsBisFuenf}},
 };
 
 // ---- Menu 6: traffic ----
 constexpr int16_t txVerkehr[] = {60, 70, 80};
 constexpr Gruppe gruppenVerkehr[] = {
     {Verkehr::Aufkommen, Verkehr::Niedrig, Gang::Senkrecht, {400, 200, 200, 100}, {3, 0, 100},
-     60, 40, [](int i) { return Aus(verkehr, i); }, 1, txVerkehr},
+     60, 40, [](int i) { return Aus(verkehr, i); }, 1,
+     {Sprache::TrNoop("Auswahl", "Verkehr"), verkehrWerte}, txVerkehr},
 };
 
 // ---- Menu 7: sample count, a grid of three columns and four rows ----
 constexpr int16_t txAbtastung[] = {95, 95, 95, 95, 95, 95, 90, 90, 90, 90, 90, 90};
 constexpr Gruppe gruppenAbtastung[] = {
     {Abtastung::Anzahl, Abtastung::Anzahl.Punkt(3), Gang::Raster, {200, 200, 200, 100},
-     {3, 200, 0, 0, 100}, 95, 40, Abtastungen, 1, txAbtastung},
+     {3, 200, 0, 0, 100}, 95, 40, Abtastungen, 1,
+     {Sprache::TrNoop("Auswahl", "Abtastungen"), abtastWerte}, txAbtastung},
 };
 
 // ---- Menus 8 and 9: the sample files in two columns of six, and Ja/Nein ----
 constexpr int16_t txJaNein[] = {40, 30};
 constexpr Gruppe gruppenDatei[] = {
     {Datei::Dateien, Datei::Dateien.Punkt(0), Gang::Senkrecht, {200, 300, 200, 50},
-     {6, 0, 50, 400, 0}, 60, 20, Dateiname, 2},
+     {6, 0, 50, 400, 0}, 60, 20, Dateiname, 2, {Sprache::TrNoop("Auswahl", "Datei"), dateiWerte}},
     {Datei::JaNein, Datei::Ja, Gang::Waagerecht, {300, 200, 100, 50}, {2, 300, 0}, 40, 20,
-     [](int i) { return Aus(jaNein, i); }, 1, txJaNein},
+     [](int i) { return Aus(jaNein, i); }, 1,
+     {Sprache::TrNoop("Auswahl", "gespeicherte Werte"), jaNeinWerte}, txJaNein},
 };
 // clang-format on
 
@@ -257,11 +287,14 @@ constexpr Auswahlzeile kZeilen[] = {
 #endif
 };
 
-// Every row numbers its groups on from the title without a gap.
+// Every row numbers its groups on from the title without a gap, marks one
+// item of each and has a word of --auswahl for each of its items.
 constexpr bool Lueckenlos(const Auswahlzeile& z) {
   int16_t naechste = Titel.Danach(0).von;
   for (const Gruppe& g : z.gruppen) {
     if (g.punkte.von != naechste || !g.punkte.Enthaelt(g.markiert)) return false;
+    if (g.wahl.name != nullptr && g.wahl.werte.size() != static_cast<size_t>(g.punkte.anzahl))
+      return false;
     naechste = g.punkte.Danach(0).von;
   }
   return true;

@@ -1,8 +1,10 @@
 // Presets from the command line or the page's address: the speed level and
 // the chosen values of a selection menu, as the user reads them on screen.
+#include <algorithm>
 #include <cctype>
 
 #include "menus/menue.h"
+#include "menus/zeilen.h"
 #include "pacing/vgeschw.h"
 #include "sprache/sprache.h"
 
@@ -14,59 +16,18 @@ namespace {
 // command line takes them.
 std::string Name(const char* deutsch) { return Sprache::Tr("Auswahl", deutsch); }
 
-// One value column of a selection menu: its items in screen order,
-// and the value each one shows.
-struct Spalte {
-  const char* name;
-  Punkte punkte;  // as many as there are values
-  std::vector<const char*> werte;
-};
+using intern::Gruppe;
 
-struct Menue_Werte {
-  int16_t k;
-  std::vector<Spalte> spalten;
-};
-
-const std::vector<Menue_Werte>& Tabelle() {
-  static const std::vector<Menue_Werte> t = {
-      {Protokollmenue,
-       {{Sprache::TrNoop("Auswahl", "Geschwindigkeit"),
-         Protokoll::Geschwindigkeit,
-         {"300", "600", "1200", "2400", "4800", "9600"}},
-        {Sprache::TrNoop("Auswahl", "Parität"), Protokoll::Paritaet, {"even", "odd", "no"}},
-        {Sprache::TrNoop("Auswahl", "Datenbits"), Protokoll::Datenbits, {"6", "7", "8"}},
-        {Sprache::TrNoop("Auswahl", "Stoppbits"), Protokoll::Stoppbits, {"1", "2"}}}},
-      {Taktmenue,
-       {{Sprache::TrNoop("Auswahl", "Taktdifferenz in %"),
-         Takt::Differenzen,
-         {"5", "10", "15", "20", "25", "30", "35", "40", "-5", "-10", "-15", "-20", "-25", "-30",
-          "-35", "-40"}}}},
-      {Nachrichtenmenue, {{Sprache::TrNoop("Auswahl", "Nachrichten"), Nachrichten::Anzahl, {"1", "2", "3", "4"}}}},
-      {Paketmenue,
-       {{Sprache::TrNoop("Auswahl", "Sender 1"), Paket::Sender1, {"1", "2", "3", "4"}},
-        {Sprache::TrNoop("Auswahl", "Empfänger 1"), Paket::Empfaenger1, {"1", "2", "3", "4"}},
-        {Sprache::TrNoop("Auswahl", "Pakete 1"), Paket::Pakete1, {"1", "2", "3", "4", "5"}},
-        {Sprache::TrNoop("Auswahl", "Sender 2"), Paket::Sender2, {"1", "2", "3", "4", "keiner"}},
-        {Sprache::TrNoop("Auswahl", "Empfänger 2"), Paket::Empfaenger2, {"1", "2", "3", "4"}},
-        {Sprache::TrNoop("Auswahl", "Pakete 2"), Paket::Pakete2, {"1", "2", "3", "4", "5"}}}},
-      {Verkehrsmenue, {{Sprache::TrNoop("Auswahl", "Verkehr"), Verkehr::Aufkommen, {"niedrig", "mittel", "hoch"}}}},
-      {Abtastmenue,
-       {{Sprache::TrNoop("Auswahl", "Abtastungen"),
-         Abtastung::Anzahl,
-         {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "55", "60"}}}},
-      {Lademenue,
-       {{Sprache::TrNoop("Auswahl", "gespeicherte Werte"), Datei::JaNein, {"ja", "nein"}},
-        {Sprache::TrNoop("Auswahl", "Datei"),
-         Datei::Dateien,
-         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}}}},
-  };
-  return t;
-}
-
-const Menue_Werte* Finde(int16_t k) {
-  for (const Menue_Werte& m : Tabelle())
-    if (m.k == k) return &m;
-  return nullptr;
+// The value columns of menu k: its groups that take a word of --auswahl, in
+// the order of their slots.
+std::vector<const Gruppe*> Spalten(int16_t k) {
+  std::vector<const Gruppe*> s;
+  const intern::Auswahlzeile* z = intern::Zeile(k);
+  if (z == nullptr) return s;
+  for (const Gruppe& g : z->gruppen)
+    if (g.slot != 0 && g.wahl.name != nullptr) s.push_back(&g);
+  std::sort(s.begin(), s.end(), [](const Gruppe* a, const Gruppe* b) { return a->slot < b->slot; });
+  return s;
 }
 
 std::string Klein(std::string s) {
@@ -74,28 +35,26 @@ std::string Klein(std::string s) {
   return s;
 }
 
-std::string Werte_Text(const Spalte& s) {
+std::string Werte_Text(const Gruppe& g) {
   std::string t;
-  for (const char* w : s.werte) t += std::string(t.empty() ? "" : "|") + w;
+  for (const char* w : g.wahl.werte) t += std::string(t.empty() ? "" : "|") + w;
   return t;
 }
 
 }  // namespace
 
 std::string Auswahl_Reihenfolge(int16_t k) {
-  const Menue_Werte* m = Finde(k);
-  if (m == nullptr) return "";
   std::string t;
-  for (const Spalte& s : m->spalten)
-    t += std::string(t.empty() ? "" : ", ") + Name(s.name) + " (" + Werte_Text(s) + ")";
+  for (const Gruppe* g : Spalten(k))
+    t += std::string(t.empty() ? "" : ", ") + Name(g->wahl.name) + " (" + Werte_Text(*g) + ")";
   return t;
 }
 
 bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punkte,
                   std::string& fehler) {
   punkte.clear();
-  const Menue_Werte* m = Finde(k);
-  if (m == nullptr) {
+  const std::vector<const Gruppe*> spalten = Spalten(k);
+  if (spalten.empty()) {
     fehler = Sprache::Tr("hat kein Auswahlmenü");
     return false;
   }
@@ -107,20 +66,20 @@ bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punk
     if (komma == std::string::npos) break;
     anfang = komma + 1;
   }
-  if (teile.size() > m->spalten.size()) {
+  if (teile.size() > spalten.size()) {
     fehler = Sprache::Trf("erwartet höchstens %1 Werte, nicht %2",
-                          {std::to_string(m->spalten.size()), std::to_string(teile.size())});
+                          {std::to_string(spalten.size()), std::to_string(teile.size())});
     return false;
   }
   for (size_t j = 0; j < teile.size(); ++j) {
-    const Spalte& s = m->spalten[j];
+    const Gruppe& g = *spalten[j];
     const std::string wert = Klein(teile[j]);
     int16_t punkt = 0;
-    for (size_t i = 0; i < s.werte.size(); ++i)
-      if (wert == s.werte[i]) punkt = s.punkte.Punkt(static_cast<int>(i));
+    for (size_t i = 0; i < g.wahl.werte.size(); ++i)
+      if (wert == g.wahl.werte[i]) punkt = g.punkte.Punkt(static_cast<int>(i));
     if (punkt == 0) {
       fehler = Sprache::Trf("%1 erwartet einen der Werte %2, nicht '%3'",
-                            {Name(s.name), Werte_Text(s), teile[j].substr(0, 40)});
+                            {Name(g.wahl.name), Werte_Text(g), teile[j].substr(0, 40)});
       return false;
     }
     punkte.push_back(punkt);
@@ -129,30 +88,28 @@ bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punk
 }
 
 void Setze_Auswahl(int16_t k, const std::vector<int16_t>& punkte) {
-  const Menue_Werte* m = Finde(k);
-  if (m == nullptr) return;
-  for (size_t j = 0; j < m->spalten.size(); ++j) {
-    const Spalte& s = m->spalten[j];
+  const std::vector<const Gruppe*> spalten = Spalten(k);
+  for (size_t j = 0; j < spalten.size(); ++j) {
+    const Gruppe& g = *spalten[j];
     int16_t gewaehlt = 0;
     for (Menuepunkt* p = zustand.arbeitsliste.get(); p != nullptr; p = p->next.get()) {
-      if (!s.punkte.Enthaelt(p->nr)) continue;
+      if (!g.punkte.Enthaelt(p->nr)) continue;
       if (j < punkte.size()) p->markiert = p->nr == punkte[j];
       if (p->markiert) gewaehlt = p->nr;
     }
     // The slots as a confirmed menu leaves them.
-    zustand.parameter[j] = gewaehlt;
+    zustand.parameter[g.slot - 1] = gewaehlt;
   }
 }
 
 std::string Auswahl_Text(int16_t k) {
-  const Menue_Werte* m = Finde(k);
-  if (m == nullptr) return "";
   std::string t;
-  for (size_t j = 0; j < m->spalten.size(); ++j) {
-    const Spalte& s = m->spalten[j];
-    const int i = s.punkte.Index(zustand.parameter[j]);
-    if (i < 0 || i >= static_cast<int>(s.werte.size())) return "";
-    t += std::string(j == 0 ? "" : ",") + s.werte[static_cast<size_t>(i)];
+  const std::vector<const Gruppe*> spalten = Spalten(k);
+  for (size_t j = 0; j < spalten.size(); ++j) {
+    const Gruppe& g = *spalten[j];
+    const int i = g.punkte.Index(zustand.parameter[g.slot - 1]);
+    if (i < 0 || i >= static_cast<int>(g.wahl.werte.size())) return "";
+    t += std::string(j == 0 ? "" : ",") + g.wahl.werte[static_cast<size_t>(i)];
   }
   return t;
 }

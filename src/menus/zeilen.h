@@ -30,6 +30,13 @@ struct Folge {
   int16_t proLauf, dx, dy, ex = 0, ey = 0;
 };
 
+// What --auswahl (and the page's address) calls a group and its items: the
+// words the command line takes, one per item, as the menu shows them.
+struct Wahl {
+  const char* name = nullptr;  // German, context "Auswahl"; nullptr: none
+  std::span<const char* const> werte = {};
+};
+
 // One group of boxes with one text line each.
 struct Gruppe {
   Punkte punkte;
@@ -40,7 +47,8 @@ struct Gruppe {
   int16_t tx, ty;  // where the text starts, from the box's top left
   // The text of item i (from 0), in the current language.
   std::string (*text)(int i);
-  int16_t slot = 0;                    // the parameter slot it fills, 1..6; 0 for none
+  int16_t slot = 0;  // the parameter slot it fills, 1..6; 0 for none
+  Wahl wahl = {};
   std::span<const int16_t> txJe = {};  // per item, where the texts do not stand in line
   std::span<const int16_t> tyJe = {};
 };
