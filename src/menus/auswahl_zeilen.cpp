@@ -7,6 +7,11 @@
 #include "menus/zeilen.h"
 #include "sprache/sprache.h"
 
+#ifdef NL_ZUSATZ_AUSWAHL
+// A test builds the program with one more row (Menue::intern::kZusatzauswahl).
+#include NL_ZUSATZ_AUSWAHL
+#endif
+
 namespace Menue::intern {
 
 namespace {
@@ -257,11 +262,6 @@ constexpr Hilfezeile hilfeLaden[] = {
     {630, Sprache::TrNoop("Die Steuerung bei der Auswahl erfolgt durch die Pfeiltasten")},
     {670, Sprache::TrNoop("und den Tabulator.")},
 };
-
-#ifdef NL_ZUSATZ_AUSWAHL
-// A test builds the program with one more menu (kZusatzauswahl) from here.
-#include NL_ZUSATZ_AUSWAHL
-#endif
 
 constexpr Auswahlzeile kZeilen[] = {
     {Tempomenue, Sprache::TrNoop("Bitte geben Sie die neue Visualisierungsgeschwindigkeit an:"),

@@ -12,16 +12,17 @@
 #include "visual/switching/vermitt.h"
 #include "visual/sync/rech_syn.h"
 
+#ifdef NL_ZUSATZ_VISUALISIERUNG
+// A test builds the program with one more row (shell::kZusatzvisualisierung).
+#include NL_ZUSATZ_VISUALISIERUNG
+#endif
+
 namespace shell {
 
 namespace {
 
 int16_t Param(int16_t k) { return Menue::Hole_Param(k); }
 
-#ifdef NL_ZUSATZ_VISUALISIERUNG
-// A test builds the program with one more row (kZusatzvisualisierung) from here.
-#include NL_ZUSATZ_VISUALISIERUNG
-#endif
 
 void Paket() {
   int16_t p[6];
