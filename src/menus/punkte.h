@@ -102,7 +102,13 @@ constexpr int16_t Ja = JaNein.Punkt(0), Nein = JaNein.Punkt(1);
 
 // ---- The main menu ----
 // Items 1..4 are the headings; the visualisations follow from 5 on.
-constexpr Punkte Rubriken{1, 4};
+enum Rubrik : int16_t {
+  Synchronisation = 1,
+  Vermittlungstechnik = 2,
+  Netzarchitektur = 3,
+  Signalumwandlung = 4,
+};
+constexpr Punkte Rubriken{Synchronisation, 4};
 constexpr int16_t ErsterHauptpunkt = Rubriken.bis() + 1;
 // Help pages 1..9 are the selection menus'; this one is the main menu's.
 constexpr int16_t HauptmenueHilfe = 10;

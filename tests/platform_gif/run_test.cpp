@@ -77,9 +77,7 @@ TEST(GifRun, TokenRingFramesAndDelaysAreWhatTheScreenShowed) {
   Recording r(hb);
   events::ResetState();
   events::SetBackend(&r);
-  Grafik::Graf_Auf();
-  Menue::Init_menue();
-  events::InitEvents();
+  shell::BeginModules();
   ASSERT_EQ(r.rec.Start(path.string()), gif::Error::None);
   try {
     Dienste::HideMouse();

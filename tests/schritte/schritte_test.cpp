@@ -81,10 +81,7 @@ bool Lauf(int punkt, const std::string& skript) {
   const auto dir = testsupport::FreshDir("schritte", std::to_string(punkt));
   headless::Session s(skript, dir.string(), 1);
   dauadu::SetzeDatenVerzeichnis((dir / "rechtdat").string());
-  Grafik::Graf_Auf();
-  Menue::Init_menue();
-  Menue::Init_Auswahl(1);
-  events::InitEvents();
+  shell::BeginModules();
   Vgeschw::zustand.haken = Haken;
   bool beendet = false;
   try {

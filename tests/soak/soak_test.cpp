@@ -177,10 +177,7 @@ Ergebnis Lauf(int16_t punkt, bool oben, const std::string& skript, const fs::pat
   headless::Session s(skript, dir.string(), 1);
   Beispieldateien(dir / "rechtdat");
   dauadu::SetzeDatenVerzeichnis((dir / "rechtdat").string());
-  Grafik::Graf_Auf();
-  Menue::Init_menue();
-  Menue::Init_Auswahl(1);  // the speed menu, level 6
-  events::InitEvents();
+  shell::BeginModules();
   if (oben)
     for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
   EXPECT_EQ(Vgeschw::zustand.stufe, oben ? 11 : 6);

@@ -25,7 +25,7 @@ inline void Lauf() {
 
 inline constexpr Visualisation kZusatzvisualisierung{
     .name = "Probelauf",
-    .eintrag = {4, "Probelauf", 27, 68},
+    .eintrag = {Menue::Signalumwandlung, "Probelauf", 27, 68},
     .menu = 10,
     .clearScreen = true,
     .run = zwoelf::Lauf,

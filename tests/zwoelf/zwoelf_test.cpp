@@ -37,7 +37,7 @@ TEST(Zwoelf, TheTableNumbersTheNewItem) {
   const shell::Visualisation* v = shell::FindVisualisation(16);
   ASSERT_NE(v, nullptr);
   EXPECT_STREQ(v->name, "Probelauf");
-  EXPECT_NE(shell::ListText().find("16\tProbelauf\tdemos/16_probelauf.txt\n"), std::string::npos);
+  EXPECT_NE(shell::ListText().find("16\tProbelauf\tdemos/16_probelauf.txt\t10\n"), std::string::npos);
   const std::string hilfe = shell::HelpText();
   EXPECT_NE(hilfe.find("16  Probelauf"), std::string::npos);
   EXPECT_NE(hilfe.find("16: Probewert (eins|zwei|drei)"), std::string::npos);
