@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "shell/visualisations.h"
-#include "werkzeug.h"
+#include "support/menuewerkzeug.h"
 
 namespace {
 

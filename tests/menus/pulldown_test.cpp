@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/visualisations.h"
-#include "werkzeug.h"
+#include "support/menuewerkzeug.h"
 
 namespace {
 

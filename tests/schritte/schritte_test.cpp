@@ -22,6 +22,7 @@
 #include "shell/schritte.h"
 #include "shell/shell.h"
 #include "shell/visualisations.h"
+#include "support/module.h"
 #include "support/support.h"
 #include "tables/tabellen.h"
 #include "visual/conversion/dauadu.h"

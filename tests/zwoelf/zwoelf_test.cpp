@@ -12,6 +12,7 @@
 #include "shell/help.h"
 #include "shell/shell.h"
 #include "shell/visualisations.h"
+#include "support/bild.h"
 #include "support/support.h"
 #include "zwoelf/zusatz_visualisierung.h"
 
