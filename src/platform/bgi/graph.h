@@ -73,7 +73,6 @@ void ClearDevice();
 void SetBkColor(uint16_t color);
 uint16_t GetBkColor();
 void SetColor(uint16_t color);
-uint16_t GetColor();
 
 void PutPixel(int16_t x, int16_t y, uint16_t color);
 uint16_t GetPixel(int16_t x, int16_t y);

@@ -87,7 +87,6 @@ void PushExtendedKey(uint8_t scanCode);  // 0 then the scan code
 // as a mouse driver counts presses: a click that ends between two polls is
 // still seen once.
 void SetMouse(int16_t pixelX, int16_t pixelY, uint8_t buttons);
-bool MouseInstalled();
 void SetMouseInstalled(bool installed);
 bool PointerShown();
 size_t KeysWaiting();

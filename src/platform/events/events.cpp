@@ -42,7 +42,6 @@ void SetMouse(int16_t pixelX, int16_t pixelY, uint8_t buttons) {
   state.mouseY = pixelY;
   state.buttons = buttons;
 }
-bool MouseInstalled() { return state.installed; }
 void SetMouseInstalled(bool installed) { state.installed = installed; }
 bool PointerShown() { return state.tracking && state.hideCount <= 0; }
 size_t KeysWaiting() { return state.keys.size(); }

@@ -233,7 +233,6 @@ void SdlBackend::Render() {
   if (!presenter_.Draw(renderer_, window_, ToSdl(layout.picture), force || stripChanged)) return;
   RenderStrip(layout);
   SDL_RenderPresent(renderer_);
-  ++presents_;
 }
 
 void SdlBackend::RenderStrip(const Layout& layout) {

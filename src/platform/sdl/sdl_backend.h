@@ -48,8 +48,6 @@ class SdlBackend : public events::Backend {
   void SetPointerVisible(bool visible) override;
   uint32_t TimeOfDayMs() override;
 
-  // For tests and tools: how often a frame was presented.
-  uint64_t Presents() const { return presents_; }
   void ToggleFullscreen();
   void ToggleStrip();
 
@@ -98,7 +96,6 @@ class SdlBackend : public events::Backend {
   uint64_t shownTitleGen_ = 0;
   bool redraw_ = true;  // window exposed or resized, strip shown or hidden
   uint64_t lastPresent_ = 0;
-  uint64_t presents_ = 0;
   events::IdleStreak idle_;
   uint8_t buttons_ = 0;
   int16_t mouseX_ = 0, mouseY_ = 0;

@@ -173,12 +173,6 @@ bool Auf_Transitliste(const Nachrec* u) {
   return false;
 }
 
-size_t Transitlaenge() {
-  size_t n = 0;
-  for (const Nachrec* p = zustand.Unterwegs; p != nullptr; p = p->next) ++n;
-  return n;
-}
-
 void Alles_Freigeben() {
   for (auto& k : zustand.Knoten) k.speicher.clear();
   zustand.Unterwegs = nullptr;
