@@ -11,7 +11,6 @@
 
 #include "platform/gif/gif.h"
 #include "platform/headless/headless.h"
-#include "platform/text/text.h"
 #include "shell/shell.h"
 #include "sprache/sprache.h"
 
@@ -22,11 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using headless::Quote;
-
-// The platform's messages in the language of the rest.
-void UseCatalogue() {
-  text::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
-}
 
 // Why a file-system call failed, in the words of the other messages.
 std::string Reason(int error) {
@@ -151,7 +145,7 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
   const std::string scriptName = opt.script.empty() ? Sprache::Tr("Skript") : opt.script;
   headless::Script script;
   headless::ScriptError parseError;
-  UseCatalogue();
+  shell::UseCatalogue();
   if (!headless::ParseScript(text, script, parseError)) {
     std::cerr << "netzlabor: " << scriptName << ":" << parseError.line << ": "
               << parseError.message << "\n";
@@ -199,7 +193,6 @@ int RunHeadless(const shell::Options& opt) {
 }
 
 int Main(const std::vector<std::string>& args, const WindowOpener& openWindow) {
-  UseCatalogue();
   shell::Options opt;
   int rc = 0;
   if (shell::Answer(args, opt, rc)) return rc;

@@ -8,6 +8,7 @@
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
 #include "platform/fonts/fonts.h"
+#include "platform/text/text.h"
 #include "shell/help.h"
 #include "shell/schritte.h"
 #include "shell/visualisations.h"
@@ -70,7 +71,12 @@ void Dispatch(int16_t item) {
 
 }  // namespace
 
+void UseCatalogue() {
+  text::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
+}
+
 bool Answer(const std::vector<std::string>& args, Options& opt, int& exitCode) {
+  UseCatalogue();
   std::string error;
   const bool ok = ParseArgs(args, opt, error);
   // An error may come before --sprache: its line is in that language too.
@@ -192,8 +198,7 @@ void Ende_System() {
 }
 
 int RunOn(const Options& opt, events::Backend& backend) {
-  // The event sentences and the event file's messages in the language of the rest.
-  Erklaerung::SetzeUebersetzer([](const char* deutsch) { return Sprache::Tr(deutsch); });
+  UseCatalogue();
   if (!opt.events.empty()) {
     std::string error;
     if (!Erklaerung::OeffneJsonDatei(opt.events, error)) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/events/backend.h"
+#include "platform/text/text.h"
 
 namespace events {
 
@@ -77,11 +78,9 @@ void HoldInput(bool hold);
 // A screen that waits for the user says for what, outside the picture. The
 // texts are static German strings; whoever shows them (the strip, the page)
 // listens here and translates.
-// TrNoop marks them for the catalogue.
-constexpr const char* TrNoop(const char* german) { return german; }
-inline constexpr const char* HintAnyKey = TrNoop("Weiter mit einer beliebigen Taste");
-inline constexpr const char* HintPause = TrNoop("Pause – weiter mit F3");
-inline constexpr const char* HintEnd = TrNoop("Ende – Esc kehrt zum Menü zurück");
+inline constexpr const char* HintAnyKey = text::TrNoop("Weiter mit einer beliebigen Taste");
+inline constexpr const char* HintPause = text::TrNoop("Pause – weiter mit F3");
+inline constexpr const char* HintEnd = text::TrNoop("Ende – Esc kehrt zum Menü zurück");
 void SetWaitHint(const char* text);  // nullptr or "": the wait ended
 const char* CurrentWaitHint();       // "" when none
 using WaitHintListener = void (*)(const char* text);
