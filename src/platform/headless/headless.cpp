@@ -190,37 +190,13 @@ void HeadlessBackend::Deliver() {
   }
 }
 
-void HeadlessBackend::Capture() {
-  // The palette is read when the recording starts: not before the graphics are open.
-  if (!recordPath_.empty() && bgi::GraphOpen()) {
-    Report(rec_.Start(recordPath_));
-    recordPath_.clear();
-  }
-  if (!rec_.Recording()) return;
-  Report(rec_.Capture(static_cast<uint32_t>(now_)));
-}
-
-void HeadlessBackend::Report(gif::Error e) {
-  if (e == gif::Error::None) return;
-  recordingsOk_ = false;
-  std::cerr << "netzlabor: " << gif::Message(e) << " (" << Quote(rec_.Path()) << ")\n";
-}
+void HeadlessBackend::Capture() { rec_.Capture(static_cast<uint32_t>(now_)); }
 
 void HeadlessBackend::StartRecording(const std::string& path) {
-  rec_.Abort();
-  recordPath_ = path;
-  Capture();
+  rec_.Start(path, static_cast<uint32_t>(now_));
 }
 
-void HeadlessBackend::StopRecording() {
-  if (!recordPath_.empty()) {
-    recordPath_.clear();
-    Report(gif::Error::NoFrames);
-  }
-  if (!rec_.Recording()) return;
-  Capture();
-  Report(rec_.Stop(static_cast<uint32_t>(now_)));
-}
+void HeadlessBackend::StopRecording() { rec_.Stop(static_cast<uint32_t>(now_)); }
 
 Session::Session(const std::string& scriptText, std::string outDir, uint32_t seed,
                  const std::string& logPath) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/events/backend.h"
-#include "platform/gif/gif.h"
+#include "platform/gif/recording.h"
 #include "platform/headless/script.h"
 
 namespace headless {
@@ -44,9 +44,9 @@ class HeadlessBackend : public events::Backend {
   // the run goes on.
   void StartRecording(const std::string& path);
   void StopRecording();
-  bool Recording() const { return rec_.Recording(); }
+  bool Recording() const { return rec_.Running(); }
   // False once a recording failed.
-  bool RecordingsOk() const { return recordingsOk_; }
+  bool RecordingsOk() const { return rec_.Ok(); }
 
  private:
   void Advance(uint64_t ms);
@@ -54,7 +54,6 @@ class HeadlessBackend : public events::Backend {
   uint64_t UntilDue() const;
   void Busy() { quietPolls_ = 0; }
   void Capture();
-  void Report(gif::Error e);
 
   Script script_;
   size_t next_ = 0;
@@ -71,9 +70,8 @@ class HeadlessBackend : public events::Backend {
   uint8_t buttons_ = 0;
   bool pointerVisible_ = false;
   uint16_t tone_ = 0;
-  gif::Recorder rec_;
-  bool recordingsOk_ = true;
-  std::string recordPath_;  // a recording asked for before the graphics were open
+  // A run's recording says its faults on stderr; a kept one goes unsaid.
+  gif::Recording rec_{[](const std::string& path) { return Quote(path); }, nullptr, false};
 };
 
 // For tests: parses a script text, installs a headless backend for it with

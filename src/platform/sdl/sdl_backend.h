@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/events/backend.h"
-#include "platform/gif/gif.h"
+#include "platform/gif/recording.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/present.h"
 
@@ -79,6 +79,8 @@ class SdlBackend : public events::Backend {
   // Takes the presented frame into a running recording; a fault ends it with a notice.
   void CaptureFrame();
   void StopRecording();
+  // The title says while a recording runs.
+  void ShowRecordingInTitle();
   // A short message in the title (and the strip) for a few seconds.
   void Notice(const std::string& text);
   void EndNoticeIfDue();
@@ -116,7 +118,14 @@ class SdlBackend : public events::Backend {
     double phase = 0;  // audio thread only
   };
   std::unique_ptr<Tone> tone_;
-  gif::Recorder rec_;
+  // Faults and a kept file are said on stderr and as a notice (not once the
+  // window is being taken down).
+  bool ending_ = false;
+  gif::Recording rec_{nullptr,
+                      [this](const std::string& text) {
+                        if (!ending_) Notice(text);
+                      },
+                      true};
 };
 
 }  // namespace sdl
