@@ -20,7 +20,6 @@
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
 #include "platform/events/events.h"
 #include "platform/gif/gif.h"
 #include "platform/headless/headless.h"
@@ -106,7 +105,7 @@ Ergebnis EinLauf(int punkt, const std::string& datei) {
   Vorgaben(v.menu);
   if (aufnahme.rec.Start(datei) != gif::Error::None) throw std::runtime_error("cannot record");
   try {
-    Dienste::HideMouse();
+    events::HideMouse();
     if (v.clearScreen) Grafik::LoescheBildschirm();
     v.run();
   } catch (const events::ProgramClosed&) {

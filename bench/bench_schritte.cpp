@@ -15,9 +15,8 @@
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
-#include "pacing/vgeschw.h"
 #include "platform/events/events.h"
+#include "pacing/vgeschw.h"
 #include "platform/headless/headless.h"
 #include "shell/schritte.h"
 #include "shell/shell.h"
@@ -79,7 +78,7 @@ void EinLauf(int punkt, bool mitBand) {
   Vorgaben(v.menu);
   Vgeschw::zustand.haken = Haken;
   try {
-    Dienste::HideMouse();
+    events::HideMouse();
     if (v.clearScreen) Grafik::LoescheBildschirm();
     if (mitBand)
       shell::RunStepped(v);

@@ -15,9 +15,8 @@
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
-#include "pacing/vgeschw.h"
 #include "platform/events/events.h"
+#include "pacing/vgeschw.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 #include "shell/visualisations.h"
@@ -75,7 +74,7 @@ void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs) {
   Vgeschw::zustand.haken = Haken;
   Erklaerung::LaufBeginnen();
   try {
-    Dienste::HideMouse();
+    events::HideMouse();
     if (v.clearScreen) Grafik::LoescheBildschirm();
     v.run();
   } catch (const events::ProgramClosed&) {

@@ -4,7 +4,7 @@
 #include "menus/bauen.h"
 #include "menus/menue.h"
 #include "menus/zeilen.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 
 namespace Menue {
@@ -12,21 +12,21 @@ namespace Menue {
 namespace intern {
 
 void Tempomenue_Zeigen() {
-  Dienste::HideMouse();
+  events::HideMouse();
   Grafik::LoescheBildschirm();
-  Dienste::ShowMouse();
+  events::ShowMouse();
   zustand.aktuell = Liste::tempo;
   Zeichne_Punkte(1, static_cast<int16_t>(Zeile(Tempomenue)->Hinweise() + 3));
   int16_t k = Tempomenue;
   Auswahlmenue(k);
-  Dienste::HideMouse();
+  events::HideMouse();
   Grafik::LoescheBildschirm();
-  Dienste::ShowMouse();
+  events::ShowMouse();
   zustand.aktuell = Liste::arbeit;
 }
 
 void Warte_Loslassen() {
-  while (Dienste::MouseButtons() != 0) Dienste::Delay(5);
+  while (events::MouseButtons() != 0) events::Delay(5);
 }
 
 }  // namespace intern

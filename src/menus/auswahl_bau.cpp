@@ -6,7 +6,7 @@
 #include "menus/bauen.h"
 #include "menus/menue.h"
 #include "menus/zeilen.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "platform/bgi/graph.h"
 #include "sprache/sprache.h"
@@ -71,7 +71,7 @@ void Baue(const Auswahlzeile& z, Bauer& b) {
 }  // namespace
 
 void Init_Auswahl(int16_t k) {
-  Dienste::HideMouse();
+  events::HideMouse();
   bgi::SetBkColor(bgi::Black);
   bgi::ClearDevice();
   zustand.arbeitsliste.reset();
@@ -89,7 +89,7 @@ void Init_Auswahl(int16_t k) {
     Bauer b(zustand.arbeitsliste.get());
     Baue(*z, b);
   }
-  Dienste::ShowMouse();
+  events::ShowMouse();
 }
 
 }  // namespace Menue

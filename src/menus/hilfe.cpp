@@ -5,7 +5,7 @@
 #include "menus/bauen.h"
 #include "menus/menue.h"
 #include "menus/zeilen.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/maustast.h"
 #include "sprache/sprache.h"
 
@@ -116,7 +116,7 @@ void Tastenhinweise(int16_t stil, int16_t n, Menuepunkt* p) {
 }
 
 void Zeige_Hilfe(int16_t n) {
-  Dienste::HideMouse();
+  events::HideMouse();
   Grafik::LoescheBildschirm();
   Grafik::Rechteck(40, 40, 960, 200, Grafik::weiss, Grafik::leer, false);
   Grafik::Textaus(430, 90, Grafik::default_, Grafik::mittel, Grafik::gelb, Sprache::Tr("Hilfe"));
@@ -138,7 +138,7 @@ void Zeige_Hilfe(int16_t n) {
     Maustast::Warten(x, y, maus);
   }
   Grafik::LoescheBildschirm();
-  Dienste::ShowMouse();
+  events::ShowMouse();
 }
 
 }  // namespace Menue

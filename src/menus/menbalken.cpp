@@ -4,7 +4,7 @@
 #include "graphics/grafik.h"
 #include "menus/bauen.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/maustast.h"
 #include "pacing/vgeschw.h"
 #include "sprache/sprache.h"
@@ -127,7 +127,7 @@ void Menuebalken(int16_t& arg) {
       uint8_t naechste = 0;
       while (events::PeekKey(naechste) &&
              (naechste == events::KeyPlus || naechste == events::KeyMinus)) {
-        Dienste::ReadKey();
+        events::ReadKey();
         Tempo_Taste(static_cast<char>(naechste));
       }
     }

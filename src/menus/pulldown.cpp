@@ -3,7 +3,7 @@
 #include "graphics/grafik.h"
 #include "menus/bauen.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/maustast.h"
 #include "platform/bgi/graph.h"
 #include "sprache/sprache.h"
@@ -210,13 +210,13 @@ void Baue_Punkte(intern::Bauer& b) {
 void Setze_Hauptpunkte(std::span<const Hauptpunkt> punkte) { zustand.hauptpunkte = punkte; }
 
 void Init_Pulldown(int16_t arg) {
-  Dienste::HideMouse();
+  events::HideMouse();
   bgi::SetBkColor(bgi::Black);
   bgi::ClearDevice();
   zustand.aktuell = Liste::arbeit;
   if (arg != 1) {
     zustand.arbeitsliste.reset();
-    Dienste::ShowMouse();
+    events::ShowMouse();
     return;
   }
   Neue_Liste();
@@ -226,7 +226,7 @@ void Init_Pulldown(int16_t arg) {
   b.Hinweise(Hauptmenuestil, HinweisEsc());
   Zeichne_Punkte(Rubriken.von, Rubriken.bis());
   Zeichne_Punkte(HinweisEsc(), HinweisF1());
-  Dienste::ShowMouse();
+  events::ShowMouse();
 }
 
 void Pulldownmenue(int16_t& id) {

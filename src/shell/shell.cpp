@@ -5,7 +5,7 @@
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "platform/fonts/fonts.h"
 #include "platform/text/text.h"
@@ -35,10 +35,10 @@ void DateiGewaehlt(int16_t menue, int16_t datei) {
 }
 
 void RunOnce(const Visualisation& v) {
-  Dienste::HideMouse();
+  events::HideMouse();
   if (v.clearScreen) Grafik::LoescheBildschirm();
   RunStepped(v);
-  Dienste::ShowMouse();
+  events::ShowMouse();
   if (v.after != nullptr) v.after();
 }
 
@@ -127,13 +127,13 @@ void BeginModules() {
 }
 
 void Init_System() {
-  Dienste::Randomize();
+  events::Randomize();
   BeginModules();
 }
 
 void Intro() {
   using namespace Grafik;
-  Dienste::HideMouse();
+  events::HideMouse();
   // The three title lines are padded to one length so that they stand
   // centred under one another from the common x.
   Textaus(230, 110, default_, gross, tuerkis, "    netzlabor     ");
@@ -157,9 +157,9 @@ void Intro() {
   // does not reach the main menu.
   {
     const events::WaitHint hinweis(events::HintAnyKey);
-    if (Dienste::ReadKey() == 0) Dienste::ReadKey();
+    if (events::ReadKey() == 0) events::ReadKey();
   }
-  Dienste::ShowMouse();
+  events::ShowMouse();
 }
 
 void Hauptschleife(int start) {
@@ -183,7 +183,7 @@ void Hauptschleife(int start) {
 }
 
 void EndModules() {
-  Dienste::NoSound();
+  events::NoSound();
   events::DoneEvents();
   Menue::Ende_menue();
   dauadu::CleaningWoman(true);
@@ -192,7 +192,7 @@ void EndModules() {
 }
 
 void Ende_System() {
-  Dienste::NoSound();
+  events::NoSound();
   events::DoneEvents();
   Grafik::Graf_Zu();
 }

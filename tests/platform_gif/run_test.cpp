@@ -13,9 +13,8 @@
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
-#include "platform/bgi/graph.h"
 #include "platform/events/events.h"
+#include "platform/bgi/graph.h"
 #include "platform/gif/gif.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
@@ -80,7 +79,7 @@ TEST(GifRun, TokenRingFramesAndDelaysAreWhatTheScreenShowed) {
   shell::BeginModules();
   ASSERT_EQ(r.rec.Start(path.string()), gif::Error::None);
   try {
-    Dienste::HideMouse();
+    events::HideMouse();
     Grafik::LoescheBildschirm();
     Busverf::TokenRing();
   } catch (const events::ProgramClosed&) {

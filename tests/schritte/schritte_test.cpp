@@ -14,10 +14,9 @@
 #include "app/headless_run.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "platform/bgi/graph.h"
-#include "platform/events/events.h"
 #include "platform/headless/headless.h"
 #include "shell/schritte.h"
 #include "shell/shell.h"
@@ -91,7 +90,7 @@ bool Lauf(int punkt, const std::string& skript) {
       int16_t id = v.menu;
       Menue::Auswahlmenue(id);
     }
-    Dienste::HideMouse();
+    events::HideMouse();
     if (v.clearScreen) Grafik::LoescheBildschirm();
     shell::RunStepped(v);
     beendet = true;

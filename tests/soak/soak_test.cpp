@@ -31,9 +31,8 @@
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "platform/bgi/graph.h"
-#include "pacing/dienste.h"
-#include "pacing/vgeschw.h"
 #include "platform/events/events.h"
+#include "pacing/vgeschw.h"
 #include "platform/headless/headless.h"
 #include "shell/schritte.h"
 #include "shell/shell.h"
@@ -111,10 +110,10 @@ std::string Sturm(uint32_t seed, bool oben, uint64_t dauerMs) {
       Menue::Auswahlmenue(id);
       if (id != 1) continue;
     }
-    Dienste::HideMouse();
+    events::HideMouse();
     if (v->clearScreen) Grafik::LoescheBildschirm();
     shell::RunStepped(*v);
-    Dienste::ShowMouse();
+    events::ShowMouse();
     if (v->after != nullptr) v->after();
   }
 }

@@ -3,7 +3,7 @@
 
 #include "erklaerung/erklaerung.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "visual/conversion/dauadu.h"
 
@@ -63,7 +63,7 @@ void SteuerADU(int16_t n) {
     if (!fertig) Abtasten();
     z.Aktuell += z.Breite;
     z.adu_ende = fertig;
-    Dienste::Delay(1000);
+    events::Delay(1000);
     Vgeschw::Warte_Zeit();
     beendet = Menue::Balken_Beenden();
   } while (!fertig && !beendet);

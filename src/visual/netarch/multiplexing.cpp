@@ -15,7 +15,7 @@
 #include "graphics/grafik.h"
 #include "graphics/position.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "platform/bgi/graph.h"
 #include "sprache/sprache.h"
@@ -263,9 +263,9 @@ void Leitungen_Zeichnen() {
 }
 
 void Neues_Paar() {
-  Dienste::Randomize();
-  int16_t sender = static_cast<int16_t>(1 + Dienste::Random(3));
-  int16_t empfaenger = static_cast<int16_t>(4 + Dienste::Random(3));
+  events::Randomize();
+  int16_t sender = static_cast<int16_t>(1 + events::Random(3));
+  int16_t empfaenger = static_cast<int16_t>(4 + events::Random(3));
   Nachricht_Einfuegen(sender, empfaenger);
   Erklaerung::Melden(Saetze::Neu, {Erklaerung::Zahl("sender", sender),
                                    Erklaerung::Zahl("empfaenger", empfaenger)});

@@ -3,7 +3,7 @@
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/maustast.h"
 #include "sprache/sprache.h"
 #include "visual/sync/rech_syn.h"
@@ -51,7 +51,7 @@ void WarteAufEsc() {
 
 }  // namespace
 
-uint8_t Zufallsbit() { return static_cast<uint8_t>(Dienste::Random(2)); }
+uint8_t Zufallsbit() { return static_cast<uint8_t>(events::Random(2)); }
 
 Bit NaechstesBit(Stopfen& s, const std::function<uint8_t()>& zufall) {
   s.vorher = s.aktuell;
