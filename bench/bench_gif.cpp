@@ -20,11 +20,11 @@
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
 #include "platform/events/events.h"
 #include "platform/gif/gif.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
+#include "shell/visualisations.h"
 #include "tables/tabellen.h"
 #include "visual/conversion/dauadu.h"
 #include "visual/netarch/busverf.h"
@@ -73,44 +73,12 @@ class Aufnahme : public events::Backend {
   headless::HeadlessBackend& b_;
 };
 
-int16_t HP(int16_t k) { return Menue::Hole_Param(k); }
-
+// Selection menu k confirmed with its first offer (the script's Return).
 void Vorgaben(int16_t k) {
   if (k == 0) return;
   Menue::Init_Auswahl(k);
   int16_t id = k;
   Menue::Auswahlmenue(id);
-}
-
-struct Visualisierung {
-  int16_t menue;  // selection menu, 0 for none
-  std::function<void()> lauf;
-};
-
-Visualisierung Fuer(int punkt) {
-  switch (punkt) {
-    case 5: return {0, [] { Rech_Syn::Synchron(); }};
-    case 6: return {2, [] { Rech_Syn::Asynchron(HP(1), HP(2), HP(3), HP(4)); }};
-    case 7: return {3, [] { Rech_Syn::Ohnesynchron(HP(1)); }};
-    case 8: return {4, [] { Vermitt::Nach_Vermitt(HP(1)); }};
-    case 9:
-      return {5, [] {
-                int16_t p[6];
-                for (int16_t i = 0; i < 6; ++i) p[i] = HP(static_cast<int16_t>(i + 1));
-                Vermitt::Paket_Vermitt(p[0], p[1], p[2], p[3], p[4], p[5]);
-              }};
-    case 10: return {6, [] { MULTIPLEXING::SteuerMulti(HP(1)); }};
-    case 11: return {0, [] { Grafik::LoescheBildschirm(); Busverf::SteuerTokenBus(); }};
-    case 12: return {0, [] { Grafik::LoescheBildschirm(); Busverf::SteuerCSMA_CD(); }};
-    case 13: return {0, [] { Grafik::LoescheBildschirm(); Busverf::TokenRing(); }};
-    case 14:
-      return {7, [] {
-                Grafik::LoescheBildschirm();
-                dauadu::SteuerADU(static_cast<int16_t>((HP(1) - 1) * 5));
-              }};
-    default:
-      return {0, [] { Grafik::LoescheBildschirm(); dauadu::SteuerDAU(0); }};
-  }
 }
 
 struct Ergebnis {
@@ -121,25 +89,25 @@ struct Ergebnis {
 
 Ergebnis EinLauf(int punkt, const std::string& datei) {
   constexpr uint64_t Minute = 60000;
-  Visualisierung v = Fuer(punkt);
+  const shell::Visualisation& v = *shell::FindVisualisation(punkt);
+  // The D/A's first offer is a sample file, which a fresh run has not saved
+  // yet; the offer beside it needs none.
+  const std::string wahl =
+      v.menu == Menue::Lademenue ? "key Right\nkey Return\n" : v.menu ? "key Return\n" : "";
   headless::Script skript;
   headless::ScriptError fehler;
-  headless::ParseScript(std::string(v.menue ? "key Return\n" : "") + "wait " +
-                            std::to_string(Minute) + "\n",
-                        skript, fehler);
+  headless::ParseScript(wahl + "wait " + std::to_string(Minute) + "\n", skript, fehler);
   headless::HeadlessBackend hb(std::move(skript), ".", 1, "");
   Aufnahme aufnahme(hb);
   events::ResetState();
   events::SetBackend(&aufnahme);
-  Grafik::Graf_Auf();
-  Menue::Init_menue();
-  Menue::Init_Auswahl(1);
-  events::InitEvents();
-  Vorgaben(v.menue);
+  shell::BeginModules();
+  Vorgaben(v.menu);
   if (aufnahme.rec.Start(datei) != gif::Error::None) throw std::runtime_error("cannot record");
   try {
-    Dienste::HideMouse();
-    v.lauf();
+    events::HideMouse();
+    if (v.clearScreen) Grafik::LoescheBildschirm();
+    v.run();
   } catch (const events::ProgramClosed&) {
   }
   Ergebnis e;
@@ -157,18 +125,18 @@ Ergebnis EinLauf(int punkt, const std::string& datei) {
   return e;
 }
 
-const char* Name(int punkt) {
-  static const char* namen[] = {"05_Synchron",   "06_Asynchron",  "07_Ohnesynchron",
-                                "08_Nachricht",  "09_Paket",      "10_Multiplexing",
-                                "11_TokenBus",   "12_CSMA_CD",    "13_TokenRing",
-                                "14_AnalogDigital", "15_DigitalAnalog"};
-  return namen[punkt - 5];
+// "09_paket" from demos/09_paket.txt.
+std::string Name(const shell::Visualisation& v) {
+  std::string demo = v.demo;
+  size_t slash = demo.rfind('/'), dot = demo.rfind('.');
+  return demo.substr(slash + 1, dot - slash - 1);
 }
 
 void BM_Aufnahme(benchmark::State& state) {
   const int punkt = static_cast<int>(state.range(0));
   const std::filesystem::path datei =
-      std::filesystem::temp_directory_path() / (std::string("netzlabor-bench-") + Name(punkt) + ".gif");
+      std::filesystem::temp_directory_path() /
+      ("netzlabor-bench-" + Name(*shell::FindVisualisation(punkt)) + ".gif");
   Ergebnis e;
   for (auto _ : state) e = EinLauf(punkt, datei.string());
   std::filesystem::remove(datei);
@@ -182,9 +150,9 @@ void BM_Aufnahme(benchmark::State& state) {
 }
 
 const bool registriert = [] {
-  for (int p = 5; p <= 15; ++p)
-    benchmark::RegisterBenchmark((std::string("BM_Aufnahme/") + Name(p)).c_str(), BM_Aufnahme)
-        ->Arg(p)
+  for (const shell::Visualisation& v : shell::Visualisations())
+    benchmark::RegisterBenchmark(("BM_Aufnahme/" + Name(v)).c_str(), BM_Aufnahme)
+        ->Arg(v.item)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
   return true;

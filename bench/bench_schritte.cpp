@@ -15,9 +15,8 @@
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
-#include "pacing/vgeschw.h"
 #include "platform/events/events.h"
+#include "pacing/vgeschw.h"
 #include "platform/headless/headless.h"
 #include "shell/schritte.h"
 #include "shell/shell.h"
@@ -71,17 +70,15 @@ void Vorgaben(int16_t k) {
 // the visualisation alone.
 void EinLauf(int punkt, bool mitBand) {
   const shell::Visualisation& v = *shell::FindVisualisation(punkt);
-  std::string menue = v.menu == 9 ? "key Right\nkey Return\n" : v.menu ? "key Return\n" : "";
+  std::string menue =
+      v.menu == Menue::Lademenue ? "key Right\nkey Return\n" : v.menu ? "key Return\n" : "";
   headless::Session s(menue + "wait 36000000\n", ".", 1);
-  Grafik::Graf_Auf();
-  Menue::Init_menue();
-  Menue::Init_Auswahl(1);
-  events::InitEvents();
+  shell::BeginModules();
   for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
   Vorgaben(v.menu);
   Vgeschw::zustand.haken = Haken;
   try {
-    Dienste::HideMouse();
+    events::HideMouse();
     if (v.clearScreen) Grafik::LoescheBildschirm();
     if (mitBand)
       shell::RunStepped(v);

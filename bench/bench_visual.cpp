@@ -15,9 +15,8 @@
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
-#include "pacing/vgeschw.h"
 #include "platform/events/events.h"
+#include "pacing/vgeschw.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 #include "shell/visualisations.h"
@@ -63,21 +62,19 @@ void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs) {
   const shell::Visualisation& v = *shell::FindVisualisation(punkt);
   // The D/A's first offer is a sample file, which a fresh run has not saved
   // yet; the offer beside it needs none.
-  const std::string wahl = punkt == 15 ? "key Right\nkey Return\n" : "key Return\n";
+  const std::string wahl =
+      v.menu == Menue::Lademenue ? "key Right\nkey Return\n" : "key Return\n";
   headless::Session s(std::string(v.menu ? wahl : "") + "wait " +
                           std::to_string(virtuelleMs) + "\n",
                       ".", 1);
-  Grafik::Graf_Auf();
-  Menue::Init_menue();
-  Menue::Init_Auswahl(1);
-  events::InitEvents();
+  shell::BeginModules();
   for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
   Vorgaben(v.menu);
   messung.grenze = grenze;
   Vgeschw::zustand.haken = Haken;
   Erklaerung::LaufBeginnen();
   try {
-    Dienste::HideMouse();
+    events::HideMouse();
     if (v.clearScreen) Grafik::LoescheBildschirm();
     v.run();
   } catch (const events::ProgramClosed&) {
@@ -91,7 +88,8 @@ void BM_Visualisierung(benchmark::State& state) {
   const int punkt = static_cast<int>(state.range(0));
   // The conversions run to their own end (their fixed pauses are long);
   // the others are closed after a fixed number of steps.
-  const bool wandlung = punkt >= 14;
+  const bool wandlung =
+      shell::FindVisualisation(punkt)->eintrag.rubrik == Menue::Signalumwandlung;
   uint64_t schritte = 0, ereignisse = 0;
   double cpu = 0, laengster = 0;
   for (auto _ : state) {

@@ -6,7 +6,23 @@
 #   builds src/FOLDER/*.cpp. The layer's headers are reachable only as
 #   "FOLDER/x.h" through a folder of links in the build tree, and a layer
 #   sees only its own headers and those of the layers it names (and theirs),
-#   so an include of a layer above or beside it does not compile.
+#   so an include of a layer above or beside it does not compile. An include
+#   relative to the including file that reaches another folder
+#   ("../visual/x.h") would get past that; cmake/check_includes.cmake refuses
+#   it before anything is compiled.
+file(GLOB_RECURSE _nl_all_sources CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h
+     ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/*.h
+     ${CMAKE_SOURCE_DIR}/bench/*.cpp ${CMAKE_SOURCE_DIR}/bench/*.h
+     ${CMAKE_SOURCE_DIR}/fuzz/*.cpp ${CMAKE_SOURCE_DIR}/fuzz/*.h)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/includes.stamp
+  COMMAND ${CMAKE_COMMAND} -DNL_ROOT=${CMAKE_SOURCE_DIR}
+          -DNL_STAMP=${CMAKE_BINARY_DIR}/includes.stamp
+          -P ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
+  DEPENDS ${_nl_all_sources} ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
+  COMMENT "Checking that no include reaches past the layers")
+add_custom_target(nl_includes DEPENDS ${CMAKE_BINARY_DIR}/includes.stamp)
+
 function(nl_layer name folder)
   cmake_parse_arguments(L "" "EXCLUDE" "DEPS;LIBS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
@@ -36,6 +52,25 @@ function(nl_layer name folder)
   if(L_LIBS)
     target_link_libraries(nl_${name} ${scope} ${L_LIBS})
   endif()
+  add_dependencies(nl_${name} nl_includes)
+  # For the tests, which link only the layers they name (nl_layer_closure).
+  set_property(GLOBAL PROPERTY NL_LAYER_DEPS_${name} "${L_DEPS}")
+endfunction()
+
+# The layers named and every layer they build on, into out.
+function(nl_layer_closure out)
+  set(todo ${ARGN})
+  set(seen "")
+  while(todo)
+    list(POP_FRONT todo l)
+    if(l IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${l})
+    get_property(deps GLOBAL PROPERTY NL_LAYER_DEPS_${l})
+    list(APPEND todo ${deps})
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
 # The machine underneath.
@@ -43,7 +78,7 @@ nl_layer(fonts platform/fonts SOURCES ${NL_FONT_SOURCES})
 target_include_directories(nl_fonts PRIVATE ${NL_FONT_INCLUDE_DIR})
 nl_layer(kernel platform/bgi DEPS fonts)
 nl_layer(text platform/text DEPS fonts)
-nl_layer(events platform/events DEPS fonts)
+nl_layer(events platform/events DEPS fonts kernel text)
 nl_layer(files platform/files)
 if(NOT EMSCRIPTEN)
   nl_layer(png platform/png DEPS kernel files LIBS PNG::PNG)

@@ -38,6 +38,9 @@ export SDL_VIDEODRIVER=x11
 BIN=$(realpath "$BIN")
 WORK=$(mktemp -d)  # F12 pictures and sample files stay out of the checkout
 cd "$WORK" || exit 2
+# The main-menu items from the program's own table.
+mapfile -t ITEMS < <("$BIN" --list | cut -f1)
+[ ${#ITEMS[@]} -gt 0 ] || { echo "close_test: $BIN --list gave no items" >&2; exit 2; }
 
 now_ms() { date +%s%3N; }
 
@@ -45,13 +48,15 @@ FAILS=0
 MAX=0
 SUM=0
 for run in $(seq "$COUNT"); do
-  item=$((RANDOM % 12 + 4))  # 4: the main menu, 5..15: that item
+  pick=$((RANDOM % (${#ITEMS[@]} + 1)))
+  item=0                     # 0: the main menu, else that item
+  [ "$pick" -gt 0 ] && item=${ITEMS[$((pick - 1))]}
   keys=$((RANDOM % 3))       # 0: intro, 1: the item's menu, 2: its run
   pause_ms=$((RANDOM % 1500))
   how=window
   [ $((RANDOM % 10)) = 0 ] && how=term
   args=(--scale 1)
-  [ "$item" -ge 5 ] && args+=(--start "$item")
+  [ "$item" -gt 0 ] && args+=(--start "$item")
   "$BIN" "${args[@]}" >"$WORK/out.txt" 2>&1 &
   PID=$!
   # 1 in 8 runs: close as soon as the window exists, during start-up

@@ -3,7 +3,8 @@
 #   scripts/make_docs.sh
 # Builds the release binary (build/release) and runs every demos/*.txt
 # headless with seed 1, each with a fresh data directory (as the demos test
-# does); the same scripts give the same pictures, bit for bit.
+# does); the same scripts give the same pictures, bit for bit. A shot that a
+# demo lists on a line "# nicht in docs: NAME.png ..." is not kept.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -15,11 +16,19 @@ trap 'rm -rf "$DATEN"' EXIT
 mkdir -p docs
 rm -f docs/*.png
 for demo in demos/*.txt; do
-  rm -rf "$DATEN/rechtdat"
+  rm -rf "$DATEN/rechtdat" "$DATEN/bilder"
+  mkdir -p "$DATEN/bilder"
   # A demo with the line "# sprache: en" makes the English pictures.
   sprache=de
   if grep -qx '# sprache: en' "$demo"; then sprache=en; fi
-  build/release/netzlabor --headless --script "$demo" --out docs --seed 1 --data-dir "$DATEN/rechtdat" \
-    --sprache "$sprache"
+  build/release/netzlabor --headless --script "$demo" --out "$DATEN/bilder" --seed 1 \
+    --data-dir "$DATEN/rechtdat" --sprache "$sprache"
+  ungezeigt=" $(sed -n 's/^# nicht in docs://p' "$demo" | tr '\n' ' ') "
+  for bild in "$DATEN"/bilder/*.png; do
+    [ -e "$bild" ] || continue
+    name=$(basename "$bild")
+    case "$ungezeigt" in *" $name "*) continue ;; esac
+    cp "$bild" docs/
+  done
 done
 echo "docs: $(ls docs/*.png | wc -l) pictures, $(du -sh docs | cut -f1)"

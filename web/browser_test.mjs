@@ -369,30 +369,28 @@ test('leaving the page while a save is pending asks first; staying keeps the sav
 });
 
 // The visualisations of the main menu, from the program's own table
-// (netzlabor --list: ITEM<TAB>NAME<TAB>DEMO); a binary without that option
-// gives the items 5..15.
+// (netzlabor --list: ITEM<TAB>NAME<TAB>DEMO<TAB>MENU, MENU 0 for none).
 function visualisations() {
   const r = spawnSync(path.resolve(native), ['--list'], { encoding: 'utf8', timeout: 10000 });
   const items = r.status === 0 ? r.stdout.split('\n').filter((l) => l.trim()).map((l) => {
-    const [item, name] = l.split('\t');
-    return { item: Number(item), name };
+    const [item, name, , menu] = l.split('\t');
+    return { item: Number(item), name, menu: Number(menu) };
   }) : [];
-  if (items.length && items.every((v) => Number.isInteger(v.item) && v.name)) return items;
-  return Array.from({ length: 11 }, (_, i) => ({ item: 5 + i, name: `Punkt ${5 + i}` }));
+  if (items.length && items.every((v) => Number.isInteger(v.item) && v.name &&
+      Number.isInteger(v.menu))) return items;
+  throw new Error(`netzlabor --list gave no table: ${r.stderr || r.stdout}`);
 }
-
-// Items with a selection menu start on Return.
-const MIT_AUSWAHL = new Set([6, 7, 8, 9, 10, 14, 15]);
 // Items that draw by chance (seeded from the time of day when they start,
 // which no two runs share). Seeds in the native runs mask what chance moves;
 // a shape that chance puts where no native run had one (a curve, a station)
 // is allowed on a few pixels.
 const ZUFALL = new Set([8, 10, 11, 12, 14]);
 const ZUFALL_TOLERANZ = 0.005;
-for (const { item: n, name } of visualisations()) {
+for (const { item: n, name, menu } of visualisations()) {
   test(`main-menu item ${n} (${name}) starts as in the window`, async ({ page, url }) => {
     const steps = [{ key: 'Space' }];
-    if (MIT_AUSWAHL.has(n)) steps.push({ still: `auswahl-${n}` }, { key: 'Return' });
+    // Items with a selection menu start on Return.
+    if (menu !== 0) steps.push({ still: `auswahl-${n}` }, { key: 'Return' });
     steps.push({ moving: `punkt-${n}`, at: [600, 1500, 3000] });
     const zufall = ZUFALL.has(n);
     const shots = runNative(steps, { args: ['--start', String(n)], seeds: zufall ? [1, 2, 3] : [1] });

@@ -23,11 +23,6 @@ namespace {
 using text::Quote;
 using text::Reason;
 
-// The platform's messages in the language of the rest.
-void UseCatalogue() {
-  text::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
-}
-
 // Reads a regular file of at most MaxScriptBytes without blocking on a FIFO
 // or a device. On failure returns false with the message.
 bool ReadScript(const std::string& path, std::string& text, std::string& error) {
@@ -93,7 +88,7 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
   const std::string scriptName = opt.script.empty() ? Sprache::Tr("Skript") : Quote(opt.script);
   headless::Script script;
   headless::ScriptError parseError;
-  UseCatalogue();
+  shell::UseCatalogue();
   if (!headless::ParseScript(text, script, parseError)) {
     std::cerr << "netzlabor: " << scriptName << ":" << parseError.line << ": "
               << parseError.message << "\n";
@@ -149,7 +144,6 @@ int RunHeadless(const shell::Options& opt) {
 }
 
 int Main(const std::vector<std::string>& args, const WindowOpener& openWindow) {
-  UseCatalogue();
   shell::Options opt;
   int rc = 0;
   if (shell::Answer(args, opt, rc)) return rc;

@@ -6,6 +6,7 @@
 
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
+#include "platform/text/text.h"
 
 namespace Erklaerung {
 
@@ -17,7 +18,6 @@ struct Zustand {
   uint64_t basis = 0;  // pauses made before the run started
   bool wiederholung = false;
   std::vector<Zuhoerer*> zuhoerer;
-  Uebersetzer tr = nullptr;
 };
 Zustand zustand;
 
@@ -112,10 +112,6 @@ const std::deque<Ereignis>& Ereignisse() { return zustand.ereignisse; }
 
 uint64_t Anzahl() { return zustand.anzahl; }
 
-void SetzeUebersetzer(Uebersetzer tr) { zustand.tr = tr; }
-
-std::string Uebersetzt(const char* deutsch) {
-  return zustand.tr != nullptr ? zustand.tr(deutsch) : std::string(deutsch);
-}
+std::string Uebersetzt(const char* deutsch) { return text::Tr(deutsch); }
 
 }  // namespace Erklaerung

@@ -76,10 +76,9 @@ const std::deque<Ereignis>& Ereignisse();
 // Events reported in the current run, including those no longer kept.
 uint64_t Anzahl();
 
-// For the language catalogue: turns a German text into the current language.
-using Uebersetzer = std::string (*)(const char* deutsch);
-void SetzeUebersetzer(Uebersetzer tr);  // nullptr: German
-std::string Uebersetzt(const char* deutsch);  // through the translator
+// A German text in the current language, through the platform's one
+// translator (text::SetTranslator).
+std::string Uebersetzt(const char* deutsch);
 
 // --events FILE: every event of the run, one JSON object a line, flushed per
 // line. False with a German message in error when the file cannot be opened.

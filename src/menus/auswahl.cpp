@@ -3,54 +3,40 @@
 #include "graphics/grafik.h"
 #include "menus/bauen.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "menus/zeilen.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 
 namespace Menue {
 
 namespace intern {
 
-void Tempomenue() {
-  Dienste::HideMouse();
+void Tempomenue_Zeigen() {
+  events::HideMouse();
   Grafik::LoescheBildschirm();
-  Dienste::ShowMouse();
+  events::ShowMouse();
   zustand.aktuell = Liste::tempo;
-  Zeichne_Punkte(1, 15);
-  int16_t k = 1;
+  Zeichne_Punkte(1, static_cast<int16_t>(Zeile(Tempomenue)->Hinweise() + 3));
+  int16_t k = Tempomenue;
   Auswahlmenue(k);
-  Dienste::HideMouse();
+  events::HideMouse();
   Grafik::LoescheBildschirm();
-  Dienste::ShowMouse();
+  events::ShowMouse();
   zustand.aktuell = Liste::arbeit;
 }
 
 void Warte_Loslassen() {
-  while (Dienste::MouseButtons() != 0) Dienste::Delay(5);
+  while (events::MouseButtons() != 0) events::Delay(5);
 }
 
 }  // namespace intern
 
 namespace {
 
-// The first hint line's number of each menu.
-const int16_t hinweisNr[10] = {0, 12, 20, 18, 6, 35, 5, 14, 16, 16};
-
-// The value columns of the column menus, column c = 1.. at index c - 1.
-struct Spalten {
-  int16_t anzahl;
-  int16_t von[6];
-  int16_t bis[6];
-};
-const Spalten spalten2 = {4, {6, 12, 15, 18}, {11, 14, 17, 19}};
-const Spalten spalten5 = {6, {8, 12, 16, 21, 26, 30}, {11, 15, 20, 25, 29, 34}};
-
-// The column of value h, 0 when h is no value.
-int16_t Spalte(const Spalten& s, int16_t h) {
-  for (int16_t j = 0; j < s.anzahl; ++j) {
-    if (h >= s.von[j] && h <= s.bis[j]) return static_cast<int16_t>(j + 1);
-  }
-  return 0;
-}
+using intern::Auswahlzeile;
+using intern::Fuehrung;
+using intern::Gang;
+using intern::Gruppe;
 
 // Speed steps; the level follows the speed menu's highlight.
 void Tempo_Schritte(int d) {
@@ -69,25 +55,27 @@ void Tempo_Auf(int16_t h) {
 // How an input leaves the menu: not at all, cancelled, or confirmed.
 enum class Ausgang { weiter, abbrechen, bestaetigen };
 
-// The state of one Auswahlmenue call.
+// One Auswahlmenue call, walking the menu by its row.
 struct Lauf {
-  int16_t k;
-  const Spalten* sp = nullptr;  // column menus only
-  Menuepunkt* akt = nullptr;    // the item the cursor keys move
-  int16_t c = 1;                // active column
-  int16_t n = 0;                // the first hint line; the values lie below it
+  const Auswahlzeile& zeile;
+  Menuepunkt* akt = nullptr;  // the item the cursor keys move
+  int16_t spalte = 1;         // column menus: the active value column, 1..
+  int16_t hinweise = 0;       // the first hint line; the values lie below it
   int16_t zeileReturn = 0, zeileEsc = 0, zeileF1 = 0;
 
-  explicit Lauf(int16_t menue) : k(menue), n(hinweisNr[menue]) {
-    const bool datei = k == 8 || k == 9;
-    zeileReturn = static_cast<int16_t>(datei ? n + 2 : n + 1);
-    zeileEsc = static_cast<int16_t>(datei ? n + 1 : n + 2);
-    zeileF1 = static_cast<int16_t>(n + 3);
-    sp = k == 2 ? &spalten2 : k == 5 ? &spalten5 : nullptr;
+  explicit Lauf(const Auswahlzeile& z) : zeile(z), hinweise(z.Hinweise()) {
+    zeileReturn = static_cast<int16_t>(hinweise + intern::Return_Zeile(z.stil));
+    zeileEsc = static_cast<int16_t>(hinweise + intern::Esc_Zeile(z.stil));
+    zeileF1 = static_cast<int16_t>(hinweise + 3);
   }
 
+  const Gruppe& Koepfe() const { return zeile.gruppen[0]; }
+  // Column c's group (column menus).
+  const Gruppe& Werte(int16_t c) const { return zeile.gruppen[static_cast<size_t>(c)]; }
+  const Gruppe* Aktuelle_Gruppe() const { return zeile.GruppeVon(akt->nr); }
+
   void Hilfe() {
-    Zeige_Hilfe(k);
+    Zeige_Hilfe(zeile.hilfeseite);
     Zeichne_Punkte(1, zeileF1);
   }
 
@@ -97,7 +85,7 @@ struct Lauf {
     if (h == zeileEsc) return Ausgang::abbrechen;
     if (h == zeileF1)
       Hilfe();
-    else if (h >= 2 && h < n && h != akt->nr)
+    else if (h > Titel.von && h < hinweise && h != akt->nr)
       Wert(h);
     return Ausgang::weiter;
   }
@@ -107,8 +95,8 @@ struct Lauf {
     if (zeichen == events::KeyEsc) return Ausgang::abbrechen;
     if (zeichen == 0 && scan == events::ScanF1) {
       Hilfe();
-    } else if (zeichen == 0 && scan == events::ScanF6 && k >= 2) {
-      intern::Tempomenue();
+    } else if (zeichen == 0 && scan == events::ScanF6 && zeile.fuehrung != Fuehrung::Tempo) {
+      intern::Tempomenue_Zeigen();
       Zeichne_Punkte(1, zeileF1);
     } else if (zeichen != 0 || scan != 0) {
       Taste(zeichen, scan);
@@ -116,113 +104,93 @@ struct Lauf {
     return Ausgang::weiter;
   }
 
+  // Column menus: heading kopf becomes the marked one, its column current.
   void Kopf_Auf(int16_t kopf) {
     Menuepunkt* p = nullptr;
-    Finde_Markiert(p, 2);
+    Finde_Markiert(p, Koepfe().punkte.von);
     if (p && p->nr != kopf) Markiere(p, kopf);
-    c = static_cast<int16_t>(kopf - 1);
-    Finde_Markiert(akt, sp->von[c - 1]);
+    spalte = static_cast<int16_t>(Koepfe().punkte.Index(kopf) + 1);
+    Finde_Markiert(akt, Werte(spalte).punkte.von);
   }
 
   void Kopf_Schritt(bool rechts) {
     Menuepunkt* p = nullptr;
-    Finde_Markiert(p, 2);
+    Finde_Markiert(p, Koepfe().punkte.von);
     Kopf_Auf(rechts ? p->rechts : p->links);
   }
 
   void Taste(int32_t zeichen, int32_t scan) {
-    bool datei = k == 8 || k == 9;
-    if (datei && zeichen == events::KeyTab) {
-      Finde_Markiert(akt, akt->nr <= 13 ? 14 : 2);
+    if (zeile.fuehrung == Fuehrung::Dateien && zeichen == events::KeyTab) {
+      // The keys move to the other group; both highlights stay.
+      const Gruppe* g = Aktuelle_Gruppe();
+      const Gruppe& andere = g == &zeile.gruppen[0] ? zeile.gruppen[1] : zeile.gruppen[0];
+      Finde_Markiert(akt, andere.punkte.von);
       return;
     }
     if (zeichen != 0) return;
-    bool runter = scan == events::ScanDown, hoch = scan == events::ScanUp;
-    bool rechts = scan == events::ScanRight, links = scan == events::ScanLeft;
-    switch (k) {
-      case 1:
-        if (runter && akt->nr < 11) {
-          Markiere(akt, akt->runter);
-          Vgeschw::Aender_Zeit(events::KeyPlus);
-        } else if (hoch && akt->nr > 2) {
-          Markiere(akt, akt->hoch);
-          Vgeschw::Aender_Zeit(events::KeyMinus);
-        }
-        break;
-      case 2:
-      case 5:
-        if (runter) Markiere(akt, akt->runter);
-        if (hoch) Markiere(akt, akt->hoch);
-        if (rechts || links) Kopf_Schritt(rechts);
-        break;
-      case 3:
-      case 7:
-        if (rechts) Markiere(akt, akt->rechts);
-        if (links) Markiere(akt, akt->links);
-        [[fallthrough]];
-      case 4:
-      case 6:
-        if (runter) Markiere(akt, akt->runter);
-        if (hoch) Markiere(akt, akt->hoch);
-        break;
-      default:  // file menus
-        if (akt->nr <= 13) {
-          if (runter) Markiere(akt, akt->runter);
-          if (hoch) Markiere(akt, akt->hoch);
-        } else {
-          if (rechts) Markiere(akt, akt->rechts);
-          if (links) Markiere(akt, akt->links);
-        }
-        break;
+    const bool runter = scan == events::ScanDown, hoch = scan == events::ScanUp;
+    const bool rechts = scan == events::ScanRight, links = scan == events::ScanLeft;
+    const Gruppe* g = Aktuelle_Gruppe();
+    if (g == nullptr) return;
+    if (g->gang == Gang::Leiter) {
+      // The speed level follows the highlight, one step at a time.
+      if (runter && akt->nr < g->punkte.bis()) {
+        Markiere(akt, akt->runter);
+        Vgeschw::Aender_Zeit(events::KeyPlus);
+      } else if (hoch && akt->nr > g->punkte.von) {
+        Markiere(akt, akt->hoch);
+        Vgeschw::Aender_Zeit(events::KeyMinus);
+      }
+      return;
     }
+    const bool senkrecht = g->gang == Gang::Senkrecht || g->gang == Gang::Raster;
+    const bool waagerecht = g->gang == Gang::Waagerecht || g->gang == Gang::Raster;
+    if (waagerecht && rechts) Markiere(akt, akt->rechts);
+    if (waagerecht && links) Markiere(akt, akt->links);
+    if (senkrecht && runter) Markiere(akt, akt->runter);
+    if (senkrecht && hoch) Markiere(akt, akt->hoch);
+    if (zeile.fuehrung == Fuehrung::Spalten && (rechts || links)) Kopf_Schritt(rechts);
   }
 
-  // A click on value h (2 <= h < N, not the current item).
+  // A click on value h (between the title and the hints, not the current item).
   void Wert(int16_t h) {
-    switch (k) {
-      case 1:
+    const Gruppe* g = zeile.GruppeVon(h);
+    if (g == nullptr) return;
+    switch (zeile.fuehrung) {
+      case Fuehrung::Tempo:
         Markiere(akt, h);
         Tempo_Auf(h);
         break;
-      case 2:
-      case 5: {
-        if (h <= sp->anzahl + 1) {
+      case Fuehrung::Spalten: {
+        if (g == &Koepfe()) {
           Menuepunkt* p = nullptr;
-          Finde_Markiert(p, 2);
+          Finde_Markiert(p, Koepfe().punkte.von);
           if (p && p->nr != h) Kopf_Auf(h);
           break;
         }
-        int16_t j = Spalte(*sp, h);
-        if (j != c) Kopf_Auf(static_cast<int16_t>(j + 1));
+        const int16_t j = static_cast<int16_t>(g - zeile.gruppen.data());
+        if (j != spalte) Kopf_Auf(Koepfe().punkte.Punkt(j - 1));
         if (h != akt->nr) Markiere(akt, h);
         break;
       }
-      case 8:
-      case 9:
-        Finde_Markiert(akt, h <= 13 ? 2 : 14);
+      case Fuehrung::Dateien:
+        Finde_Markiert(akt, g->punkte.von);
         Markiere(akt, h);
         break;
+      case Fuehrung::Einfach:
       default:
         Markiere(akt, h);
         break;
     }
   }
 
+  // Every group with a slot leaves its marked item there.
   void Slots_Fuellen() {
     Menuepunkt* p = nullptr;
-    if (sp) {
-      for (int16_t j = 0; j < sp->anzahl; ++j) {
-        Finde_Markiert(p, sp->von[j]);
-        zustand.parameter[j] = p->nr;
-      }
-    } else if (k == 8 || k == 9) {
-      Finde_Markiert(p, 14);
-      zustand.parameter[0] = p->nr;
-      Finde_Markiert(p, 2);
-      zustand.parameter[1] = p->nr;
-    } else {
-      Finde_Markiert(p, 2);
-      zustand.parameter[0] = p->nr;
+    for (const Gruppe& g : zeile.gruppen) {
+      if (g.slot == 0) continue;
+      Finde_Markiert(p, g.punkte.von);
+      zustand.parameter[g.slot - 1] = p->nr;
     }
   }
 };
@@ -232,35 +200,35 @@ struct Lauf {
 namespace {
 Dateiwahl dateiwahl = nullptr;
 
-// The file marked in file menu l (items 2..13 are the files 1..12).
+// The file marked in a file menu.
 void Datei_Melden(const Lauf& l, int16_t& gemeldet) {
-  if (dateiwahl == nullptr || (l.k != 8 && l.k != 9)) return;
+  if (dateiwahl == nullptr || l.zeile.fuehrung != Fuehrung::Dateien) return;
   Menuepunkt* p = nullptr;
-  Finde_Markiert(p, 2);
+  Finde_Markiert(p, Datei::Dateien.von);
   if (p == nullptr || p->nr == gemeldet) return;
   gemeldet = p->nr;
-  dateiwahl(l.k, static_cast<int16_t>(p->nr - 1));
+  dateiwahl(l.zeile.nr, Datei::Dateien.Nummer(p->nr));
 }
 }  // namespace
 
 void Setze_Dateiwahl(Dateiwahl f) { dateiwahl = f; }
 
 void Auswahlmenue(int16_t& id) {
-  const int16_t k = id;
-  if (k < 1 || k > 9) {
+  const Auswahlzeile* z = intern::Zeile(id);
+  if (z == nullptr) {
     id = 0;
     return;
   }
-  zustand.aktuell = k == 1 ? Liste::tempo : Liste::arbeit;
+  const bool tempo = z->fuehrung == Fuehrung::Tempo;
+  zustand.aktuell = tempo ? Liste::tempo : Liste::arbeit;
   if (!Aktuelle_Liste()) {
     // The menu was never built: nothing to choose.
-    if (k != 1) id = 0;
+    if (!tempo) id = 0;
     return;
   }
-  Lauf l(k);
-  const bool datei = k == 8 || k == 9;
-  if (k >= 2) Zeichne_Punkte(1, l.zeileF1);
-  Finde_Markiert(l.akt, datei ? 14 : l.sp ? l.sp->von[0] : 2);
+  Lauf l(*z);
+  if (!tempo) Zeichne_Punkte(1, l.zeileF1);
+  Finde_Markiert(l.akt, z->gruppen[static_cast<size_t>(z->startgruppe)].punkte.von);
   const int16_t eintritt = l.akt->nr;
   // A button still held from the screen before (a click on a bar's
   // "Beenden") must not land on this menu's boxes or hint lines.
@@ -279,7 +247,7 @@ void Auswahlmenue(int16_t& id) {
   }
   const bool bestaetigt = ausgang == Ausgang::bestaetigen;
 
-  if (k == 1) {
+  if (tempo) {
     if (!bestaetigt) {
       Tempo_Schritte(eintritt - l.akt->nr);
       Markiere(l.akt, eintritt);

@@ -8,7 +8,7 @@
 namespace Menue::intern {
 
 // The speed menu opened over another menu with F6; the caller redraws its own.
-void Tempomenue();
+void Tempomenue_Zeigen();
 
 // Waits until no mouse button is held, so that a click that ends a menu or
 // opens a page is not seen again by the next screen.

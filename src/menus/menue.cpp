@@ -2,7 +2,7 @@
 #include "menus/menue.h"
 
 #include "graphics/grafik.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/maustast.h"
 
 namespace Menue {
@@ -76,11 +76,11 @@ void Setze_Punkt(Menuepunkt& p, bool markiert, uint8_t art, int16_t x1, int16_t 
 }
 
 void Zeichne_Punkte(int16_t von, int16_t bis) {
-  Dienste::HideMouse();
+  events::HideMouse();
   for (Menuepunkt* p = Aktuelle_Liste(); p; p = p->next.get()) {
     if (p->nr >= von && p->nr <= bis) Zeichne(*p);
   }
-  Dienste::ShowMouse();
+  events::ShowMouse();
 }
 
 int16_t Punkt_An(int32_t x, int32_t y, Menuepunkt*& p) {
@@ -113,10 +113,10 @@ void Loesche_Bereich(int16_t a, int16_t b) {
       break;
     }
   }
-  Dienste::HideMouse();
+  events::HideMouse();
   Grafik::Fenster(x1, y1, x2, y2, true);
   Grafik::Fenster(0, 0, 1000, 1000, false);
-  Dienste::ShowMouse();
+  events::ShowMouse();
 }
 
 void Finde_Punkt(Menuepunkt*& p, int16_t a) {
@@ -141,7 +141,7 @@ void Finde_Markiert(Menuepunkt*& p, int16_t a) {
 
 void Markiere(Menuepunkt*& p, int16_t a) {
   if (!p) return;
-  Dienste::HideMouse();
+  events::HideMouse();
   p->markiert = false;
   Loesche_Kasten(*p);
   Zeichne_Punkte(p->nr, p->nr);
@@ -149,7 +149,7 @@ void Markiere(Menuepunkt*& p, int16_t a) {
   p->markiert = true;
   Loesche_Kasten(*p);
   Zeichne_Punkte(p->nr, p->nr);
-  Dienste::ShowMouse();
+  events::ShowMouse();
 }
 
 int16_t Hole_Param(int16_t n) {

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "menus/punkte.h"
 
 namespace Menue {
 
@@ -24,6 +27,16 @@ struct Menuepunkt {
   int16_t rechts = 0, links = 0, runter = 0, hoch = 0;
 };
 
+// One visualisation in the main menu: the heading it stands under (1..4)
+// and its label of one or two lines, each placed from the box's top left.
+struct Hauptpunkt {
+  int16_t rubrik;
+  const char* zeile1;  // German, translated when built
+  int16_t tx1, ty1;
+  const char* zeile2 = nullptr;  // nullptr for a label of one line
+  int16_t tx2 = 0, ty2 = 0;
+};
+
 // Which list drawing, searching and the hit test walk.
 enum class Liste : uint8_t { arbeit, tempo };
 
@@ -32,6 +45,8 @@ struct Zustand {
   std::unique_ptr<Menuepunkt> tempoliste;    // the speed menu, kept for the run
   Liste aktuell = Liste::arbeit;
   int16_t parameter[6] = {};  // slots 1..6
+  // The main menu's visualisations, items ErsterHauptpunkt.. in this order.
+  std::span<const Hauptpunkt> hauptpunkte;
 };
 extern Zustand zustand;
 
@@ -92,6 +107,9 @@ std::string Auswahl_Text(int16_t k);
 std::string Auswahl_Reihenfolge(int16_t k);
 
 // ---- Main menu ----
+// The visualisations of the main menu, grouped by heading; the shell hands
+// them in once at start, and Init_Pulldown numbers them from ErsterHauptpunkt.
+void Setze_Hauptpunkte(std::span<const Hauptpunkt> punkte);
 void Init_Pulldown(int16_t arg);
 void Pulldownmenue(int16_t& id);
 

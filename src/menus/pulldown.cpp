@@ -3,7 +3,7 @@
 #include "graphics/grafik.h"
 #include "menus/bauen.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/maustast.h"
 #include "platform/bgi/graph.h"
 #include "sprache/sprache.h"
@@ -12,57 +12,43 @@ namespace Menue {
 
 namespace {
 
-struct Eintrag {
-  int16_t nr;
-  bool zweizeilig;
-  int16_t x1, y1, x2, y2;
-  const char* zeile1;
-  int16_t tx1, ty1;
-  const char* zeile2;
-  int16_t tx2, ty2;
-  bool markiert;
-  int16_t rechts, links, runter, hoch;
+// The four headings of the header row, each 250 wide.
+struct Rubrik {
+  const char* text;  // German
+  int16_t tx;        // where the text starts, from the box's left
 };
-
-const Eintrag eintraege[] = {
-    {1, false, 0, 0, 250, 100, Sprache::TrNoop("Synchronisation"), 27, 45, " ", 0, 0, true, 2, 4, 1,
-     1},
-    {2, false, 250, 0, 500, 100, Sprache::TrNoop("Vermittlungstechnik"), 258, 45, " ", 0, 0, false,
-     3, 1, 2, 2},
-    {3, false, 500, 0, 750, 100, Sprache::TrNoop("Netzarchitektur"), 529, 45, " ", 0, 0, false, 4,
-     2, 3, 3},
-    {4, false, 750, 0, 1000, 100, Sprache::TrNoop("Signalumwandlung"), 778, 45, " ", 0, 0, false, 1,
-     3, 4, 4},
-    {5, true, 0, 120, 250, 270, Sprache::TrNoop("Synchrone"), 8, 160,
-     Sprache::TrNoop("Datenübertragung"), 8, 210, true, 5, 5, 6, 7},
-    {6, true, 0, 270, 250, 420, Sprache::TrNoop("Asynchrone"), 8, 310,
-     Sprache::TrNoop("Datenübertragung"), 8, 360, false, 6, 6, 7, 5},
-    {7, true, 0, 420, 250, 570, Sprache::TrNoop("Übertragungsfehler"), 8, 465,
-     Sprache::TrNoop("ungleicher Uhren"), 8, 515, false, 7, 7, 5, 6},
-    {8, true, 250, 120, 500, 270, Sprache::TrNoop("Nachrichten -"), 280, 160,
-     Sprache::TrNoop("vermittlung"), 280, 210, true, 8, 8, 9, 10},
-    {9, true, 250, 270, 500, 420, Sprache::TrNoop("Paketvermittlung"), 280, 310,
-     Sprache::TrNoop("Ort"), 280, 360, false, 9, 9, 10, 8},
-    {10, false, 250, 420, 500, 570, Sprache::TrNoop("Multiplexing"), 280, 488, " ", 0, 0, false, 10,
-     10, 8, 9},
-    {11, false, 500, 120, 750, 270, Sprache::TrNoop("Token-Bus"), 570, 190, " ", 0, 0, true, 11, 11,
-     12, 13},
-    {12, false, 500, 270, 750, 420, Sprache::TrNoop("CSMA/CD"), 570, 338, " ", 0, 0, false, 12, 12,
-     13, 11},
-    {13, false, 500, 420, 750, 570, Sprache::TrNoop("Token-Ring"), 570, 488, " ", 0, 0, false, 13,
-     13, 11, 12},
-    {14, false, 750, 120, 1000, 270, Sprache::TrNoop("Analog - Digital"), 777, 188, " ", 0, 0, true,
-     14, 14, 15, 15},
-    {15, false, 750, 270, 1000, 420, Sprache::TrNoop("Digital - Analog"), 777, 338, " ", 0, 0,
-     false, 15, 15, 14, 14},
+constexpr Rubrik rubriken[Rubriken.anzahl] = {
+    {Sprache::TrNoop("Synchronisation"), 27},
+    {Sprache::TrNoop("Vermittlungstechnik"), 8},
+    {Sprache::TrNoop("Netzarchitektur"), 29},
+    {Sprache::TrNoop("Signalumwandlung"), 28},
 };
+constexpr int16_t rubrikBreite = 250, rubrikHoehe = 100, rubrikTextY = 45;
+// A heading's list of visualisations: boxes as wide as the heading, one
+// under the other from y 120.
+constexpr int16_t listeY = 120, punktHoehe = 150;
 
-// The sub-items under each heading 1..4.
-const int16_t gruppeVon[5] = {0, 5, 8, 11, 14};
-const int16_t gruppeBis[5] = {0, 7, 10, 13, 15};
-
-constexpr int16_t hinweisEsc = 16;
-constexpr int16_t hinweisF1 = 17;
+// The items of heading g (from the visualisations handed in), von > bis for none.
+struct Gruppe {
+  int16_t von = 0, bis = -1;
+};
+Gruppe Gruppe_Von(int16_t g) {
+  Gruppe r;
+  int16_t nr = ErsterHauptpunkt;
+  for (const Hauptpunkt& h : zustand.hauptpunkte) {
+    if (h.rubrik == g) {
+      if (r.von == 0) r.von = nr;
+      r.bis = nr;
+    }
+    ++nr;
+  }
+  return r;
+}
+int16_t Letzter_Punkt() {
+  return static_cast<int16_t>(ErsterHauptpunkt + zustand.hauptpunkte.size() - 1);
+}
+int16_t HinweisEsc() { return static_cast<int16_t>(Letzter_Punkt() + 1); }
+int16_t HinweisF1() { return static_cast<int16_t>(Letzter_Punkt() + 2); }
 
 // How an input leaves the menu: not at all, back to the caller, or starting
 // the marked visualisation.
@@ -75,19 +61,22 @@ struct Lauf {
   bool offen = false;         // g's list is shown
 
   void Oeffnen() {
-    Zeichne_Punkte(gruppeVon[g], gruppeBis[g]);
-    Finde_Markiert(akt, gruppeVon[g]);
+    const Gruppe liste = Gruppe_Von(g);
+    Zeichne_Punkte(liste.von, liste.bis);
+    Finde_Markiert(akt, liste.von);
     offen = true;
   }
   void Schliessen() {
-    Loesche_Bereich(gruppeVon[g], gruppeBis[g]);
-    Finde_Markiert(akt, 1);
+    const Gruppe liste = Gruppe_Von(g);
+    Loesche_Bereich(liste.von, liste.bis);
+    Finde_Markiert(akt, Rubriken.von);
     offen = false;
   }
   void Neu_Zeichnen() const {
-    Zeichne_Punkte(1, 4);
-    if (offen) Zeichne_Punkte(gruppeVon[g], gruppeBis[g]);
-    Zeichne_Punkte(hinweisEsc, hinweisF1);
+    Zeichne_Punkte(Rubriken.von, Rubriken.bis());
+    const Gruppe liste = Gruppe_Von(g);
+    if (offen) Zeichne_Punkte(liste.von, liste.bis);
+    Zeichne_Punkte(HinweisEsc(), HinweisF1());
   }
   // Moves the open list one heading to the right or left.
   void Wechseln(bool rechts) {
@@ -96,9 +85,12 @@ struct Lauf {
     g = akt->nr;
     Oeffnen();
   }
-  bool InGruppe(int16_t h) const { return h >= gruppeVon[g] && h <= gruppeBis[g]; }
+  bool InGruppe(int16_t h) const {
+    const Gruppe liste = Gruppe_Von(g);
+    return h >= liste.von && h <= liste.bis;
+  }
   void Hilfe() {
-    Zeige_Hilfe(10);
+    Zeige_Hilfe(HauptmenueHilfe);
     Neu_Zeichnen();
   }
 
@@ -109,7 +101,7 @@ struct Lauf {
 // A click on item h: a heading opens (or moves) its list, a second click on
 // the marked visualisation starts it.
 Ausgang Lauf::Klick(int16_t h) {
-  if (h >= 1 && h <= 4) {
+  if (Rubriken.Enthaelt(h)) {
     if (!offen) {
       if (h == g) {
         Oeffnen();
@@ -123,15 +115,15 @@ Ausgang Lauf::Klick(int16_t h) {
       g = h;
       Oeffnen();
     }
-  } else if (h >= 5 && h <= 15) {
+  } else if (h >= ErsterHauptpunkt && h <= Letzter_Punkt()) {
     if (offen && InGruppe(h)) {
       if (h == akt->nr) return Ausgang::starten;
       Markiere(akt, h);
     }
-  } else if (h == hinweisEsc) {
+  } else if (h == HinweisEsc()) {
     if (!offen) return Ausgang::verlassen;
     Schliessen();
-  } else if (h == hinweisF1) {
+  } else if (h == HinweisF1()) {
     Hilfe();
   }
   return Ausgang::weiter;
@@ -171,7 +163,7 @@ Ausgang Lauf::Taste(int32_t zeichen, int32_t scan) {
       Hilfe();
       break;
     case events::ScanF6:
-      intern::Tempomenue();
+      intern::Tempomenue_Zeigen();
       Neu_Zeichnen();
       break;
     default:
@@ -180,30 +172,61 @@ Ausgang Lauf::Taste(int32_t zeichen, int32_t scan) {
   return Ausgang::weiter;
 }
 
+// Headings 1..4 side by side; heading 1 marked; Right and Left wrap.
+void Baue_Rubriken(intern::Bauer& b) {
+  for (int16_t i = 0; i < Rubriken.anzahl; ++i) {
+    const int16_t x1 = static_cast<int16_t>(i * rubrikBreite);
+    const int16_t nr = Rubriken.Punkt(i);
+    b.Kasten(i == 0, nr, x1, 0, static_cast<int16_t>(x1 + rubrikBreite), rubrikHoehe,
+             Sprache::Tr(rubriken[i].text), static_cast<int16_t>(x1 + rubriken[i].tx), rubrikTextY,
+             Rubriken.Punkt((i + 1) % Rubriken.anzahl),
+             Rubriken.Punkt((i + Rubriken.anzahl - 1) % Rubriken.anzahl), nr, nr);
+  }
+}
+
+// Each heading's visualisations under it, the first marked; Down and Up wrap
+// inside the list.
+void Baue_Punkte(intern::Bauer& b) {
+  int16_t nr = ErsterHauptpunkt;
+  for (const Hauptpunkt& h : zustand.hauptpunkte) {
+    const Gruppe liste = Gruppe_Von(h.rubrik);
+    const int16_t x1 = static_cast<int16_t>((h.rubrik - 1) * rubrikBreite);
+    const int16_t y1 = static_cast<int16_t>(listeY + (nr - liste.von) * punktHoehe);
+    const bool zweizeilig = h.zeile2 != nullptr;
+    Setze_Punkt(b.Naechster(), nr == liste.von, zweizeilig ? 1 : 0, x1, y1,
+                static_cast<int16_t>(x1 + rubrikBreite), static_cast<int16_t>(y1 + punktHoehe), nr,
+                Sprache::Tr(h.zeile1), static_cast<int16_t>(x1 + h.tx1),
+                static_cast<int16_t>(y1 + h.ty1), zweizeilig ? Sprache::Tr(h.zeile2) : " ",
+                zweizeilig ? static_cast<int16_t>(x1 + h.tx2) : int16_t{0},
+                zweizeilig ? static_cast<int16_t>(y1 + h.ty2) : int16_t{0}, nr, nr,
+                nr == liste.von ? liste.bis : static_cast<int16_t>(nr - 1),
+                nr == liste.bis ? liste.von : static_cast<int16_t>(nr + 1));
+    ++nr;
+  }
+}
+
 }  // namespace
 
+void Setze_Hauptpunkte(std::span<const Hauptpunkt> punkte) { zustand.hauptpunkte = punkte; }
+
 void Init_Pulldown(int16_t arg) {
-  Dienste::HideMouse();
+  events::HideMouse();
   bgi::SetBkColor(bgi::Black);
   bgi::ClearDevice();
   zustand.aktuell = Liste::arbeit;
   if (arg != 1) {
     zustand.arbeitsliste.reset();
-    Dienste::ShowMouse();
+    events::ShowMouse();
     return;
   }
   Neue_Liste();
   intern::Bauer b(zustand.arbeitsliste.get());
-  for (const Eintrag& e : eintraege) {
-    Setze_Punkt(b.Naechster(), e.markiert, e.zweizeilig ? 1 : 0, e.x1, e.y1, e.x2, e.y2, e.nr,
-                Sprache::Tr(e.zeile1), e.tx1, e.ty1,
-                e.zweizeilig ? Sprache::Tr(e.zeile2) : e.zeile2, e.tx2, e.ty2, e.rechts, e.links,
-                e.hoch, e.runter);
-  }
-  b.Hinweise(3, hinweisEsc);
-  Zeichne_Punkte(1, 4);
-  Zeichne_Punkte(hinweisEsc, hinweisF1);
-  Dienste::ShowMouse();
+  Baue_Rubriken(b);
+  Baue_Punkte(b);
+  b.Hinweise(Hauptmenuestil, HinweisEsc());
+  Zeichne_Punkte(Rubriken.von, Rubriken.bis());
+  Zeichne_Punkte(HinweisEsc(), HinweisF1());
+  events::ShowMouse();
 }
 
 void Pulldownmenue(int16_t& id) {

@@ -39,7 +39,8 @@ const char* const kRest[] = {
     Sprache::TrNoop("  -h, --help            diese Hilfe"),
     Sprache::TrNoop("  --version             die Version"),
     Sprache::TrNoop(
-        "  --list                die Visualisierungen: Nummer, Name und Demo-Skript je Zeile"),
+        "  --list                je Zeile eine Visualisierung: Nummer, Name, Demo-Skript und"),
+    Sprache::TrNoop("                        Auswahlmenü (0: keines)"),
     Sprache::TrNoop(
         "  --sprache de|en       Sprache der Texte; im Fenster für die nächsten Starts gemerkt"),
     "",
@@ -48,8 +49,10 @@ const char* const kRest[] = {
     Sprache::TrNoop("  Tab                        in den Dateimenüs zwischen Dateien und Ja/Nein"),
     Sprache::TrNoop("  F1                         Hilfe zum Menü         F6   Geschwindigkeit"),
     Sprache::TrNoop("  F3                         Pause in jeder Animation; nur F3 setzt sie fort"),
-    Sprache::TrNoop("  In der Pause: Rechts oder . ein Schritt vor, Links oder , ein Schritt zurück,"),
-    Sprache::TrNoop("                Pos1 zurück zum ersten Schritt (die Titelleiste zählt die Schritte)"),
+    Sprache::TrNoop(
+        "  In der Pause: Rechts oder . ein Schritt vor, Links oder , ein Schritt zurück,"),
+    Sprache::TrNoop(
+        "                Pos1 zurück zum ersten Schritt (die Titelleiste zählt die Schritte)"),
     Sprache::TrNoop("  Esc                        beendet die Animation"),
     Sprache::TrNoop(
         "  F2, F4                     synchrone Übertragung: Startbyte und Stoppbyte senden;"),
@@ -59,7 +62,8 @@ const char* const kRest[] = {
     Sprache::TrNoop("  F11 oder Alt+Return        Vollbild ein und aus (im Fenster)"),
     Sprache::TrNoop("  F12                        Bildschirmfoto als PNG ins aktuelle Verzeichnis "
                     "(im Fenster)"),
-    Sprache::TrNoop("  Umschalt+F12               Aufnahme als GIF ins aktuelle Verzeichnis starten und"),
+    Sprache::TrNoop(
+        "  Umschalt+F12               Aufnahme als GIF ins aktuelle Verzeichnis starten und"),
     Sprache::TrNoop("                             beenden (im Fenster)"),
     "",
     Sprache::TrNoop("Maus:"),
@@ -131,7 +135,8 @@ std::string VersionText() { return "netzlabor 1.2\n"; }
 std::string ListText() {
   std::string text;
   for (const Visualisation& v : Visualisations())
-    text += std::to_string(v.item) + "\t" + v.name + "\t" + v.demo + "\n";
+    text += std::to_string(v.item) + "\t" + v.name + "\t" + v.demo + "\t" + std::to_string(v.menu) +
+            "\n";
   return text;
 }
 

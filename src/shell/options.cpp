@@ -63,10 +63,7 @@ const OptionSpec kOptions[] = {
     {"--data-dir", nullptr, Takes::Text, 0, 0,
      [](Options& o, const std::string& t, long long) { o.dataDir = t; }},
     {"--seed", nullptr, Takes::Number, 0, 4294967295LL,
-     [](Options& o, const std::string&, long long n) {
-       o.seed = static_cast<uint32_t>(n);
-       o.seedGiven = true;
-     }},
+     [](Options& o, const std::string&, long long n) { o.seed = static_cast<uint32_t>(n); }},
     {"--start", nullptr, Takes::Number, FirstItem(), LastItem(),
      [](Options& o, const std::string&, long long n) { o.start = static_cast<int>(n); }},
     {"--scale", nullptr, Takes::Number, 1, 8,

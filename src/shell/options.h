@@ -15,7 +15,6 @@ struct Options {
   std::string script;         // headless script file
   std::string out = ".";      // where shots go
   uint32_t seed = 0;
-  bool seedGiven = false;
   std::string log;            // event log file, empty for none
   std::string events;         // --events: the explanations as JSON lines, empty for none
   std::string dataDir = "rechtdat";

@@ -6,7 +6,7 @@
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "platform/fonts/fonts.h"
 #include "platform/text/text.h"
@@ -30,16 +30,16 @@ constexpr Erklaerung::Art kDateiVorhanden{"datei_vorhanden",
                                           "Datei{n} gibt es schon: Speichern überschreibt sie"};
 constexpr Erklaerung::Art kDateiFrei{"datei_frei", "Datei{n} gibt es noch nicht"};
 void DateiGewaehlt(int16_t menue, int16_t datei) {
-  if (menue != 8) return;
+  if (menue != Menue::Speichermenue) return;
   Erklaerung::Melden(dauadu::Datei_Vorhanden(datei) ? kDateiVorhanden : kDateiFrei,
                      {Erklaerung::Zahl("n", datei)});
 }
 
 void RunOnce(const Visualisation& v) {
-  Dienste::HideMouse();
+  events::HideMouse();
   if (v.clearScreen) Grafik::LoescheBildschirm();
   RunStepped(v);
-  Dienste::ShowMouse();
+  events::ShowMouse();
   if (v.after != nullptr) v.after();
 }
 
@@ -72,7 +72,12 @@ void Dispatch(int16_t item) {
 
 }  // namespace
 
+void UseCatalogue() {
+  text::SetTranslator([](const char* deutsch) { return Sprache::Tr(deutsch); });
+}
+
 bool Answer(const std::vector<std::string>& args, Options& opt, int& exitCode) {
+  UseCatalogue();
   std::string error;
   const bool ok = ParseArgs(args, opt, error);
   // An error may come before --sprache: its line is in that language too.
@@ -121,17 +126,22 @@ std::string LinkQuery() {
   return q;
 }
 
-void Init_System() {
-  Dienste::Randomize();
+void BeginModules() {
   Grafik::Graf_Auf();
   Menue::Init_menue();
-  Menue::Init_Auswahl(1);
+  Menue::Setze_Hauptpunkte(MainMenuEntries());
+  Menue::Init_Auswahl(Menue::Tempomenue);
   events::InitEvents();
+}
+
+void Init_System() {
+  events::Randomize();
+  BeginModules();
 }
 
 void Intro() {
   using namespace Grafik;
-  Dienste::HideMouse();
+  events::HideMouse();
   // The three title lines are padded to one length so that they stand
   // centred under one another from the common x.
   Textaus(230, 110, default_, gross, tuerkis, "    netzlabor     ");
@@ -155,9 +165,9 @@ void Intro() {
   // does not reach the main menu.
   {
     const events::WaitHint hinweis(events::HintAnyKey);
-    if (Dienste::ReadKey() == 0) Dienste::ReadKey();
+    if (events::ReadKey() == 0) events::ReadKey();
   }
-  Dienste::ShowMouse();
+  events::ShowMouse();
 }
 
 void Hauptschleife(int start) {
@@ -181,7 +191,7 @@ void Hauptschleife(int start) {
 }
 
 void EndModules() {
-  Dienste::NoSound();
+  events::NoSound();
   events::DoneEvents();
   Menue::Ende_menue();
   dauadu::CleaningWoman(true);
@@ -190,14 +200,13 @@ void EndModules() {
 }
 
 void Ende_System() {
-  Dienste::NoSound();
+  events::NoSound();
   events::DoneEvents();
   Grafik::Graf_Zu();
 }
 
 int RunOn(const Options& opt, events::Backend& backend) {
-  // The event sentences and the event file's messages in the language of the rest.
-  Erklaerung::SetzeUebersetzer([](const char* deutsch) { return Sprache::Tr(deutsch); });
+  UseCatalogue();
   if (!opt.events.empty()) {
     std::string error;
     if (!Erklaerung::OeffneJsonDatei(opt.events, error)) {

@@ -14,6 +14,10 @@ class Backend;
 
 namespace shell {
 
+// The one translator of the platform's messages, the event sentences and
+// the event file: the language of the rest (Sprache). Answer and RunOn set it.
+void UseCatalogue();
+
 // What the command line asks before any backend is needed: a bad command
 // line (one line on stderr), --help, --version, --list. Returns true with
 // exitCode set when the program ends here; otherwise opt is filled.
@@ -37,6 +41,11 @@ extern State state;
 std::string LinkQuery();
 
 void Init_System();
+// Init_System without seeding the generator: graphics, menu lists, the main
+// menu's entries, the speed menu, the event service. For tools and tests
+// that run a visualisation or a menu outside the main loop; EndModules undoes
+// it.
+void BeginModules();
 void Intro();
 void Hauptschleife(int start);
 void Ende_System();

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/text/text.h"
+
 namespace Sprache {
 
 enum class Kennung : uint8_t { De, En };
@@ -38,10 +40,9 @@ std::string Trf(const char* deutsch, std::initializer_list<std::string_view> wer
 std::string Einsetzen(std::string_view muster, std::initializer_list<std::string_view> werte);
 
 // Marks a literal for the catalogue where it sits in a table and goes
-// through Tr later; returns it unchanged.
-constexpr const char* TrNoop(const char* deutsch) { return deutsch; }
-// The same with a context, for Tr(kontext, text) later.
-constexpr const char* TrNoop(const char* /*kontext*/, const char* deutsch) { return deutsch; }
+// through Tr later (with a context: Tr(kontext, text)); the one of the
+// platform's text layer, which every layer can reach.
+using text::TrNoop;
 
 // (context, German) pairs; context "" for none.
 using Schluessel = std::pair<std::string, std::string>;

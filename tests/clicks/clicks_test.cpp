@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../menus/werkzeug.h"
+#include "support/menuewerkzeug.h"
 #include "app/headless_run.h"
 #include "shell/shell.h"
 

@@ -1,7 +1,7 @@
 // Every script in demos/ runs headless through the whole program: it must end
 // with exit code 0, through the program's own end (Esc in the main menu)
 // rather than by running out of script, and leave every screenshot it names,
-// each one identical to its copy in docs/.
+// each one identical to its copy in docs/ or listed as not kept there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +54,22 @@ std::vector<std::string> Sprachwahl(const std::string& text) {
 
 fs::path DocsDir() { return fs::path(NL_SOURCE_DIR) / "docs"; }
 
+// The shots a demo makes but docs/ does not keep, on its lines
+// "# nicht in docs: NAME.png ..." (scripts/make_docs.sh reads them too).
+std::vector<std::string> NichtInDocs(const std::string& text) {
+  std::vector<std::string> namen;
+  std::istringstream in(text);
+  std::string zeile;
+  const std::string marke = "# nicht in docs:";
+  while (std::getline(in, zeile)) {
+    if (zeile.rfind(marke, 0) != 0) continue;
+    std::istringstream z(zeile.substr(marke.size()));
+    std::string name;
+    while (z >> name) namen.push_back(name);
+  }
+  return namen;
+}
+
 TEST(Demos, OneForEveryVisualisationAndTheMenuWalk) {
   // Every visualisation names its demo; 00 is the walk through the menus.
   std::vector<std::string> namen = Demos();
@@ -95,11 +111,23 @@ TEST_P(Demo, RunsToTheProgramsEndAndWritesItsShots) {
   for (const std::string& a : Sprachwahl(text)) args.push_back(a);
   ASSERT_EQ(app::RunScript(text, out.string(), 1, args), 0);
   EXPECT_EQ(shell::state.id, 0) << "the script ran out before the program ended";
+  const std::vector<std::string> ungezeigt = NichtInDocs(text);
+  for (const std::string& s : ungezeigt)
+    EXPECT_NE(std::find(shots.begin(), shots.end(), s), shots.end())
+        << s << " is listed as not in docs/ but the demo makes no such shot";
   for (const std::string& s : shots) {
     std::error_code ec;
     EXPECT_GT(fs::file_size(out / s, ec), 0u) << s;
-    // The pictures in docs/ are made by scripts/make_docs.sh from these runs.
-    if (fs::exists(DocsDir() / s)) {
+    // The pictures in docs/ are made by scripts/make_docs.sh from these runs;
+    // a shot not kept there is listed as such in its demo.
+    const bool gelistet = std::find(ungezeigt.begin(), ungezeigt.end(), s) != ungezeigt.end();
+    if (gelistet) {
+      EXPECT_FALSE(fs::exists(DocsDir() / s))
+          << "docs/" << s << " is listed as not kept: run scripts/make_docs.sh";
+    } else if (!fs::exists(DocsDir() / s)) {
+      ADD_FAILURE() << "docs/" << s << " is missing: run scripts/make_docs.sh, or list it in "
+                    << GetParam() << ".txt as \"# nicht in docs: " << s << "\"";
+    } else {
       EXPECT_TRUE(Lies(DocsDir() / s) == Lies(out / s))
           << "docs/" << s << " differs from what the demo makes: run scripts/make_docs.sh";
     }

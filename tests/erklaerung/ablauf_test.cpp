@@ -16,6 +16,7 @@
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "support/module.h"
 #include "support/support.h"
 #include "visual/conversion/dauadu.h"
 #include "visual/switching/netz.h"

@@ -11,6 +11,7 @@
 #include "erklaerung/erklaerung.h"
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
+#include "platform/text/text.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class Dienst : public ::testing::Test {
  protected:
   void SetUp() override { LaufBeginnen(); }
   void TearDown() override {
-    SetzeUebersetzer(nullptr);
+    text::SetTranslator(nullptr);
     SchliesseJsonDatei();
     StreifenAbmelden();
     LaufBeginnen();
@@ -50,7 +51,7 @@ TEST_F(Dienst, SentenceFillsNamedValuesAndTranslatesFormatAndTexts) {
   EXPECT_EQ(Finde(Ereignisse()[0], "nr")->zahl, 3);
   EXPECT_EQ(Finde(Ereignisse()[0], "ziel"), nullptr);
 
-  SetzeUebersetzer([](const char* d) {
+  text::SetTranslator([](const char* d) {
     const std::string s = d;
     if (s == kZugestellt.format) return std::string("{ort} receives packet {nr} from {quelle}");
     if (s == "Station 4") return std::string("station 4");
@@ -182,7 +183,7 @@ TEST_F(Dienst, WaitHintTakesTheLowerLineUntilTheWaitEnds) {
     return std::make_pair(z[0], z[1]);
   };
   const auto ohne = zeilen();
-  SetzeUebersetzer([](const char* d) {
+  text::SetTranslator([](const char* d) {
     return std::string(d) == events::HintPause ? std::string("Paused - F3 resumes") : std::string(d);
   });
   {

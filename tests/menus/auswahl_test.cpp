@@ -2,7 +2,7 @@
 // hint lines, help and speed menu in between, and the slots they leave.
 #include <gtest/gtest.h>
 
-#include "werkzeug.h"
+#include "support/menuewerkzeug.h"
 
 namespace {
 

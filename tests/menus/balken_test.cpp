@@ -2,7 +2,7 @@
 // and the speed menu's highlight that follows them.
 #include <gtest/gtest.h>
 
-#include "werkzeug.h"
+#include "support/menuewerkzeug.h"
 
 namespace {
 

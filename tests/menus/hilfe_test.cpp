@@ -5,8 +5,9 @@
 
 #include <filesystem>
 
+#include "support/bild.h"
 #include "support/support.h"
-#include "werkzeug.h"
+#include "support/menuewerkzeug.h"
 
 namespace {
 

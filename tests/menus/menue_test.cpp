@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "werkzeug.h"
+#include "shell/visualisations.h"
+#include "support/menuewerkzeug.h"
 
 namespace {
 
@@ -47,13 +48,15 @@ int Aenderungen_Ausser(const std::vector<uint8_t>& a, const std::vector<uint8_t>
 TEST_F(Punkte, HitTestTakesTheEarlierItemOnSharedEdges) {
   Menue::Init_Pulldown(1);
   Menuepunkt* p = nullptr;
+  // The hints follow the last visualisation.
+  const int16_t esc = static_cast<int16_t>(shell::LastItem() + 1);
   struct Fall {
     int32_t x, y;
     int16_t nr;
   } faelle[] = {
-      {250, 50, 1},   {251, 50, 2},    {0, 0, 1},       {1000, 100, 4}, {125, 270, 5},
-      {125, 271, 6},  {500, 900, 16},  {800, 1000, 17}, {125, 110, 0},  {600, 700, 0},
-      {-1, 50, 0},    {1001, 50, 0},
+      {250, 50, 1},  {251, 50, 2},  {0, 0, 1},       {1000, 100, 4},
+      {125, 270, 5}, {125, 271, 6}, {500, 900, esc}, {800, 1000, static_cast<int16_t>(esc + 1)},
+      {125, 110, 0}, {600, 700, 0}, {-1, 50, 0},     {1001, 50, 0},
   };
   for (const Fall& f : faelle) {
     EXPECT_EQ(Menue::Punkt_An(f.x, f.y, p), f.nr) << f.x << "," << f.y;
@@ -144,7 +147,7 @@ TEST_F(Punkte, ListsAreReplacedWholeAndTheSpeedListStays) {
   struct Fall {
     int typ;  // 0: main menu, 1..9 selection menu, -n bar type n
     int laenge;
-  } faelle[] = {{0, 17}, {2, 23}, {3, 21}, {4, 9}, {5, 38}, {6, 8},
+  } faelle[] = {{0, shell::LastItem() + 2}, {2, 23}, {3, 21}, {4, 9}, {5, 38}, {6, 8},
                 {7, 17}, {8, 19}, {9, 19}, {-1, 4}, {-2, 3}, {-3, 2}};
   for (const Fall& f : faelle) {
     if (f.typ == 0) {

@@ -2,7 +2,8 @@
 // and speed menu in between, and what it leaves in slot 1.
 #include <gtest/gtest.h>
 
-#include "werkzeug.h"
+#include "shell/visualisations.h"
+#include "support/menuewerkzeug.h"
 
 namespace {
 
@@ -23,8 +24,20 @@ class Hauptmenue : public MenueTest {
   }
 };
 
-const int16_t von[5] = {0, 5, 8, 11, 14};
-const int16_t bis[5] = {0, 7, 10, 13, 15};
+// The items under heading h and the two hints after them, from the table.
+int16_t Von(int h) {
+  for (const shell::Visualisation& v : shell::Visualisations())
+    if (v.eintrag.rubrik == h) return static_cast<int16_t>(v.item);
+  return 0;
+}
+int16_t Bis(int h) {
+  int16_t bis = -1;
+  for (const shell::Visualisation& v : shell::Visualisations())
+    if (v.eintrag.rubrik == h) bis = static_cast<int16_t>(v.item);
+  return bis;
+}
+const int16_t hinweisEsc = static_cast<int16_t>(shell::LastItem() + 1);
+const int16_t hinweisF1 = static_cast<int16_t>(shell::LastItem() + 2);
 
 // The header row as marked, the list of heading g (0: none) as marked, the
 // other lists not on screen.
@@ -33,13 +46,13 @@ void PruefeBild(int g) {
     EXPECT_EQ(Darstellung(nr), Punkt(nr)->markiert ? Bild::block : Bild::umriss) << nr;
   }
   for (int h = 1; h <= 4; ++h) {
-    for (int16_t nr = von[h]; nr <= bis[h]; ++nr) {
+    for (int16_t nr = Von(h); nr <= Bis(h); ++nr) {
       Bild soll = h != g ? Bild::fehlt : Punkt(nr)->markiert ? Bild::block : Bild::umriss;
       EXPECT_EQ(Darstellung(nr), soll) << nr << ": " << Name(Darstellung(nr));
     }
   }
-  EXPECT_EQ(Darstellung(16), Bild::umriss);
-  EXPECT_EQ(Darstellung(17), Bild::umriss);
+  EXPECT_EQ(Darstellung(hinweisEsc), Bild::umriss);
+  EXPECT_EQ(Darstellung(hinweisF1), Bild::umriss);
   EXPECT_TRUE(events::PointerShown());
 }
 

@@ -6,7 +6,7 @@
 #include "app/headless_run.h"
 #include "shell/shell.h"
 #include "support/support.h"
-#include "werkzeug.h"
+#include "support/menuewerkzeug.h"
 
 namespace {
 

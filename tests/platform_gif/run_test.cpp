@@ -13,9 +13,8 @@
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
-#include "platform/bgi/graph.h"
 #include "platform/events/events.h"
+#include "platform/bgi/graph.h"
 #include "platform/gif/gif.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
@@ -77,12 +76,10 @@ TEST(GifRun, TokenRingFramesAndDelaysAreWhatTheScreenShowed) {
   Recording r(hb);
   events::ResetState();
   events::SetBackend(&r);
-  Grafik::Graf_Auf();
-  Menue::Init_menue();
-  events::InitEvents();
+  shell::BeginModules();
   ASSERT_EQ(r.rec.Start(path.string()), gif::Error::None);
   try {
-    Dienste::HideMouse();
+    events::HideMouse();
     Grafik::LoescheBildschirm();
     Busverf::TokenRing();
   } catch (const events::ProgramClosed&) {

@@ -14,6 +14,7 @@
 #include "platform/bgi/graph.h"
 #include "platform/headless/headless.h"
 #include "platform/png/png_file.h"
+#include "support/bild.h"
 #include "support/support.h"
 
 namespace {

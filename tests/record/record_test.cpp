@@ -12,6 +12,7 @@
 #include "app/headless_run.h"
 #include "platform/headless/script.h"
 #include "shell/options.h"
+#include "support/bild.h"
 #include "support/support.h"
 
 namespace fs = std::filesystem;

@@ -14,14 +14,14 @@
 #include "app/headless_run.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "platform/bgi/graph.h"
-#include "platform/events/events.h"
 #include "platform/headless/headless.h"
 #include "shell/schritte.h"
 #include "shell/shell.h"
 #include "shell/visualisations.h"
+#include "support/module.h"
 #include "support/support.h"
 #include "tables/tabellen.h"
 #include "visual/conversion/dauadu.h"
@@ -81,10 +81,7 @@ bool Lauf(int punkt, const std::string& skript) {
   const auto dir = testsupport::FreshDir("schritte", std::to_string(punkt));
   headless::Session s(skript, dir.string(), 1);
   dauadu::SetzeDatenVerzeichnis((dir / "rechtdat").string());
-  Grafik::Graf_Auf();
-  Menue::Init_menue();
-  Menue::Init_Auswahl(1);
-  events::InitEvents();
+  shell::BeginModules();
   Vgeschw::zustand.haken = Haken;
   bool beendet = false;
   try {
@@ -93,7 +90,7 @@ bool Lauf(int punkt, const std::string& skript) {
       int16_t id = v.menu;
       Menue::Auswahlmenue(id);
     }
-    Dienste::HideMouse();
+    events::HideMouse();
     if (v.clearScreen) Grafik::LoescheBildschirm();
     shell::RunStepped(v);
     beendet = true;

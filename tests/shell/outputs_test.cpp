@@ -20,6 +20,7 @@
 
 #include "app/headless_run.h"
 #include "platform/events/events.h"
+#include "support/bild.h"
 #include "support/support.h"
 
 namespace fs = std::filesystem;

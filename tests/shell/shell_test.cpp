@@ -10,6 +10,7 @@
 
 #include "graphics/grafik.h"
 #include "platform/bgi/graph.h"
+#include "platform/events/events.h"
 #include "platform/headless/headless.h"
 #include "shell/help.h"
 #include "shell/visualisations.h"
@@ -179,7 +180,8 @@ TEST(Visualisations, ListHelpAndStartFollowTheTable) {
   for (const shell::Visualisation& v : shell::Visualisations()) {
     EXPECT_EQ(v.item, vorher + 1);
     vorher = v.item;
-    std::string zeile = std::to_string(v.item) + "\t" + v.name + "\t" + v.demo + "\n";
+    std::string zeile = std::to_string(v.item) + "\t" + v.name + "\t" + v.demo + "\t" +
+                        std::to_string(v.menu) + "\n";
     EXPECT_NE(list.find(zeile), std::string::npos) << v.item;
     EXPECT_NE(help.find(" " + std::to_string(v.item) + "  " + v.name + "\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(fs::path(NL_SOURCE_DIR) / v.demo)) << v.demo;

@@ -31,9 +31,8 @@
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "platform/bgi/graph.h"
-#include "pacing/dienste.h"
-#include "pacing/vgeschw.h"
 #include "platform/events/events.h"
+#include "pacing/vgeschw.h"
 #include "platform/headless/headless.h"
 #include "shell/schritte.h"
 #include "shell/shell.h"
@@ -111,10 +110,10 @@ std::string Sturm(uint32_t seed, bool oben, uint64_t dauerMs) {
       Menue::Auswahlmenue(id);
       if (id != 1) continue;
     }
-    Dienste::HideMouse();
+    events::HideMouse();
     if (v->clearScreen) Grafik::LoescheBildschirm();
     shell::RunStepped(*v);
-    Dienste::ShowMouse();
+    events::ShowMouse();
     if (v->after != nullptr) v->after();
   }
 }
@@ -177,10 +176,7 @@ Ergebnis Lauf(int16_t punkt, bool oben, const std::string& skript, const fs::pat
   headless::Session s(skript, dir.string(), 1);
   Beispieldateien(dir / "rechtdat");
   dauadu::SetzeDatenVerzeichnis((dir / "rechtdat").string());
-  Grafik::Graf_Auf();
-  Menue::Init_menue();
-  Menue::Init_Auswahl(1);  // the speed menu, level 6
-  events::InitEvents();
+  shell::BeginModules();
   if (oben)
     for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
   EXPECT_EQ(Vgeschw::zustand.stufe, oben ? 11 : 6);

@@ -1,32 +1,11 @@
 #include "support/support.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <fstream>
 
-#include "menus/menue.h"
-#include "pacing/vgeschw.h"
-#include "platform/events/events.h"
-#include "platform/headless/headless.h"
-#include "tables/tabellen.h"
-#include "visual/conversion/dauadu.h"
-
 namespace testsupport {
-
-bool DecodePng(const std::string& path, Picture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  picture.w = static_cast<int>(image.width);
-  picture.h = static_cast<int>(image.height);
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  const bool ok = png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
-}
 
 std::filesystem::path FreshDir(const std::string& group, const std::string& name) {
   namespace fs = std::filesystem;
@@ -58,26 +37,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
-}
-
-bool ScriptRunsOut(const std::string& script, const std::string& outDir,
-                   const std::function<void()>& f, const std::string& log) {
-  headless::Session session(script, outDir, 1, log);
-  try {
-    f();
-  } catch (const events::ProgramClosed&) {
-    return true;
-  }
-  return false;
-}
-
-void ResetModules() {
-  dauadu::CleaningWoman(true);
-  dauadu::zustand = dauadu::Zustand{};
-  Tabellen::zustand = Tabellen::Zustand{};
-  Menue::zustand = Menue::Zustand{};
-  Vgeschw::zustand = Vgeschw::Zustand{};
-  events::ResetState();
 }
 
 std::vector<std::string> DemoNames() {

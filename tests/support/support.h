@@ -1,29 +1,14 @@
-// Helpers shared by the test programs: reading screenshots back, a fresh
-// directory per test, and putting the program modules back to their start.
+// Helpers shared by the test programs: a fresh directory per test, file
+// reads and writes, the demo scripts. The helpers that need a layer are
+// beside this one (bild.h, skript.h, module.h, menuewerkzeug.h); a test sees
+// those whose layers it names in its nl_test line.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/bgi/graph.h"
-
 namespace testsupport {
-
-// A screenshot as 8-bit RGB rows.
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  bool Is(int x, int y, bgi::Rgb c) const {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-    return rgb[i] == c.r && rgb[i + 1] == c.g && rgb[i + 2] == c.b;
-  }
-};
-
-// Reads a PNG file; false when it is missing or broken.
-bool DecodePng(const std::string& path, Picture& picture);
 
 // An empty directory below the build's test-output/group/name, created anew.
 std::filesystem::path FreshDir(const std::string& group, const std::string& name);
@@ -34,17 +19,7 @@ std::filesystem::path FreshDirForTest(const std::string& group);
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
-// Runs f in a headless session over the script, shots into outDir, events
-// logged to log when given; true when the script ran out (ProgramClosed)
-// before f returned.
-bool ScriptRunsOut(const std::string& script, const std::string& outDir,
-                   const std::function<void()>& f, const std::string& log = "");
-
 // The names of the demo scripts in demos/ (without .txt), sorted.
 std::vector<std::string> DemoNames();
-
-// The state of the conversion, the tables, the menus and the pace as at
-// program start; the event services keep their backend.
-void ResetModules();
 
 }  // namespace testsupport

@@ -19,6 +19,7 @@
 #include "platform/headless/headless.h"
 #include "app/headless_run.h"
 #include "shell/shell.h"
+#include "support/module.h"
 #include "support/support.h"
 #include "tables/tabellen.h"
 

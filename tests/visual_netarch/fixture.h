@@ -11,6 +11,7 @@
 #include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "support/skript.h"
 #include "support/support.h"
 
 namespace netarch_test {

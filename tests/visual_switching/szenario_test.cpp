@@ -11,6 +11,7 @@
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
 #include "app/headless_run.h"
+#include "support/skript.h"
 #include "support/support.h"
 #include "shell/shell.h"
 #include "visual/switching/netz.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "graphics/grafik.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "platform/headless/headless.h"
 #include "visual/sync/rech_syn.h"

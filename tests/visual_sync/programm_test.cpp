@@ -10,6 +10,7 @@
 #include "platform/bgi/graph.h"
 #include "app/headless_run.h"
 #include "shell/shell.h"
+#include "support/bild.h"
 #include "support/support.h"
 
 namespace {

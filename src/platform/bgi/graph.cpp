@@ -200,7 +200,6 @@ void ClearDevice() {
 void SetBkColor(uint16_t color) { zustand.bkColor = MapColor(color); }
 uint16_t GetBkColor() { return zustand.bkColor; }
 void SetColor(uint16_t color) { zustand.color = MapColor(color); }
-uint16_t GetColor() { return zustand.color; }
 
 void PutPixel(int16_t x, int16_t y, uint16_t color) {
   Plot(zustand.vx1 + x, zustand.vy1 + y, MapColor(color));

@@ -1,234 +1,21 @@
+// The services: keyboard buffer, mouse state, delay and tone.
 #include "platform/events/events.h"
 
-#include <cctype>
-#include <chrono>
-#include <ctime>
 #include <deque>
-#include <iterator>
-#include <vector>
 
-#include "platform/fonts/fonts.h"
+#include "platform/events/intern.h"
 
 namespace events {
 
-namespace {
+using namespace intern;
 
-// A backend that does nothing: input reads find nothing and time does not
-// pass. Used until a real backend is set, so that pure logic can be tested.
-class NullBackend : public Backend {
- public:
-  void Pump() override {}
-  void Idle() override {}
-  void Sleep(uint32_t) override {}
-  void StartTone(uint16_t) override {}
-  void StopTone() override {}
-  void SetPointerVisible(bool) override {}
-  uint32_t TimeOfDayMs() override { return 0; }
-};
+namespace intern {
 
-struct State {
-  std::deque<uint8_t> keys;
-  int16_t mouseX = 0;  // pixels
-  int16_t mouseY = 0;
-  uint8_t buttons = 0;   // held now
-  uint8_t latched = 0;   // pressed since MouseButtons last reported
-  int16_t pressX = 0;    // where the latest latched press happened
-  int16_t pressY = 0;
-  bool atPress = false;  // MouseWhere gives the press position: it was let go already
-  bool installed = true;  // a pointing device is there
-  bool tracking = false;  // InitEvents ran
-  int hideCount = 1;      // the pointer starts hidden; InitEvents shows it
-  uint64_t rand = 0x2545F4914F6CDD1DULL;
-};
-
-// Outlives ResetState: what the strip says is not the program's input.
-struct Strip {
-  std::string text[StripLines];
-  uint8_t colour[StripLines] = {15, 15};
-  uint64_t generation = 0;
-};
-
-// Outlives ResetState too: the title is not the program's input either.
-struct Title {
-  std::string part[TitleParts];
-  uint64_t generation = 0;
-};
-
-// The input tape: one entry per run of equal results of one read.
-enum class Read : uint8_t { KeyPressed, PeekKey, ReadKey, MouseButtons, MouseX, MouseY, Time, Nothing };
-// A poll that found nothing (no key, no button) is the common read; kept as
-// one kind, polls of buttons and keys in turn make one entry, not one each.
-constexpr uint32_t NoPeek = 0x100;
-bool FoundNothing(Read kind, uint32_t value) {
-  return (kind == Read::KeyPressed || kind == Read::MouseButtons) ? value == 0
-         : kind == Read::PeekKey ? value == NoPeek
-                                 : false;
-}
-struct TapeEntry {
-  uint32_t value;
-  uint32_t repeat;
-  Read kind;
-};
-struct TapeState {
-  TapeMode mode = TapeMode::Off;
-  int hold = 0;
-  std::vector<TapeEntry> entries;
-  size_t pos = 0;    // replay: the entry read next
-  uint32_t used = 0;  // of its repeats
-  uint32_t watch = 0;  // replayed reads since the backend last watched
-  uint64_t startRand = 0;
-  int startHide = 0;
-  bool inputHeld = false;
-  int heldReads = 0;
-};
-TapeState tape;
-
-NullBackend nullBackend;
-Backend* backend = &nullBackend;
 State state;
-Strip strip;
-Title title;
 
 void UpdatePointer() { backend->SetPointerVisible(state.tracking && state.hideCount <= 0); }
 
-// Recording: keeps the result of a read and hands it back.
-uint32_t Keep(Read kind, uint32_t value) {
-  if (tape.mode != TapeMode::Record || tape.hold > 0) return value;
-  std::vector<TapeEntry>& e = tape.entries;
-  if (FoundNothing(kind, value)) {
-    if (!e.empty() && e.back().kind == Read::Nothing && e.back().repeat != UINT32_MAX)
-      ++e.back().repeat;
-    else
-      e.push_back(TapeEntry{0, 1, Read::Nothing});
-    return value;
-  }
-  if (!e.empty() && e.back().kind == kind && e.back().value == value &&
-      e.back().repeat != UINT32_MAX)
-    ++e.back().repeat;
-  else
-    e.push_back(TapeEntry{value, 1, kind});
-  return value;
-}
-
-// Replaying: the next result of that read, false (and live from here) when
-// the tape has none.
-bool Replayed(Read kind, uint32_t& value) {
-  if (tape.mode != TapeMode::Replay) return false;
-  if (++tape.watch >= 1024) {
-    tape.watch = 0;
-    backend->Watch();
-  }
-  if (tape.pos >= tape.entries.size()) {
-    TapeLive();
-    return false;
-  }
-  const TapeEntry& e = tape.entries[tape.pos];
-  if (e.kind == Read::Nothing && FoundNothing(kind, kind == Read::PeekKey ? NoPeek : 0)) {
-    value = kind == Read::PeekKey ? NoPeek : 0;
-  } else if (e.kind == kind) {
-    value = e.value;
-  } else {
-    TapeLive();  // the run read differently: live from here
-    return false;
-  }
-  if (++tape.used == e.repeat) {
-    ++tape.pos;
-    tape.used = 0;
-  }
-  return true;
-}
-
-bool Quiet() { return tape.mode == TapeMode::Replay; }
-
-}  // namespace
-
-void TapeStart() {
-  tape.entries.clear();
-  tape.mode = TapeMode::Record;
-  tape.pos = 0;
-  tape.used = 0;
-  tape.startRand = state.rand;
-  tape.startHide = state.hideCount;
-}
-
-void TapeReplay() {
-  state.rand = tape.startRand;
-  state.hideCount = tape.startHide;
-  UpdatePointer();
-  tape.mode = TapeMode::Replay;
-  tape.pos = 0;
-  tape.used = 0;
-  tape.watch = 0;
-}
-
-void TapePark() {
-  if (tape.mode == TapeMode::Replay) tape.mode = TapeMode::Parked;
-}
-
-void TapeReplayOn() {
-  if (tape.mode == TapeMode::Parked) tape.mode = TapeMode::Replay;
-}
-
-void TapeLive() {
-  if (tape.mode != TapeMode::Replay && tape.mode != TapeMode::Parked) return;
-  std::vector<TapeEntry>& e = tape.entries;
-  if (tape.used > 0) {
-    e[tape.pos].repeat = tape.used;
-    ++tape.pos;
-  }
-  e.resize(tape.pos);
-  tape.used = 0;
-  tape.mode = TapeMode::Record;
-}
-
-void TapeStop() {
-  tape.mode = TapeMode::Off;
-  tape.inputHeld = false;
-  tape.entries.clear();
-  tape.entries.shrink_to_fit();
-  tape.pos = 0;
-  tape.used = 0;
-}
-
-TapeMode Tape() { return tape.mode; }
-size_t TapeEntries() { return tape.entries.size(); }
-
-void HoldInput(bool hold) {
-  tape.inputHeld = hold;
-  tape.heldReads = 0;
-}
-
-namespace {
-// A step polls a few times; one that polls on and on waits for input (the
-// end of a run), and gets it.
-constexpr int MaxHeldReads = 64;
-bool Held() {
-  if (!tape.inputHeld) return false;
-  if (++tape.heldReads > MaxHeldReads) tape.inputHeld = false;
-  return tape.inputHeld;
-}
-}  // namespace
-
-TapeHold::TapeHold() { ++tape.hold; }
-TapeHold::~TapeHold() { --tape.hold; }
-
-uint32_t LocalTimeOfDayMs() {
-  using namespace std::chrono;
-  auto jetzt = system_clock::now();
-  std::time_t t = system_clock::to_time_t(jetzt);
-  std::tm lokal{};
-  localtime_r(&t, &lokal);
-  uint32_t ms = static_cast<uint32_t>(
-      duration_cast<milliseconds>(jetzt.time_since_epoch()).count() % 1000);
-  return static_cast<uint32_t>((lokal.tm_hour * 3600 + lokal.tm_min * 60 + lokal.tm_sec) * 1000) +
-         ms;
-}
-
-void SetBackend(Backend* b) {
-  backend = b ? b : &nullBackend;
-  UpdatePointer();
-}
-Backend* GetBackend() { return backend; }
+}  // namespace intern
 
 void ResetState() {
   bool installed = state.installed;
@@ -255,7 +42,6 @@ void SetMouse(int16_t pixelX, int16_t pixelY, uint8_t buttons) {
   state.mouseY = pixelY;
   state.buttons = buttons;
 }
-bool MouseInstalled() { return state.installed; }
 void SetMouseInstalled(bool installed) { state.installed = installed; }
 bool PointerShown() { return state.tracking && state.hideCount <= 0; }
 size_t KeysWaiting() { return state.keys.size(); }
@@ -351,7 +137,7 @@ uint8_t ReadKey() {
   if (Replayed(Read::ReadKey, v)) return static_cast<uint8_t>(v);
   backend->Pump();
   // Without a backend no key can ever come: end instead of hanging.
-  if (state.keys.empty() && backend == &nullBackend) throw ProgramClosed{};
+  if (state.keys.empty() && dynamic_cast<NullBackend*>(backend) != nullptr) throw ProgramClosed{};
   while (state.keys.empty()) {
     backend->Idle();
   }
@@ -381,146 +167,5 @@ void NoSound() {
 void LogEvent(const std::string& line) {
   if (!Quiet()) backend->Log(line);
 }
-
-void SetStripLine(int line, const std::string& utf8Text, uint8_t colour) {
-  if (line < 0 || line >= StripLines) return;
-  std::string text = utf8Text.substr(0, fonts::CharOffset(utf8Text, StripWidth));
-  colour &= 15;
-  if (strip.text[line] == text && strip.colour[line] == colour) return;
-  strip.text[line] = std::move(text);
-  strip.colour[line] = colour;
-  ++strip.generation;
-}
-
-std::string StripLine(int line) {
-  return line >= 0 && line < StripLines ? strip.text[line] : std::string();
-}
-
-uint8_t StripColour(int line) { return line >= 0 && line < StripLines ? strip.colour[line] : 0; }
-
-uint64_t StripGeneration() { return strip.generation; }
-
-namespace {
-// Outlives ResetState: a wait ends through its own scope.
-const char* waitHint = "";
-WaitHintListener waitHintListener = nullptr;
-}  // namespace
-
-void SetWaitHint(const char* text) {
-  if (text == nullptr) text = "";
-  if (std::string_view(text) == waitHint) return;
-  waitHint = text;
-  if (waitHintListener != nullptr) waitHintListener(text);
-}
-
-const char* CurrentWaitHint() { return waitHint; }
-
-void SetWaitHintListener(WaitHintListener listener) { waitHintListener = listener; }
-
-namespace {
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Return", false, KeyReturn}, {"Esc", false, KeyEsc},     {"Tab", false, KeyTab},
-    {"Space", false, KeySpace},   {"Backspace", false, KeyBackspace},
-    {"F1", true, ScanF1},         {"F2", true, ScanF2},       {"F3", true, ScanF3},
-    {"F4", true, ScanF4},         {"F5", true, ScanF5},       {"F6", true, ScanF6},
-    {"F7", true, ScanF7},         {"F8", true, ScanF8},       {"F9", true, ScanF9},
-    {"F10", true, ScanF10},       {"Up", true, ScanUp},       {"Down", true, ScanDown},
-    {"Left", true, ScanLeft},     {"Right", true, ScanRight}, {"Home", true, ScanHome},
-    {"End", true, ScanEnd},       {"PgUp", true, ScanPgUp},   {"PgDn", true, ScanPgDn},
-    {"Ins", true, ScanIns},       {"Del", true, ScanDel},
-};
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-const NamedKey* NamedKeys(size_t& count) {
-  count = std::size(kNamedKeys);
-  return kNamedKeys;
-}
-
-const NamedKey* KeyByName(std::string_view name) {
-  for (const NamedKey& k : kNamedKeys)
-    if (SameIgnoringCase(name, k.name)) return &k;
-  return nullptr;
-}
-
-const char* KeyName(bool extended, uint8_t code) {
-  for (const NamedKey& k : kNamedKeys)
-    if (k.extended == extended && k.code == code) return k.name;
-  return nullptr;
-}
-
-bool IdleStreak::Poll(uint64_t frameGeneration) {
-  if (frameGeneration != generation_ || slept_) polls_ = 0;
-  generation_ = frameGeneration;
-  slept_ = false;
-  return ++polls_ >= Length;
-}
-
-void RandSeed(uint32_t seed) {
-  // splitmix64 of the seed, so that neighbouring seeds give unrelated runs
-  uint64_t z = seed + 0x9E3779B97F4A7C15ULL;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  z ^= z >> 31;
-  state.rand = z ? z : 0x2545F4914F6CDD1DULL;
-}
-
-void Randomize() {
-  uint32_t t = 0;
-  if (!Replayed(Read::Time, t)) t = Keep(Read::Time, backend->TimeOfDayMs());
-  RandSeed(t);
-}
-
-namespace {
-uint32_t Next32() {
-  // xorshift64*
-  uint64_t x = state.rand;
-  x ^= x >> 12;
-  x ^= x << 25;
-  x ^= x >> 27;
-  state.rand = x;
-  return static_cast<uint32_t>((x * 0x2545F4914F6CDD1DULL) >> 32);
-}
-}  // namespace
-
-uint16_t Random(uint16_t n) {
-  if (n == 0) return 0;
-  // Multiply and shift, rejecting the few draws that would make small
-  // results more likely than large ones.
-  const uint32_t schwelle = static_cast<uint32_t>(-static_cast<uint32_t>(n)) % n;
-  for (;;) {
-    uint64_t m = static_cast<uint64_t>(Next32()) * n;
-    if (static_cast<uint32_t>(m) >= schwelle) return static_cast<uint16_t>(m >> 32);
-  }
-}
-
-void SetTitlePart(TitlePart part, const std::string& utf8Text) {
-  std::string& p = title.part[static_cast<int>(part)];
-  if (p == utf8Text) return;
-  p = utf8Text;
-  ++title.generation;
-}
-
-std::string TitlePartText(TitlePart part) { return title.part[static_cast<int>(part)]; }
-
-std::string TitleText() {
-  std::string t = "netzlabor";
-  for (const std::string& p : title.part)
-    if (!p.empty()) t += " – " + p;
-  return t;
-}
-
-uint64_t TitleGeneration() { return title.generation; }
 
 }  // namespace events

@@ -6,60 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/events/backend.h"
+#include "platform/text/text.h"
+
 namespace events {
-
-// Thrown out of any wait or input read when the program must end now: the
-// window was closed, or a headless script is used up. The shell catches it,
-// shuts down and exits with 0; everything on the way frees what it owns.
-struct ProgramClosed {};
-
-// What a backend does for the services. All input arrives through the
-// Push*/SetMouse calls below, from inside Pump, Idle or Sleep.
-class Backend {
- public:
-  virtual ~Backend() = default;
-  // Takes in pending input, presents the frame when due. Never blocks.
-  // May throw ProgramClosed.
-  virtual void Pump() = 0;
-  // An input read found nothing: wait a little (window) or let 1 ms of
-  // virtual time pass (headless). May throw ProgramClosed.
-  virtual void Idle() = 0;
-  // Pauses ms milliseconds while taking in input. 0 returns at once.
-  virtual void Sleep(uint32_t ms) = 0;
-  virtual void StartTone(uint16_t hz) = 0;
-  virtual void StopTone() = 0;
-  virtual void SetPointerVisible(bool visible) = 0;
-  // Milliseconds since midnight, for seeding the generator.
-  virtual uint32_t TimeOfDayMs() = 0;
-  // A line for the event log (headless --log); ignored elsewhere.
-  virtual void Log(const std::string& line) { (void)line; }
-  // A replay runs and reads nothing from here: notice a closed window (may
-  // throw ProgramClosed), but present nothing and never wait.
-  virtual void Watch() {}
-};
-
-// The local time of day in ms since midnight, for the backends with a real clock.
-uint32_t LocalTimeOfDayMs();
-
-void SetBackend(Backend* backend);
-Backend* GetBackend();
 
 // Resets keyboard buffer, mouse state, pointer nesting and tone; for start-up
 // and tests.
 void ResetState();
-
-// ---- For the backends ----
-void PushKey(uint8_t character);         // an ordinary key
-void PushExtendedKey(uint8_t scanCode);  // 0 then the scan code
-// Mouse position in pixels and the buttons held (bit 0 left, bit 1 right).
-// A press is latched with its position until MouseButtons has reported it,
-// as a mouse driver counts presses: a click that ends between two polls is
-// still seen once.
-void SetMouse(int16_t pixelX, int16_t pixelY, uint8_t buttons);
-bool MouseInstalled();
-void SetMouseInstalled(bool installed);
-bool PointerShown();
-size_t KeysWaiting();
 
 // ---- The services ----
 void InitEvents();
@@ -119,26 +73,14 @@ class TapeHold {
 // few dozen reads (a run that polls on and on waits for input).
 void HoldInput(bool hold);
 
-// ---- The explanation strip: two lines of text below the picture ----
-constexpr int StripLines = 2;
-constexpr size_t StripWidth = 78;  // characters
-// Sets line 0 or 1 (other lines are ignored) to a UTF-8 text of at most
-// StripWidth characters (cut beyond) in a palette colour 0..15.
-void SetStripLine(int line, const std::string& utf8Text, uint8_t colour);
-std::string StripLine(int line);  // empty for other lines
-uint8_t StripColour(int line);
-// Counts every change of the strip, so a backend draws it only when it changed.
-uint64_t StripGeneration();
 
 // ---- What the current screen waits for ----
 // A screen that waits for the user says for what, outside the picture. The
 // texts are static German strings; whoever shows them (the strip, the page)
 // listens here and translates.
-// TrNoop marks them for the catalogue.
-constexpr const char* TrNoop(const char* german) { return german; }
-inline constexpr const char* HintAnyKey = TrNoop("Weiter mit einer beliebigen Taste");
-inline constexpr const char* HintPause = TrNoop("Pause – weiter mit F3");
-inline constexpr const char* HintEnd = TrNoop("Ende – Esc kehrt zum Menü zurück");
+inline constexpr const char* HintAnyKey = text::TrNoop("Weiter mit einer beliebigen Taste");
+inline constexpr const char* HintPause = text::TrNoop("Pause – weiter mit F3");
+inline constexpr const char* HintEnd = text::TrNoop("Ende – Esc kehrt zum Menü zurück");
 void SetWaitHint(const char* text);  // nullptr or "": the wait ended
 const char* CurrentWaitHint();       // "" when none
 using WaitHintListener = void (*)(const char* text);
@@ -155,61 +97,10 @@ class WaitHint {
   const char* before_;
 };
 
-// ---- The title: "netzlabor – PART – PART" ----
-// What the window's title bar (and the page beside its canvas) says besides
-// the program's name. Each part has one owner that sets it; "" clears it.
-enum class TitlePart : uint8_t { Visualisation, Step, Recording, Notice };
-constexpr int TitleParts = 4;
-void SetTitlePart(TitlePart part, const std::string& utf8Text);
-std::string TitlePartText(TitlePart part);
-// "netzlabor", then every part that is set, in the order of TitlePart,
-// joined with " – ".
-std::string TitleText();
-uint64_t TitleGeneration();  // changes whenever a part does
-
-// ---- Keys by name, for scripts and tools ----
-struct NamedKey {
-  const char* name;  // as scripts write it: "Esc", "F3", "PgUp", ...
-  bool extended;     // comes as 0 then code
-  uint8_t code;      // character, or scan code when extended
-};
-// The named keys, in a fixed order.
-const NamedKey* NamedKeys(size_t& count);
-// The key of a name, ignoring case; null when there is none.
-const NamedKey* KeyByName(std::string_view name);
-// The name of a key; null when it has none.
-const char* KeyName(bool extended, uint8_t code);
-
-// ---- For the backends with a real clock ----
-// Tells a loop that waits for input from an animation step: a step polls the
-// input a few times between two pauses, so only a longer run of empty polls
-// with nothing drawn and no pause is a loop that waits.
-class IdleStreak {
- public:
-  // An empty poll; true when the backend may wait for input now.
-  bool Poll(uint64_t frameGeneration);
-  // The program paused (Delay); the next poll starts a new run.
-  void Slept() { slept_ = true; }
-
- private:
-  static constexpr int Length = 4;
-  uint64_t generation_ = ~uint64_t{0};
-  bool slept_ = false;
-  int polls_ = 0;
-};
-
 // Random numbers: a generator of our own, so that a seed gives the same
 // sequence on every platform.
 void Randomize();  // seeds from the backend's time of day
 void RandSeed(uint32_t seed);
 uint16_t Random(uint16_t n);  // 0 .. n - 1; 0 when n is 0
-
-// Scan codes and characters the program tests.
-constexpr uint8_t ScanF1 = 59, ScanF2 = 60, ScanF3 = 61, ScanF4 = 62, ScanF5 = 63,
-                  ScanF6 = 64, ScanF7 = 65, ScanF8 = 66, ScanF9 = 67, ScanF10 = 68;
-constexpr uint8_t ScanHome = 71, ScanUp = 72, ScanPgUp = 73, ScanLeft = 75, ScanRight = 77,
-                  ScanEnd = 79, ScanDown = 80, ScanPgDn = 81, ScanIns = 82, ScanDel = 83;
-constexpr uint8_t KeyReturn = 13, KeyEsc = 27, KeyTab = 9, KeyBackspace = 8, KeySpace = 32,
-                  KeyPlus = 43, KeyMinus = 45;
 
 }  // namespace events

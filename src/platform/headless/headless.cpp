@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/bgi/graph.h"
+#include "platform/events/events.h"
 #include "platform/png/png_file.h"
 #include "platform/text/text.h"
 
@@ -175,12 +176,12 @@ void HeadlessBackend::Deliver() {
         break;
       case Kind::Record: {
         std::string name(script_.Name(c));
-        Start(scripted_, outDir_.empty() ? name : outDir_ + "/" + name);
+        scripted_.Start(outDir_.empty() ? name : outDir_ + "/" + name, now_);
         Log("record " + name);
         break;
       }
       case Kind::Stop:
-        Stop(scripted_);
+        scripted_.Stop(now_);
         Log("stop");
         break;
       case Kind::Shot: {
@@ -202,48 +203,15 @@ void HeadlessBackend::Deliver() {
 }
 
 void HeadlessBackend::Capture() {
-  Capture(whole_);
-  Capture(scripted_);
+  whole_.Capture(now_);
+  scripted_.Capture(now_);
 }
 
-void HeadlessBackend::Capture(Rec& r) {
-  // The palette is read when the recording starts: not before the graphics are open.
-  if (!r.waiting.empty() && bgi::GraphOpen()) {
-    Report(r.waiting, r.rec.Start(r.waiting));
-    r.waiting.clear();
-  }
-  if (!r.rec.Recording()) return;
-  Report(r.rec.Path(), r.rec.Capture(now_));
-}
-
-void HeadlessBackend::Report(const std::string& path, gif::Error e) {
-  if (e == gif::Error::None) return;
-  recordingsOk_ = false;
-  std::cerr << "netzlabor: " << gif::Message(e) << " (" << text::Quote(path) << ")\n";
-}
-
-// The script's parser refuses a second record before a stop, so a recording
-// is never given up for another one.
-void HeadlessBackend::Start(Rec& r, const std::string& path) {
-  r.waiting = path;
-  Capture(r);
-}
-
-void HeadlessBackend::Stop(Rec& r) {
-  if (!r.waiting.empty()) {
-    Report(r.waiting, gif::Error::NoFrames);
-    r.waiting.clear();
-  }
-  if (!r.rec.Recording()) return;
-  Capture(r);
-  Report(r.rec.Path(), r.rec.Stop(now_));
-}
-
-void HeadlessBackend::RecordWholeRun(const std::string& path) { Start(whole_, path); }
+void HeadlessBackend::RecordWholeRun(const std::string& path) { whole_.Start(path, now_); }
 
 void HeadlessBackend::StopRecording() {
-  Stop(whole_);
-  Stop(scripted_);
+  whole_.Stop(now_);
+  scripted_.Stop(now_);
 }
 
 Session::Session(const std::string& scriptText, std::string outDir, uint32_t seed,

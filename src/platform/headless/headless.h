@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/events/events.h"
-#include "platform/gif/gif.h"
+#include "platform/events/backend.h"
+#include "platform/gif/recording.h"
 #include "platform/headless/script.h"
+#include "platform/text/text.h"
 
 namespace headless {
 
@@ -50,26 +51,16 @@ class HeadlessBackend : public events::Backend {
   void RecordWholeRun(const std::string& path);
   // Ends every recording still running and keeps its file.
   void StopRecording();
-  bool Recording() const { return whole_.rec.Recording() || scripted_.rec.Recording(); }
+  bool Recording() const { return whole_.Running() || scripted_.Running(); }
   // False once a recording failed.
-  bool RecordingsOk() const { return recordingsOk_; }
+  bool RecordingsOk() const { return whole_.Ok() && scripted_.Ok(); }
 
  private:
   void Advance(uint64_t ms);
   void Deliver();
   uint64_t UntilDue() const;
   void Busy() { quietPolls_ = 0; }
-  // One recording, and its path while it waits for the graphics to open
-  // (the palette is read when it starts).
-  struct Rec {
-    gif::Recorder rec;
-    std::string waiting;
-  };
-  void Start(Rec& r, const std::string& path);
-  void Stop(Rec& r);
   void Capture();
-  void Capture(Rec& r);
-  void Report(const std::string& path, gif::Error e);
 
   Script script_;
   size_t next_ = 0;
@@ -89,8 +80,10 @@ class HeadlessBackend : public events::Backend {
   uint8_t buttons_ = 0;
   bool pointerVisible_ = false;
   uint16_t tone_ = 0;
-  Rec whole_, scripted_;
-  bool recordingsOk_ = true;
+  // Each recording says its faults on stderr; a kept one goes unsaid.
+  gif::Recording whole_{[](const std::string& path) { return text::Quote(path); }, nullptr, false};
+  gif::Recording scripted_{[](const std::string& path) { return text::Quote(path); }, nullptr,
+                           false};
 };
 
 // For tests: parses a script text, installs a headless backend for it with

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <initializer_list>
 
-#include "platform/events/events.h"
+#include "platform/events/backend.h"
 #include "platform/fonts/fonts.h"
 #include "platform/text/text.h"
 

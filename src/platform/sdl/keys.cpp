@@ -2,7 +2,7 @@
 
 #include <SDL_keyboard.h>
 
-#include "platform/events/events.h"
+#include "platform/events/backend.h"
 #include "platform/fonts/fonts.h"
 
 namespace sdl {

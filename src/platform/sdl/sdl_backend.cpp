@@ -156,15 +156,9 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
 }
 
 SdlBackend::~SdlBackend() {
-  // Closing the window keeps what was recorded.
-  if (rec_.Recording()) {
-    const gif::Error e = rec_.Stop(SDL_GetTicks64());
-    if (e != gif::Error::None)
-      std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), rec_.Path().c_str());
-    else
-      std::fprintf(stderr, "netzlabor: %s\n",
-                   Trf("Aufnahme %1 gespeichert", {rec_.Path()}).c_str());
-  }
+  // Closing the window keeps what was recorded; it is said on stderr only.
+  ending_ = true;
+  rec_.Stop(SDL_GetTicks64());
   CloseAudio();
   // A window destroyed from outside is not taken down again: every request
   // about it would fail, and once SDL has let go of the display the error
@@ -233,7 +227,6 @@ void SdlBackend::Render() {
   if (!presenter_.Draw(renderer_, window_, ToSdl(layout.picture), force || stripChanged)) return;
   RenderStrip(layout);
   SDL_RenderPresent(renderer_);
-  ++presents_;
 }
 
 void SdlBackend::RenderStrip(const Layout& layout) {
@@ -354,50 +347,30 @@ void SdlBackend::Screenshot() {
   }
 }
 
-
 void SdlBackend::ToggleRecording() {
-  if (rec_.Recording()) {
+  if (rec_.Running()) {
     StopRecording();
     return;
   }
-  const std::string name = gif::DefaultName(static_cast<int64_t>(std::time(nullptr)));
-  const gif::Error e = rec_.Start(name);
-  if (e != gif::Error::None) {
-    std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), name.c_str());
-    Notice(gif::Message(e));
-    return;
-  }
-  events::SetTitlePart(events::TitlePart::Recording, Tr("Aufnahme läuft – Umschalt+F12 beendet"));
-  ShowTitleIfChanged();
-  CaptureFrame();
+  rec_.Start(gif::DefaultName(static_cast<int64_t>(std::time(nullptr))), SDL_GetTicks64());
+  ShowRecordingInTitle();
 }
 
 void SdlBackend::CaptureFrame() {
-  if (!rec_.Recording()) return;
-  const gif::Error e = rec_.Capture(SDL_GetTicks64());
-  if (e == gif::Error::None) return;
-  events::SetTitlePart(events::TitlePart::Recording, "");
-  std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), rec_.Path().c_str());
-  Notice(gif::Message(e));
+  if (!rec_.Running()) return;
+  rec_.Capture(SDL_GetTicks64());
+  ShowRecordingInTitle();
 }
 
 void SdlBackend::StopRecording() {
-  if (!rec_.Recording()) return;
-  const std::string name = rec_.Path();
-  CaptureFrame();
-  if (!rec_.Recording()) return;  // the last frame failed: already said
-  events::SetTitlePart(events::TitlePart::Recording, "");
-  const gif::Error e = rec_.Stop(SDL_GetTicks64());
-  if (e != gif::Error::None) {
-    std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), name.c_str());
-    Notice(gif::Message(e));
-    return;
-  }
-  std::error_code ec;
-  std::filesystem::path where = std::filesystem::absolute(name, ec);
-  const std::string path = ec ? name : where.string();
-  std::fprintf(stderr, "netzlabor: %s\n", Trf("Aufnahme %1 gespeichert", {path}).c_str());
-  Notice(Trf("Aufnahme gespeichert: %1", {path}));
+  rec_.Stop(SDL_GetTicks64());
+  ShowRecordingInTitle();
+}
+
+void SdlBackend::ShowRecordingInTitle() {
+  events::SetTitlePart(events::TitlePart::Recording,
+                       rec_.Running() ? Tr("Aufnahme läuft – Umschalt+F12 beendet") : "");
+  ShowTitleIfChanged();
 }
 
 void SdlBackend::KeyDown(const SDL_Event& ev) {

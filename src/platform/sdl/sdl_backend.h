@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/events/events.h"
-#include "platform/gif/gif.h"
+#include "platform/events/backend.h"
+#include "platform/gif/recording.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/present.h"
 
@@ -48,8 +48,6 @@ class SdlBackend : public events::Backend {
   void SetPointerVisible(bool visible) override;
   uint32_t TimeOfDayMs() override;
 
-  // For tests and tools: how often a frame was presented.
-  uint64_t Presents() const { return presents_; }
   void ToggleFullscreen();
   void ToggleStrip();
 
@@ -81,6 +79,8 @@ class SdlBackend : public events::Backend {
   // Takes the presented frame into a running recording; a fault ends it with a notice.
   void CaptureFrame();
   void StopRecording();
+  // The title says while a recording runs.
+  void ShowRecordingInTitle();
   // A short message in the title (and the strip) for a few seconds.
   void Notice(const std::string& text);
   void EndNoticeIfDue();
@@ -98,7 +98,6 @@ class SdlBackend : public events::Backend {
   uint64_t shownTitleGen_ = 0;
   bool redraw_ = true;  // window exposed or resized, strip shown or hidden
   uint64_t lastPresent_ = 0;
-  uint64_t presents_ = 0;
   events::IdleStreak idle_;
   uint8_t buttons_ = 0;
   int16_t mouseX_ = 0, mouseY_ = 0;
@@ -119,7 +118,14 @@ class SdlBackend : public events::Backend {
     double phase = 0;  // audio thread only
   };
   std::unique_ptr<Tone> tone_;
-  gif::Recorder rec_;
+  // Faults and a kept file are said on stderr and as a notice (not once the
+  // window is being taken down).
+  bool ending_ = false;
+  gif::Recording rec_{nullptr,
+                      [this](const std::string& text) {
+                        if (!ending_) Notice(text);
+                      },
+                      true};
 };
 
 }  // namespace sdl

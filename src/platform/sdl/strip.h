@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/events/events.h"
+#include "platform/events/backend.h"
 #include "platform/sdl/layout.h"
 
 namespace sdl {

@@ -12,6 +12,11 @@ using Translator = std::string (*)(const char* german);
 void SetTranslator(Translator translate);  // nullptr: German as written
 
 std::string Tr(const char* german);
+// Marks a literal for the catalogue where it sits in a table and goes
+// through Tr later; returns it unchanged.
+constexpr const char* TrNoop(const char* german) { return german; }
+// The same with a context, for a text that needs two translations.
+constexpr const char* TrNoop(const char* /*context*/, const char* german) { return german; }
 // The translation of a German pattern with %1 .. %9 filled in.
 std::string Trf(const char* german, std::initializer_list<std::string_view> values);
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/events/events.h"
+#include "platform/events/backend.h"
 
 namespace web {
 

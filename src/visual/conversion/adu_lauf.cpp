@@ -3,7 +3,7 @@
 
 #include "erklaerung/erklaerung.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "visual/conversion/dauadu.h"
 
@@ -41,7 +41,7 @@ void SteuerADU(int16_t n) {
   z.adu_ende = false;
   // The menu offers 5 .. 60; anything else has no sample count to show.
   if (n < 1 || n > 60) return;
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   Tabelle_Aufbauen();
   z.Modus = 1;
   z.AusDatei = false;
@@ -63,7 +63,7 @@ void SteuerADU(int16_t n) {
     if (!fertig) Abtasten();
     z.Aktuell += z.Breite;
     z.adu_ende = fertig;
-    Dienste::Delay(1000);
+    events::Delay(1000);
     Vgeschw::Warte_Zeit();
     beendet = Menue::Balken_Beenden();
   } while (!fertig && !beendet);

@@ -2,7 +2,7 @@
 // drawn back into a curve.
 #include "erklaerung/erklaerung.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "sprache/sprache.h"
 #include "visual/conversion/dauadu_intern.h"
@@ -22,8 +22,8 @@ void Kurve_Erklaeren() {
 }  // namespace
 
 int32_t Standard_Anzahl() {
-  Dienste::Randomize();
-  return (Dienste::Random(5) + 1) * 6;
+  events::Randomize();
+  return (events::Random(5) + 1) * 6;
 }
 
 void Rechtecke_Zeichnen(bool ausDatei, int32_t w, int32_t anzahl) {
@@ -116,7 +116,7 @@ namespace {
 
 // A random signal of 6 .. 30 samples drawn back.
 void Zufallslauf() {
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   const int32_t n = Standard_Anzahl();
   DAU_Vorbereiten(false, " ", n);
   bool beendet = false;
@@ -124,7 +124,7 @@ void Zufallslauf() {
     const bool weiter = DAU_Schritt(i, n, false);
     if (!weiter) Kurve_Erklaeren();
     Vgeschw::Warte_Zeit();
-    Dienste::Delay(1000);
+    events::Delay(1000);
     beendet = Menue::Balken_Beenden();
     if (!weiter || beendet) break;
   }
@@ -141,7 +141,7 @@ void Dateilauf(int16_t k) {
              Lesefehlertext(z.lesefehler), Sprache::Trf("Datei: %1", {Kuerzen(name, 54)})});
     return;
   }
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   DAU_Vorbereiten(true, name, m);
   bool beendet = false;
   for (int32_t i = 0;; ++i) {
@@ -152,7 +152,7 @@ void Dateilauf(int16_t k) {
       Kurve_Erklaeren();
     }
     Vgeschw::Warte_Zeit();
-    Dienste::Delay(500);
+    events::Delay(500);
     beendet = Menue::Balken_Beenden();
     if (!weiter || beendet) break;
   }

@@ -1,7 +1,7 @@
 // The signal, its interpolating polynomial and the codes of the tables.
 #include <cmath>
 
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "visual/conversion/dauadu.h"
 
 namespace dauadu {
@@ -17,14 +17,14 @@ double RundeGerade(double v) {
 void Zufallssignal(int32_t n) {
   Zustand& z = zustand;
   z.Werte.clear();
-  Dienste::Randomize();
-  int32_t d = Dienste::Random(static_cast<uint16_t>(z.Hoehe / 4));
-  int32_t v = Dienste::Random(2) == 0 ? z.Hoehe / 2 + d : z.Hoehe / 2 - d;
+  events::Randomize();
+  int32_t d = events::Random(static_cast<uint16_t>(z.Hoehe / 4));
+  int32_t v = events::Random(2) == 0 ? z.Hoehe / 2 + d : z.Hoehe / 2 - d;
   z.Werte.push_back(static_cast<int16_t>(v));
   z.Breite = z.Laenge / n;
   for (int32_t i = 0; i < n; ++i) {
-    d = Dienste::Random(static_cast<uint16_t>(z.Hoehe / 4));
-    int32_t r = Dienste::Random(100);
+    d = events::Random(static_cast<uint16_t>(z.Hoehe / 4));
+    int32_t r = events::Random(100);
     if (r % 2 == 1)
       v = v > 2 * (z.Hoehe / 3) ? v - d : v + d;
     else

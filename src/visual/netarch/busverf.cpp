@@ -7,7 +7,7 @@
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/maustast.h"
 #include "sprache/sprache.h"
 #include "visual/netarch/busverf_intern.h"
@@ -145,7 +145,7 @@ void Bus_Initialisieren() {
   zustand.nach_Kollision = false;
   zustand.gestartet = false;
   zustand.schritt = 0;
-  Dienste::Randomize();
+  events::Randomize();
 }
 
 void Stationen_Initialisieren() {

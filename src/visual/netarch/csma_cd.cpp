@@ -2,7 +2,7 @@
 // silent, collide, jam the bus, and retransmit one after the other.
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "sprache/sprache.h"
 #include "visual/netarch/busverf.h"
@@ -26,7 +26,7 @@ void Bus_Belegt() {
   ++zustand.Zaehler;
   for (int16_t i = 1; i <= 4; ++i) {
     if (Station_Sendet(i)) continue;
-    if (Dienste::Random(300) == zustand.Los) {
+    if (events::Random(300) == zustand.Los) {
       Station_Zeichnen(i, true);
       zustand.Los = static_cast<int16_t>(zustand.Los % 5 + 1);
       zustand.Stationen[i].wartend = static_cast<int16_t>(zustand.Stationen[i].wartend + 5);
@@ -49,8 +49,8 @@ void Wiederholen() {
     return;
   }
   zustand.nach_Kollision = false;
-  Dienste::Randomize();
-  if (Dienste::Random(3) == 1 && zustand.Stationen[b].wartend > 0) {
+  events::Randomize();
+  if (events::Random(3) == 1 && zustand.Stationen[b].wartend > 0) {
     Erklaerung::Melden(Saetze::Wiederholt, {Erklaerung::Zahl("station", b)});
     Station_Zeichnen(b, true);
     Sendung_Starten(b);
@@ -133,8 +133,8 @@ void Bus_Zeichnen(Grafik::Farbtyp c) {
 }
 
 void Ton(uint16_t hz) {
-  Dienste::Sound(hz);
-  Dienste::Delay(200);
+  events::Sound(hz);
+  events::Delay(200);
 }
 
 }  // namespace
@@ -193,10 +193,10 @@ void Kollision_Behandeln(int16_t a, int16_t b) {
     Ton(400);
     Ton(200);
   } catch (...) {
-    Dienste::NoSound();
+    events::NoSound();
     throw;
   }
-  Dienste::NoSound();
+  events::NoSound();
   Bus_Zeichnen(tuerkis);
 
   for (int16_t i = 1; i <= 4; ++i) {
@@ -219,7 +219,7 @@ void CSMA_Schritt() {
 void SteuerCSMA_CD() {
   Waechter waechter(Signale_Freigeben);
   Bus_Initialisieren();
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   zustand.Modus_CSMA = true;
   zustand.Modus_Ring = false;
   zustand.Modus_TokenBus = false;

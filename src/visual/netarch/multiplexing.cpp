@@ -15,7 +15,7 @@
 #include "graphics/grafik.h"
 #include "graphics/position.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "platform/bgi/graph.h"
 #include "sprache/sprache.h"
@@ -195,9 +195,9 @@ void Bild_Ausbessern() {
 
 int16_t Schritte_Pro_Paar(int16_t verkehr) {
   switch (verkehr) {
-    case 3:
+    case Menue::Verkehr::Mittel:
       return 8;
-    case 4:
+    case Menue::Verkehr::Hoch:
       return 4;
     default:
       return 12;
@@ -263,9 +263,9 @@ void Leitungen_Zeichnen() {
 }
 
 void Neues_Paar() {
-  Dienste::Randomize();
-  int16_t sender = static_cast<int16_t>(1 + Dienste::Random(3));
-  int16_t empfaenger = static_cast<int16_t>(4 + Dienste::Random(3));
+  events::Randomize();
+  int16_t sender = static_cast<int16_t>(1 + events::Random(3));
+  int16_t empfaenger = static_cast<int16_t>(4 + events::Random(3));
   Nachricht_Einfuegen(sender, empfaenger);
   Erklaerung::Melden(Saetze::Neu, {Erklaerung::Zahl("sender", sender),
                                    Erklaerung::Zahl("empfaenger", empfaenger)});
@@ -333,7 +333,7 @@ void SteuerMulti(int16_t verkehr) {
   Leitungen_Zeichnen();
   Bild_Merken();
   const int16_t schritte = Schritte_Pro_Paar(verkehr);
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   for (;;) {
     Vgeschw::Warte_Zeit();
     Neues_Paar();

@@ -2,7 +2,7 @@
 // sends, and the token travels over the bus to the next station.
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "visual/netarch/busverf.h"
 #include "visual/netarch/busverf_intern.h"
@@ -23,7 +23,7 @@ void Sendung_Starten(int16_t i) {
 }
 
 // The travel is not paced by the speed level; this keeps it visible.
-void Kurz_Warten() { Dienste::Delay(Token_Pause); }
+void Kurz_Warten() { events::Delay(Token_Pause); }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void TokenBus_Schritt() {
     for (int16_t i = 1; i <= 4; ++i) {
       Stationsrec& st = zustand.Stationen[i];
       if (st.token) continue;
-      if (Dienste::Random(24) == 10) {
+      if (events::Random(24) == 10) {
         ++st.wartend;
         Warteschlange_Zeichnen(i);
       }
@@ -103,7 +103,7 @@ void Token_Wandern(int16_t von, int16_t nach) {
 void SteuerTokenBus() {
   Waechter waechter(Signale_Freigeben);
   Bus_Initialisieren();
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   zustand.Modus_TokenBus = true;
   zustand.Modus_Ring = false;
   zustand.Modus_CSMA = false;

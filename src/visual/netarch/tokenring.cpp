@@ -2,7 +2,7 @@
 // takes it, sends a frame once round the ring, and puts the token back.
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
 #include "visual/netarch/busverf.h"
 #include "visual/netarch/busverf_intern.h"
@@ -227,7 +227,7 @@ void Ring_Pruefen() {
   Token_Zur_Station(s);
   Erklaerung::Melden(Saetze::RingToken, {Erklaerung::Zahl("station", s),
                                          Erklaerung::Zahl("einheiten", zustand.Stationen[s].wartend)});
-  if (!zustand.Ring_Ende) Dienste::Delay(400);
+  if (!zustand.Ring_Ende) events::Delay(400);
   Link_Bewegung(s, true);
   Rahmen_Umlauf(s);
   Erklaerung::Melden(Saetze::TokenFrei, {Erklaerung::Zahl("station", s)});
@@ -239,7 +239,7 @@ void Daten_Ankunft() {
   for (int16_t i = 1; i <= 4; ++i) {
     Stationsrec& st = zustand.Stationen[i];
     if (st.token) continue;
-    if (Dienste::Random(500) == 10 && st.wartend <= 150) {
+    if (events::Random(500) == 10 && st.wartend <= 150) {
       st.wartend = static_cast<int16_t>(st.wartend + 10);
       Ringschlange_Zeichnen(i);
     }
@@ -331,7 +331,7 @@ void TokenRing() {
   Netzbild_Zeichnen();
   zustand.Stationen[3].wartend = 40;
   Ringschlange_Zeichnen(3);
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   zustand.Winkel = 90;
   do {
     Token_Kreisen();

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "erklaerung/erklaerung.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "sprache/sprache.h"
 
 namespace Vermitt {
@@ -173,12 +173,6 @@ bool Auf_Transitliste(const Nachrec* u) {
   return false;
 }
 
-size_t Transitlaenge() {
-  size_t n = 0;
-  for (const Nachrec* p = zustand.Unterwegs; p != nullptr; p = p->next) ++n;
-  return n;
-}
-
 void Alles_Freigeben() {
   for (auto& k : zustand.Knoten) k.speicher.clear();
   zustand.Unterwegs = nullptr;
@@ -290,14 +284,14 @@ void Einheiten_Erzeugen(int16_t quelle, int16_t ziel, int16_t anzahl, uint8_t ar
 
 void Nachrichten_Erzeugen(int16_t anzahl) {
   anzahl = std::min<int16_t>(anzahl, Stationen);
-  Dienste::Randomize();
+  events::Randomize();
   std::array<bool, Stationen + 1> benutzt{};
   for (int16_t m = 0; m < anzahl; ++m) {
     int16_t q;
-    do q = static_cast<int16_t>(Dienste::Random(4) + 1);
+    do q = static_cast<int16_t>(events::Random(4) + 1);
     while (benutzt[q]);
     int16_t z;
-    do z = static_cast<int16_t>(Dienste::Random(4) + 1);
+    do z = static_cast<int16_t>(events::Random(4) + 1);
     while (z == q);
     benutzt[q] = true;
     Einheiten_Erzeugen(q, z, 1, 0, true);

@@ -128,7 +128,6 @@ void Lauf_Aufbauen(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int
 
 // Unit helpers.
 bool Auf_Transitliste(const Nachrec* u);
-size_t Transitlaenge();
 
 // The text of a sending station's store: first number, then ",digit" for
 // each further unit, cut to 9 characters.

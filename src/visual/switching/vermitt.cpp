@@ -136,7 +136,7 @@ void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16
   Titel_Zeichnen(nachrichten);
   Lauf_Aufbauen(nachrichten, anzahl, s1, e1, p1, s2, e2, p2);
   Netz_Zeichnen();
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
 
   size_t gezeichnet = 0;
   bool ende = false;
@@ -157,7 +157,8 @@ void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16
       Ablieferung_Zeichnen(zustand.geliefert[gezeichnet]);
     Einheiten_Zeichnen(true);
     Zeiten_Erhoehen();
-    if (zustand.einheiten.empty() && !zustand.geliefert.empty()) events::SetWaitHint(events::HintEnd);
+    if (zustand.einheiten.empty() && !zustand.geliefert.empty())
+      events::SetWaitHint(events::HintEnd);
     if (Menue::Balken_Beenden()) ende = true;
   }
 }
@@ -166,17 +167,16 @@ void Nach_Vermitt(int16_t auswahl) {
   zustand.Paketmodus = false;
   zustand.Sender1 = 0;
   zustand.Sender2 = 0;
-  Vermittlung(true, static_cast<int16_t>(auswahl - 1), 0, 0, 0, 0, 0, 0);
+  Vermittlung(true, Menue::Nachrichten::Anzahl.Nummer(auswahl), 0, 0, 0, 0, 0, 0);
 }
 
 void Paket_Vermitt(int16_t a1, int16_t a2, int16_t a3, int16_t a4, int16_t a5, int16_t a6) {
-  zustand.Sender1 = static_cast<int16_t>(a1 - 7);
-  if (a4 == 25) a4 = 20;
-  zustand.Sender2 = static_cast<int16_t>(a4 - 20);
+  zustand.Sender1 = Menue::Paket::Sender1.Nummer(a1);
+  zustand.Sender2 = a4 == Menue::Paket::Keiner ? int16_t{0} : Menue::Paket::Sender2.Nummer(a4);
   zustand.Paketmodus = true;
-  Vermittlung(false, 0, zustand.Sender1, static_cast<int16_t>(a2 - 11),
-              static_cast<int16_t>(a3 - 15), zustand.Sender2, static_cast<int16_t>(a5 - 25),
-              static_cast<int16_t>(a6 - 29));
+  Vermittlung(false, 0, zustand.Sender1, Menue::Paket::Empfaenger1.Nummer(a2),
+              Menue::Paket::Pakete1.Nummer(a3), zustand.Sender2,
+              Menue::Paket::Empfaenger2.Nummer(a5), Menue::Paket::Pakete2.Nummer(a6));
 }
 
 }  // namespace Vermitt

@@ -112,15 +112,17 @@ void Rahmenstart() {
 }  // namespace
 
 int32_t Baud(int16_t geschwindigkeit) {
-  int16_t g = std::clamp<int16_t>(geschwindigkeit, 6, 11);
-  return 300 << (g - 6);
+  int16_t g = std::clamp<int16_t>(geschwindigkeit, Menue::Protokoll::Geschwindigkeit.von,
+                                  Menue::Protokoll::Geschwindigkeit.bis());
+  return 300 << Menue::Protokoll::Geschwindigkeit.Index(g);
 }
 
 char Paritaetsbuchstabe(int16_t paritaet) {
-  switch (std::clamp<int16_t>(paritaet, 12, 14)) {
-    case 12:
+  switch (std::clamp<int16_t>(paritaet, Menue::Protokoll::Paritaet.von,
+                              Menue::Protokoll::Paritaet.bis())) {
+    case Menue::Protokoll::Gerade:
       return 'E';
-    case 13:
+    case Menue::Protokoll::Ungerade:
       return 'O';
     default:
       return 'N';
@@ -166,15 +168,19 @@ void AsynchronAufbau(int16_t geschwindigkeit, int16_t paritaet, int16_t datenbit
   Zustand& z = zustand;
   // Items outside the menu's ranges are taken as the nearest valid one, so
   // the frame never grows past its twelve entries.
-  z.n = static_cast<int16_t>(std::clamp<int16_t>(datenbits, 15, 17) - 9);
+  z.n = static_cast<int16_t>(
+      Menue::Protokoll::Datenbits.Index(std::clamp<int16_t>(
+          datenbits, Menue::Protokoll::Datenbits.von, Menue::Protokoll::Datenbits.bis())) +
+      6);
   Grafik::Elemente_Der_Synchronisation(1);
   Trennlinien(z.n);
   Grafik::Textaus(150, 0, Grafik::default_, Grafik::mittel, Grafik::gelb,
                   Sprache::Tr("Asynchrone Datenübertragung"));
-  Menue::Init_Menbalken(2);
+  Menue::Init_Menbalken(Menue::Asynchronbalken);
   z.baud = Baud(geschwindigkeit);
   z.paritaet = Paritaetsbuchstabe(paritaet);
-  z.stoppbits = static_cast<int16_t>(std::clamp<int16_t>(stoppbits, 18, 19) - 17);
+  z.stoppbits = Menue::Protokoll::Stoppbits.Nummer(std::clamp<int16_t>(
+      stoppbits, Menue::Protokoll::Stoppbits.von, Menue::Protokoll::Stoppbits.bis()));
   Grafik::Rechteck(30, 630, 200, 720, Grafik::weiss, Grafik::leer, false);
   Klein(40, 645, Grafik::tuerkis, Sprache::Tr("Protokoll ="));
   Klein(40, 685, Grafik::tuerkis, Protokolltext(z.baud, z.paritaet, z.n, z.stoppbits));
@@ -197,7 +203,7 @@ bool AsynchronTakt() {
   Eintrag senden{1, false};
   bool abfragen = true;
   if (z.phase == Phase::leerlauf)
-    abfragen = z.aktion != 1;
+    abfragen = z.aktion != Menue::Asynchronknopf::Signal;
   else if (z.phase == Phase::senden)
     senden = z.rahmen[z.eintrag - 1];
 
@@ -217,15 +223,15 @@ bool AsynchronTakt() {
   ZeichneLeitung(Grenze, z.empfaenger, z.kanal, false);
 
   if (abfragen) {
-    int16_t arg = 2;
+    int16_t arg = Menue::Asynchronbalken;
     Menue::Menuebalken(arg);
     z.aktion = arg != 0 ? Menue::Hole_Param(1) : 0;
   }
-  if (z.aktion == 2) {
+  if (z.aktion == Menue::Asynchronknopf::Pause) {
     Maustast::Warte_Auf_F3();
     z.aktion = AktionNachPause;
   }
-  if (z.aktion == 3) {
+  if (z.aktion == Menue::Asynchronknopf::Beenden) {
     Freigeben();
     return false;
   }
@@ -233,7 +239,7 @@ bool AsynchronTakt() {
   const bool bitEnde = z.sender->Zaehler == z.P;
   switch (z.phase) {
     case Phase::leerlauf:
-      if (z.aktion == 1 && bitEnde) Rahmenstart();
+      if (z.aktion == Menue::Asynchronknopf::Signal && bitEnde) Rahmenstart();
       break;
     case Phase::senden:
       if (bitEnde) {

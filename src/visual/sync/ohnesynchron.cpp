@@ -48,8 +48,10 @@ void Abtastung_Erklaeren() {
 int16_t Prozent(int16_t k) {
   // The menu offers 2..17; anything else is held to the nearest item so the
   // receiver's period stays positive.
-  k = std::clamp<int16_t>(k, 1, 17);
-  return static_cast<int16_t>(k < 10 ? 5 * (k - 1) : -5 * (k - 9));
+  k = std::clamp<int16_t>(k, Menue::Titel.von, Menue::Takt::Differenzen.bis());
+  const int i = Menue::Takt::Differenzen.Index(k);  // -1 for the title: 0 %
+  return static_cast<int16_t>(i < Menue::Takt::ProReihe ? 5 * (i + 1)
+                                                        : -5 * (i - Menue::Takt::ProReihe + 1));
 }
 
 std::string Differenztext(int16_t prozent) {
@@ -76,7 +78,7 @@ void OhnesynchronAufbau(int16_t k) {
   Grafik::Elemente_Der_Synchronisation(0);
   Grafik::Textaus(50, 0, Grafik::default_, Grafik::mittel, Grafik::gelb,
                   Sprache::Tr("Übertragungsfehler ungleicher Uhren"));
-  Menue::Init_Menbalken(3);
+  Menue::Init_Menbalken(Menue::Standardbalken);
   Grafik::Rechteck(30, 690, 280, 730, Grafik::weiss, Grafik::leer, false);
   z.prozent = Prozent(k);
   Grafik::Textaus(40, 700, Grafik::default_, Grafik::klein, Grafik::tuerkis,
@@ -100,14 +102,14 @@ bool OhnesynchronTakt() {
   EmpfangsSchritt(z.periode, z.empfaenger, z.kanal, 0, false, unbenutzt);
   Abtastung_Erklaeren();
   ZeichneLeitung(Grenze, z.empfaenger, z.kanal, false);
-  int16_t arg = 3;
+  int16_t arg = Menue::Standardbalken;
   Menue::Menuebalken(arg);
   if (arg != 0) z.aktion = Menue::Hole_Param(1);
-  if (z.aktion == 1) {
+  if (z.aktion == Menue::Knopf::Pause) {
     Maustast::Warte_Auf_F3();
     z.aktion = AktionNachPause;
   }
-  if (z.aktion == 2) {
+  if (z.aktion == Menue::Knopf::Beenden) {
     Freigeben();
     return false;
   }

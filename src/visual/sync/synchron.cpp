@@ -3,7 +3,7 @@
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "pacing/dienste.h"
+#include "platform/events/events.h"
 #include "pacing/maustast.h"
 #include "sprache/sprache.h"
 #include "visual/sync/rech_syn.h"
@@ -51,7 +51,7 @@ void WarteAufEsc() {
 
 }  // namespace
 
-uint8_t Zufallsbit() { return static_cast<uint8_t>(Dienste::Random(2)); }
+uint8_t Zufallsbit() { return static_cast<uint8_t>(events::Random(2)); }
 
 Bit NaechstesBit(Stopfen& s, const std::function<uint8_t()>& zufall) {
   s.vorher = s.aktuell;
@@ -77,7 +77,7 @@ void SynchronAufbau() {
   Grafik::Elemente_Der_Synchronisation(2);
   Grafik::Textaus(170, 0, Grafik::default_, Grafik::mittel, Grafik::gelb,
                   Sprache::Tr("Synchrone Datenübertragung"));
-  Menue::Init_Menbalken(1);
+  Menue::Init_Menbalken(Menue::Synchronbalken);
   Freigeben();
   ErzeugeLeitung(SenderZellen, SenderPeriode, zustand.sender);
   ErzeugeLeitung(EmpfaengerZellen, EmpfaengerPeriode, zustand.empfaenger);
@@ -109,15 +109,15 @@ bool Takt_Ausfuehren(const Takt& t) {
   Zustand& z = zustand;
   Schritt(t.wert, t.datenbit, t.art, t.nachziehen);
   if (t.abfragen) {
-    int16_t arg = 1;
+    int16_t arg = Menue::Synchronbalken;
     Menue::Menuebalken(arg);
     z.aktion = arg != 0 ? Menue::Hole_Param(1) : 0;
   }
-  if (z.aktion == 2) {
+  if (z.aktion == Menue::Synchronknopf::Pause) {
     Maustast::Warte_Auf_F3();
     z.aktion = AktionNachPause;
   }
-  if (z.aktion == 4) {
+  if (z.aktion == Menue::Synchronknopf::Beenden) {
     Freigeben();
     return false;
   }
@@ -132,9 +132,9 @@ bool Leerlauf_Takt() {
   Zustand& z = zustand;
   Takt t;
   t.nachziehen = false;
-  t.abfragen = z.aktion != 1;
+  t.abfragen = z.aktion != Menue::Synchronknopf::Startbyte;
   if (!Takt_Ausfuehren(t)) return false;
-  if (z.aktion == 1 && BitEnde()) {
+  if (z.aktion == Menue::Synchronknopf::Startbyte && BitEnde()) {
     z.phase = Phase::startflagge;
     z.flaggenbit = 1;
     Erklaerung::Melden(Saetze::Startflagge, {});
@@ -160,16 +160,17 @@ bool Daten_Takt() {
   if (z.neuesBit) {
     z.bit = NaechstesBit(z.stopfen);
     z.neuesBit = false;
-    if (!z.bit.Datenbit) Erklaerung::Melden(Saetze::Stopfbit, {Erklaerung::Zahl("wert", z.bit.Wert)});
+    if (!z.bit.Datenbit)
+      Erklaerung::Melden(Saetze::Stopfbit, {Erklaerung::Zahl("wert", z.bit.Wert)});
   }
   Takt t;
   t.wert = z.bit.Wert;
   t.datenbit = z.bit.Datenbit;
   t.art = 2;
-  t.abfragen = z.aktion != 3;
+  t.abfragen = z.aktion != Menue::Synchronknopf::Stoppbyte;
   if (!Takt_Ausfuehren(t)) return false;
   if (BitEnde()) {
-    if (z.aktion == 3) {
+    if (z.aktion == Menue::Synchronknopf::Stoppbyte) {
       z.phase = Phase::stoppflagge;
       z.flaggenbit = 1;
       Erklaerung::Melden(Saetze::Stoppflagge, {});

@@ -19,6 +19,7 @@
 #include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "shell/shell.h"
 
 namespace menutest {
 
@@ -72,17 +73,15 @@ inline std::string Skript(const std::vector<std::string>& schritte) {
   return s;
 }
 
-// Graphics open, a fresh menu module with its speed menu, events tracked.
+// The program's modules as at start (shell::BeginModules), events tracked.
 class MenueTest : public ::testing::Test {
  public:
   void SetUp() override {
     bgi::SetAdapter(bgi::Detect, 0);
-    Grafik::Graf_Auf();
     Starte("wait 100000\n");
     Menue::Ende_menue();
     Menue::zustand = Menue::Zustand{};
-    Menue::Init_menue();
-    Menue::Init_Auswahl(1);
+    shell::BeginModules();
   }
   void TearDown() override {
     sitzung_.reset();
