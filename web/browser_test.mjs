@@ -827,6 +827,35 @@ test('the toolbar\'s symbols are drawn and named for screen readers', async ({ p
   }
 });
 
+// Keyboard only: Shift+Tab leaves the picture for the toolbar, whose
+// controls take their keys (the program does not get them), Tab goes back.
+test('the toolbar works by keyboard, and Shift+Tab leads there from the picture', async ({ page, url }) => {
+  await page.goto(`${url}?start=9`);
+  await started(page);
+  await page.keyboard.press('Space');
+  await still(page);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /Schritt \d+$/.test(document.getElementById('zaehler').textContent), null, { timeout: 10000 });
+  const fokus = () => page.evaluate(() => document.activeElement.id);
+  if (await fokus() !== 'bild') throw new Error(`the keyboard is at #${await fokus()}, not at the picture`);
+  await page.keyboard.press('Shift+Tab');
+  if (await fokus() !== 'sprache') throw new Error(`Shift+Tab from the picture goes to #${await fokus()}`);
+  await page.keyboard.press('ArrowDown');
+  await page.waitForFunction(() => /^Packet switching – Step \d+$/.test(document.getElementById('zaehler').textContent),
+    null, { timeout: 10000 });
+  if (await fokus() !== 'sprache') throw new Error(`after the choice the keyboard is at #${await fokus()}`);
+  // back along the toolbar to the pause button; Enter there pauses the run
+  const weg = [];
+  while (await fokus() !== 'knopf-pause' && weg.length < 10) {
+    await page.keyboard.press('Shift+Tab');
+    weg.push(await fokus());
+  }
+  if (await fokus() !== 'knopf-pause') throw new Error(`Shift+Tab went ${weg.join(', ')}`);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /\(paused\)$/.test(document.getElementById('zaehler').textContent), null, { timeout: 10000 });
+  if (await fokus() !== 'bild') throw new Error(`after the button the keyboard is at #${await fokus()}`);
+});
+
 // The language changes without a reload: the page's texts, and the program's
 // screen made again in the new language where it stands, a paused step
 // exactly as a native run in that language shows it.

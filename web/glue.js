@@ -414,8 +414,16 @@
       my = Math.min(h - 1, Math.max(0, Math.floor((e.clientY - r.top) * h / r.height)));
     };
 
+    // Keys typed into the page's own controls (the toolbar, the event list)
+    // are theirs; Shift+Tab leaves the picture for them.
+    const seitenteil = function (e) {
+      const t = e.target;
+      return t !== canvas && t instanceof Element &&
+        t.closest('button, a[href], input, select, textarea, [tabindex]') !== null;
+    };
     window.addEventListener('keydown', function (e) {
-      if (e.isComposing || !Module.nlRunning) return;
+      if (e.isComposing || !Module.nlRunning || seitenteil(e)) return;
+      if (e.key === 'Tab' && e.shiftKey) return;
       const k = pcCode(e);
       if (!k) return;
       audioFreigeben();

@@ -55,5 +55,6 @@ window.NL_SPRACHE_EN = {
       'choose, <kbd>Esc</kbd> goes back, <kbd>F1</kbd> shows the help, <kbd>F3</kbd> pauses, ' +
       '<kbd>+</kbd>/<kbd>-</kbd> change the speed; while paused <kbd>→</kbd> goes one step ' +
       'forward, <kbd>←</kbd> one back and <kbd>Home</kbd> to the first step. The mouse works ' +
-      'too. Sound starts after the first key; saved sample files stay in this browser.',
+      'too; <kbd>Shift</kbd>+<kbd>Tab</kbd> leaves the picture for the buttons. Sound starts ' +
+      'after the first key; saved sample files stay in this browser.',
 };
