@@ -70,10 +70,9 @@ Wechsel wechsel;
 // The step a visualisation is made again to: a pause stays at its step and a
 // single step still goes to its end; a running one, 0, replays all it read
 // and goes on live.
-uint64_t Ziel() {
+uint64_t Ziel(bool pause) {
   const Vgeschw::Zustand& z = Vgeschw::zustand;
-  if (std::strcmp(events::CurrentWaitHint(), events::HintPause) == 0)
-    return std::max<uint64_t>(z.schritte, 1);
+  if (pause) return std::max<uint64_t>(z.schritte, 1);
   if (z.ziel != 0) return z.ziel;
   return z.einzel ? z.schritte + 1 : 0;
 }
@@ -87,9 +86,12 @@ void Umschalten() {
   Sprache::Setze(neu);
   nl_js_wait_hint(Erklaerung::Hinweis().c_str());
   if (Vgeschw::zustand.lauf) {
+    // The title in the new language at once; the run shows its step again.
     if (const shell::Visualisation* v = shell::FindVisualisation(shell::state.param))
       events::SetTitlePart(events::TitlePart::Visualisation, Sprache::Tr(v->name));
-    throw Vgeschw::Zurueck{Ziel()};
+    const bool pause = std::strcmp(events::CurrentWaitHint(), events::HintPause) == 0;
+    if (!events::TitlePartText(events::TitlePart::Step).empty()) Vgeschw::ZeigeSchritt(pause);
+    throw Vgeschw::Zurueck{Ziel(pause)};
   }
   // Samples not yet saved stay: the screens after the save menu speak the
   // new language.
