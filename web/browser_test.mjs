@@ -825,6 +825,15 @@ test('the toolbar\'s symbols are drawn and named for screen readers', async ({ p
       if (!name.includes('GIF') && icon.text !== '') throw new Error(`"${name}" shows the text "${icon.text}"`);
     }
   }
+  // Recording, the button shows a square instead of the circle.
+  const zeichen = () => page.locator('#aufnehmen').evaluate((b) =>
+    [...b.querySelectorAll('svg')].filter((s) => s.getClientRects().length > 0).map((s) => s.firstElementChild.tagName));
+  if ((await zeichen()).join() !== 'circle') throw new Error(`the record button shows ${await zeichen()}`);
+  await page.click('#aufnehmen');
+  await page.getByRole('button', { name: 'Stop recording', exact: true }).waitFor({ timeout: 5000 });
+  if ((await zeichen()).join() !== 'path') throw new Error(`while recording the button shows ${await zeichen()}`);
+  await page.click('#aufnehmen');
+  await page.getByRole('button', { name: 'Record (GIF)', exact: true }).waitFor({ timeout: 5000 });
 });
 
 // Keyboard only: Shift+Tab leaves the picture for the toolbar, whose
