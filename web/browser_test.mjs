@@ -871,7 +871,8 @@ test('the toolbar works by keyboard, and Shift+Tab leads there from the picture'
 const liste = (page) => page.locator('#ereignisliste li').allInnerTexts();
 test('the language switch changes page and program in place: a paused step, a running animation', async ({ page, url }) => {
   // Three steps from the first, paused: the same picture whenever the pause came.
-  const pause = [{ key: 'F3' }, { key: 'Home' }, { key: 'Right' }, { key: 'Right' }];
+  const pause = [{ key: 'F3', then: /Schritt \d+ \(Pause\)$/ }, { key: 'Home', then: /Schritt 1 \(Pause\)$/ },
+    { key: 'Right', then: /Schritt 2 \(Pause\)$/ }, { key: 'Right', then: /Schritt 3 \(Pause\)$/ }];
   const shots = runNative([{ key: 'Space' }, { key: 'Return' }, { still: 'lauf' }, ...pause, { still: 'schritt-3-en' }],
     { args: ['--start', '9', '--sprache', 'en'] });
   await page.goto(`${url}?start=9`);
@@ -884,7 +885,8 @@ test('the language switch changes page and program in place: a paused step, a ru
     null, { timeout: 10000 });
   for (const s of pause) {
     await page.keyboard.press(pageKey(s.key));
-    await page.waitForTimeout(KEY_GAP_MS);
+    await page.waitForFunction((re) => new RegExp(re).test(document.getElementById('zaehler').textContent),
+      s.then.source, { timeout: 10000 });
   }
   await page.waitForFunction(() => document.getElementById('zaehler').textContent === 'Paketvermittlung – Schritt 3 (Pause)',
     null, { timeout: 10000 });
@@ -953,8 +955,9 @@ for (const sc of SCREENS) {
     await page.goto(sc.start ? `${url}?start=${sc.start}` : url);
     await started(page);
     for (const k of sc.keys) {
+      const n = await page.evaluate(() => Module.nlFrames);
       await page.keyboard.press(pageKey(k));
-      await page.waitForTimeout(KEY_GAP_MS);
+      await page.waitForFunction((n) => Module.nlFrames > n, n, { timeout: 5000 });
     }
     await still(page);
     const frames = await page.evaluate(() => Module.nlFrames);
