@@ -1,12 +1,14 @@
 // Browser test of the netzlabor page in headless Chromium: the page must
 // show, after the same keys and clicks, the same pixels as the native
 // headless run, wherever the picture rests; a sample file saved in the page
-// must survive a reload and replay.
+// must survive a reload and replay. axe-core checks the page in every state
+// a case compares and where each case ends: any violation fails the case.
 //
 //   node browser_test.mjs --site DIR --native NETZLABOR [--out DIR] [--browser PATH] [--grep RE]
 //
 // Ends with "N passed, N failed"; exit code 1 when a case failed.
 import { chromium } from 'playwright-core';
+import { AxeBuilder } from '@axe-core/playwright';
 import { spawnSync } from 'node:child_process';
 import http from 'node:http';
 import fs from 'node:fs';
@@ -184,6 +186,16 @@ async function compare(page, name, refs, tolerance = 0) {
   }
   // A mask that left little to compare would prove nothing.
   if (r.ruhig < r.total / 2) throw new Error(`${name}: only ${r.ruhig} of ${r.total} pixels at rest`);
+  await accessible(page, name);
+}
+
+// axe-core on the page as it stands, every rule: a violation of any impact fails.
+async function accessible(page, where) {
+  const r = await new AxeBuilder({ page }).analyze();
+  if (r.violations.length) {
+    throw new Error(`axe-core at ${where}: ` + r.violations.map((v) => `${v.id} (${v.impact}) at ` +
+      v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')).join('; '));
+  }
 }
 
 // Plays the walk on the page and compares at every checkpoint.
@@ -259,10 +271,10 @@ test('?sprache=en shows the page and the program in English, and keeps it', asyn
   if (!/Click once/.test(hinweis)) throw new Error(`the page is not in English: "${hinweis}"`);
   if ((await page.locator('#sprache').inputValue()) !== 'en') throw new Error('the switch does not show English');
   const leiste = await page.evaluate(() => [
-    document.getElementById('aufnehmen').textContent, document.getElementById('link-kopieren').textContent,
+    document.getElementById('aufnehmen').textContent.trim(), document.getElementById('link-kopieren').textContent,
     document.getElementById('knopf-vor').title, document.getElementById('link-text').getAttribute('aria-label'),
     document.getElementById('ereignisueberschrift').textContent].join(' | '));
-  if (leiste !== '● Record (GIF) | Link to this setting | One step forward (Right) | Link to this setting | Events')
+  if (leiste !== 'Record (GIF) | Link to this setting | One step forward (Right) | Link to this setting | Events')
     throw new Error(`the toolbar is not in English: "${leiste}"`);
   await walkPage(page, steps, shots);
   await page.goto(url);
@@ -576,8 +588,10 @@ test('the step buttons pause, step on, step back and go to the first step; the c
   await page.locator('#knopf-anfang').click();
   await warte(/Schritt 1 \(Pause\)$/, 'to the first step');
   for (const id of ['knopf-anfang', 'knopf-zurueck', 'knopf-pause', 'knopf-vor']) {
-    const label = await page.locator(`#${id}`).getAttribute('aria-label');
-    if (!label) throw new Error(`#${id} has no label`);
+    const label = await page.locator(`#${id}`).getAttribute('title');
+    if (await page.getByRole('button', { name: label, exact: true }).count() !== 1) {
+      throw new Error(`#${id} is not the one button named "${label}"`);
+    }
   }
   await page.locator('#knopf-pause').click();
   await warte(/Schritt \d+$/, 'going on');
@@ -673,6 +687,338 @@ test('the server refuses bad and outside paths and keeps serving', async ({ url 
   if (falsch.length) throw new Error(falsch.join('; '));
 });
 
+// ---- The page around the picture: layout, icons, language, motion ----
+
+// Waits until the page's parts have stopped moving: the same boxes in two
+// frames one after the other (the picture follows its stage in a frame).
+async function settled(page) {
+  await page.waitForFunction(() => new Promise((resolve) => {
+    const boxes = () => JSON.stringify(['kopf', 'werkzeuge', 'buehne', 'bild', 'seite'].map((id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return [r.x, r.y, r.width, r.height];
+    }));
+    const a = boxes();
+    requestAnimationFrame(() => requestAnimationFrame(() => resolve(a === boxes())));
+  }), null, { timeout: 10000 });
+}
+
+// What overlaps or leaves the window at this size: a list of findings.
+function layoutFaults(page) {
+  return page.evaluate(() => {
+    window.scrollTo(0, 0);
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const shown = (el) => el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
+    const box = (el) => el.getBoundingClientRect();
+    // The parts, and the controls in the toolbar one by one.
+    const parts = [['heading', 'h1'], ['hint', '#hinweis'], ['toolbar', '#werkzeuge'],
+      ['language selector', '#sprachwahl'], ['picture', '#bild'], ['event list', '#ereignisse']];
+    document.querySelectorAll('#haupt > .zeile').forEach((el) => parts.push([`line #${el.id}`, `#${el.id}`]));
+    const controls = [...document.querySelectorAll('#werkzeuge button, #werkzeuge a, #werkzeuge input, ' +
+      '#werkzeuge select, #werkzeuge label, #zaehler')].filter((el) => shown(el) && (el.id !== 'zaehler' || el.textContent));
+    const faults = [];
+    const all = parts.map(([name, sel]) => [name, document.querySelector(sel)]).filter(([, el]) => shown(el))
+      .concat(controls.map((c) => [`control ${c.id || c.tagName.toLowerCase()}`, c]));
+    // Side by side (wide) the page fits the window; stacked (narrow) it scrolls down.
+    const beside = box(document.getElementById('seite')).left >= box(document.getElementById('bild')).right - 0.5;
+    for (const [name, el] of all) {
+      const r = box(el);
+      if (r.width < 1 || r.height < 1) faults.push(`${name} has no size`);
+      if (r.left < -0.5 || r.right > vw + 0.5 || r.top < -0.5) {
+        faults.push(`${name} leaves the window: ${Math.round(r.left)}..${Math.round(r.right)} x ${Math.round(r.top)}`);
+      }
+      if (beside && r.bottom > vh + 0.5) faults.push(`${name} ends below the window at ${Math.round(r.bottom)}`);
+    }
+    // Any two that do not hold one another keep apart.
+    const meets = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+    for (let i = 0; i < all.length; ++i) {
+      for (let j = i + 1; j < all.length; ++j) {
+        const [na, a] = all[i], [nb, b] = all[j];
+        if (!a.contains(b) && !b.contains(a) && meets(box(a), box(b))) faults.push(`${na} overlaps ${nb}`);
+      }
+    }
+    if (document.documentElement.scrollWidth > vw) faults.push(`the page is ${document.documentElement.scrollWidth} px wide`);
+    const bild = box(document.getElementById('bild'));
+    if (Math.abs(bild.width * 3 - bild.height * 4) > 4) faults.push(`the picture is ${bild.width} x ${bild.height}`);
+    if (bild.width < Math.min(320, vw - 40)) faults.push(`the picture is only ${bild.width} px wide`);
+    return faults;
+  });
+}
+
+const SIZES = [[360, 640], [412, 915], [768, 1024], [1024, 768], [1280, 720], [1366, 768], [1440, 900],
+  [1920, 1080], [2560, 1440]];
+
+test('nothing overlaps or leaves the window from 360 to 2560 px, with the link and a recording, in both languages', async ({ page, url }) => {
+  await page.goto(`${url}?start=13`);
+  await started(page);
+  const faults = [];
+  const measure = async (size, state) => {
+    await settled(page);
+    for (const f of await layoutFaults(page)) faults.push(`${size[0]}x${size[1]}, ${state}: ${f}`);
+  };
+  for (const size of SIZES) {
+    await page.setViewportSize({ width: size[0], height: size[1] });
+    await measure(size, 'the intro');
+  }
+  // Token-Ring paused: the counter holds the item and its step, and stays
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => /Schritt \d+/.test(document.getElementById('zaehler').textContent), null, { timeout: 10000 });
+  await page.keyboard.press('F3');
+  await page.waitForFunction(() => /\(Pause\)$/.test(document.getElementById('zaehler').textContent), null, { timeout: 10000 });
+  // At each size the toolbar grows as a user makes it grow: the link, a recording, its GIF.
+  for (const sprache of ['de', 'en']) {
+    await page.selectOption('#sprache', sprache);
+    await page.waitForFunction((re) => new RegExp(re).test(document.getElementById('zaehler').textContent),
+      sprache === 'de' ? 'Schritt \\d+ \\(Pause\\)$' : 'Step \\d+ \\(paused\\)$', { timeout: 10000 });
+    for (const size of SIZES) {
+      await page.setViewportSize({ width: size[0], height: size[1] });
+      await page.evaluate(() => {
+        document.getElementById('link-text').hidden = true;
+        document.getElementById('gif-laden').hidden = true;
+      });
+      await measure(size, `${sprache}, paused`);
+      await page.click('#link-kopieren');
+      await measure(size, `${sprache}, the link shown`);
+      await page.click('#aufnehmen');
+      await page.waitForFunction(() => Module.nlRecording(), null, { timeout: 5000 });
+      await measure(size, `${sprache}, recording`);
+      await page.click('#aufnehmen');
+      await page.waitForFunction(() => !document.getElementById('gif-laden').hidden, null, { timeout: 5000 });
+      await measure(size, `${sprache}, the GIF to save`);
+    }
+    await accessible(page, `${sprache}, the GIF to save`).catch((e) => faults.push(e.message));
+  }
+  if (faults.length) throw new Error(`${faults.length} faults: ${faults.slice(0, 12).join('; ')}`);
+});
+
+// The step and record buttons draw their symbols (no font needs them) and
+// carry words for screen readers, in the page's language.
+test('the toolbar\'s symbols are drawn and named for screen readers', async ({ page, url }) => {
+  await page.goto(url);
+  await started(page);
+  const names = {
+    de: ['Zum ersten Schritt (Pos1)', 'Ein Schritt zurück (Links)', 'Anhalten oder weiter (F3)', 'Ein Schritt vor (Rechts)', 'Aufnahme (GIF)'],
+    en: ['To the first step (Home)', 'One step back (Left)', 'Pause or go on (F3)', 'One step forward (Right)', 'Record (GIF)'],
+  };
+  for (const sprache of ['de', 'en']) {
+    await page.selectOption('#sprache', sprache);
+    for (const name of names[sprache]) {
+      const knopf = page.getByRole('button', { name, exact: true });
+      if (await knopf.count() !== 1) throw new Error(`no one button named "${name}"`);
+      const icon = await knopf.evaluate((b) => {
+        const svg = [...b.querySelectorAll('svg')].find((s) => s.getClientRects().length > 0);
+        if (!svg) return null;
+        const r = svg.getBoundingClientRect();
+        const shape = svg.querySelector('path, circle').getBBox();
+        // the words one sees, without the symbol and those for screen readers
+        const sichtbar = b.cloneNode(true);
+        sichtbar.querySelectorAll('svg, .vorlesen').forEach((e) => e.remove());
+        return { hidden: svg.getAttribute('aria-hidden'), w: r.width, h: r.height, area: shape.width * shape.height,
+                 text: sichtbar.textContent.replace(/\s+/g, ' ').trim() };
+      });
+      if (!icon) throw new Error(`"${name}" shows no drawn symbol`);
+      if (icon.hidden !== 'true' || icon.w < 12 || icon.h < 12 || icon.area < 40) {
+        throw new Error(`the symbol of "${name}": ${JSON.stringify(icon)}`);
+      }
+      // the step buttons show the symbol only, no character a font may lack
+      if (!name.includes('GIF') && icon.text !== '') throw new Error(`"${name}" shows the text "${icon.text}"`);
+    }
+  }
+  // Recording, the button shows a square instead of the circle.
+  const zeichen = () => page.locator('#aufnehmen').evaluate((b) =>
+    [...b.querySelectorAll('svg')].filter((s) => s.getClientRects().length > 0).map((s) => s.firstElementChild.tagName));
+  if ((await zeichen()).join() !== 'circle') throw new Error(`the record button shows ${await zeichen()}`);
+  await page.click('#aufnehmen');
+  await page.getByRole('button', { name: 'Stop recording', exact: true }).waitFor({ timeout: 5000 });
+  if ((await zeichen()).join() !== 'path') throw new Error(`while recording the button shows ${await zeichen()}`);
+  await page.click('#aufnehmen');
+  await page.getByRole('button', { name: 'Record (GIF)', exact: true }).waitFor({ timeout: 5000 });
+});
+
+// Keyboard only: Shift+Tab leaves the picture for the toolbar, whose
+// controls take their keys (the program does not get them), Tab goes back.
+test('the toolbar works by keyboard, and Shift+Tab leads there from the picture', async ({ page, url }) => {
+  await page.goto(`${url}?start=9`);
+  await started(page);
+  await page.keyboard.press('Space');
+  await still(page);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /Schritt \d+$/.test(document.getElementById('zaehler').textContent), null, { timeout: 10000 });
+  const fokus = () => page.evaluate(() => document.activeElement.id);
+  if (await fokus() !== 'bild') throw new Error(`the keyboard is at #${await fokus()}, not at the picture`);
+  await page.keyboard.press('Shift+Tab');
+  if (await fokus() !== 'sprache') throw new Error(`Shift+Tab from the picture goes to #${await fokus()}`);
+  await page.keyboard.press('ArrowDown');
+  await page.waitForFunction(() => /^Packet switching – Step \d+$/.test(document.getElementById('zaehler').textContent),
+    null, { timeout: 10000 });
+  if (await fokus() !== 'sprache') throw new Error(`after the choice the keyboard is at #${await fokus()}`);
+  // back along the toolbar to the pause button; Enter there pauses the run
+  const weg = [];
+  while (await fokus() !== 'knopf-pause' && weg.length < 10) {
+    await page.keyboard.press('Shift+Tab');
+    weg.push(await fokus());
+  }
+  if (await fokus() !== 'knopf-pause') throw new Error(`Shift+Tab went ${weg.join(', ')}`);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /\(paused\)$/.test(document.getElementById('zaehler').textContent), null, { timeout: 10000 });
+  if (await fokus() !== 'bild') throw new Error(`after the button the keyboard is at #${await fokus()}`);
+});
+
+// The language changes without a reload: the page's texts, and the program's
+// screen made again in the new language where it stands, a paused step
+// exactly as a native run in that language shows it.
+const liste = (page) => page.locator('#ereignisliste li').allInnerTexts();
+test('the language switch changes page and program in place: a paused step, a running animation', async ({ page, url }) => {
+  // Three steps from the first, paused: the same picture whenever the pause came.
+  const pause = [{ key: 'F3', then: /Schritt \d+ \(Pause\)$/ }, { key: 'Home', then: /Schritt 1 \(Pause\)$/ },
+    { key: 'Right', then: /Schritt 2 \(Pause\)$/ }, { key: 'Right', then: /Schritt 3 \(Pause\)$/ }];
+  const shots = runNative([{ key: 'Space' }, { key: 'Return' }, { still: 'lauf' }, ...pause, { still: 'schritt-3-en' }],
+    { args: ['--start', '9', '--sprache', 'en'] });
+  await page.goto(`${url}?start=9`);
+  await started(page);
+  await page.evaluate(() => { window.nlNochDa = true; });
+  await page.keyboard.press('Space');
+  await still(page);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /Schritt ([3-9]|\d\d+)$/.test(document.getElementById('zaehler').textContent),
+    null, { timeout: 10000 });
+  for (const s of pause) {
+    await page.keyboard.press(pageKey(s.key));
+    await page.waitForFunction((re) => new RegExp(re).test(document.getElementById('zaehler').textContent),
+      s.then.source, { timeout: 10000 });
+  }
+  await page.waitForFunction(() => document.getElementById('zaehler').textContent === 'Paketvermittlung – Schritt 3 (Pause)',
+    null, { timeout: 10000 });
+  await still(page);
+  const deutsch = await liste(page);
+  await page.selectOption('#sprache', 'en');
+  await page.waitForFunction(() => document.getElementById('zaehler').textContent === 'Packet switching – Step 3 (paused)',
+    null, { timeout: 10000 });
+  await still(page);
+  await compare(page, 'schritt-3-en', shots['schritt-3-en']);
+  // the step's events again, in English
+  await page.waitForFunction((d) => {
+    const l = [...document.querySelectorAll('#ereignisliste li')].map((e) => e.innerText);
+    return l.length === d.length && l.some((t, i) => t !== d[i]);
+  }, deutsch, { timeout: 5000 });
+  const seite = await page.evaluate(() => ({
+    noch: window.nlNochDa === true, lang: document.documentElement.lang, adresse: location.search,
+    kept: localStorage.getItem('netzlabor.sprache'), title: document.title,
+    h1: document.querySelector('h1').textContent, hint: document.getElementById('hinweis').textContent,
+    label: document.getElementById('bild').getAttribute('aria-label'),
+    toolbar: document.getElementById('werkzeuge').getAttribute('aria-label'),
+    wait: document.getElementById('ereignishinweis').textContent }));
+  const faults = [];
+  if (!seite.noch) faults.push('the page was loaded again');
+  if (seite.lang !== 'en' || seite.kept !== 'en' || !/sprache=en/.test(seite.adresse)) {
+    faults.push(`language ${seite.lang}, kept ${seite.kept}, address ${seite.adresse}`);
+  }
+  for (const [what, text, re] of [['title', seite.title, /computer networks/], ['heading', seite.h1, /computer networks/],
+    ['hint', seite.hint, /Click once/], ['picture label', seite.label, /keyboard and mouse/],
+    ['toolbar label', seite.toolbar, /^Tools$/], ['wait hint', seite.wait, /F3/]]) {
+    if (!re.test(text) || /[äöüß]|Klick|Tastatur|Werkzeuge|weiter mit/.test(text)) faults.push(`the ${what} says "${text}"`);
+  }
+  if (faults.length) throw new Error(faults.join('; '));
+  // Running: the animation goes on from where it stood, with its events in German again.
+  await page.keyboard.press('F3');
+  await page.waitForFunction(() => /^Packet switching – Step ([6-9]|\d\d+)$/.test(document.getElementById('zaehler').textContent),
+    null, { timeout: 20000 });
+  const vorher = await page.evaluate(() => +document.getElementById('zaehler').textContent.match(/\d+/)[0]);
+  await page.selectOption('#sprache', 'de');
+  await page.waitForFunction((n) => {
+    const m = /^Paketvermittlung – Schritt (\d+)$/.exec(document.getElementById('zaehler').textContent);
+    return m && +m[1] > n;
+  }, vorher, { timeout: 10000 });
+  await page.waitForFunction((d) => {
+    const l = [...document.querySelectorAll('#ereignisliste li')].map((e) => e.innerText);
+    return l.length >= d.length && d.every((t, i) => l[i] === t);
+  }, deutsch, { timeout: 5000 }).catch(async () => {
+    throw new Error(`after the switch back the events begin ${JSON.stringify((await liste(page)).slice(0, 3))}, ` +
+      `not ${JSON.stringify(deutsch.slice(0, 3))}`);
+  });
+  if (!(await moves(page, 1500))) throw new Error('the animation stopped after the switch');
+  if (!(await page.evaluate(() => window.nlNochDa === true))) throw new Error('the page was loaded again');
+});
+
+// In the intro and in a menu the program starts again in the new language,
+// on the same screen.
+const SCREENS = [
+  { name: 'the intro', start: null, keys: [] },
+  { name: 'the main menu', start: null, keys: ['Space'] },
+  { name: 'a selection menu', start: 6, keys: ['Space'] },
+];
+for (const sc of SCREENS) {
+  test(`the language switch in ${sc.name} shows it in the new language`, async ({ page, url }) => {
+    const args = sc.start ? ['--start', String(sc.start)] : [];
+    const shots = runNative([...sc.keys.map((key) => ({ key })), { still: 'en' }], { args: [...args, '--sprache', 'en'] });
+    await page.goto(sc.start ? `${url}?start=${sc.start}` : url);
+    await started(page);
+    for (const k of sc.keys) {
+      const n = await page.evaluate(() => Module.nlFrames);
+      await page.keyboard.press(pageKey(k));
+      await page.waitForFunction((n) => Module.nlFrames > n, n, { timeout: 5000 });
+    }
+    await still(page);
+    const frames = await page.evaluate(() => Module.nlFrames);
+    await page.selectOption('#sprache', 'en');
+    await page.waitForFunction((n) => Module.nlFrames > n, frames, { timeout: 5000 });
+    await still(page);
+    const name = `neu-en-${sc.name.replace(/\W+/g, '-')}`;
+    await compare(page, name, shots.en);
+  });
+}
+
+// prefers-reduced-motion: every run starts paused at its first step, and a
+// line above the picture says so; Right steps on, F3 lets it run.
+test('with reduced motion the page says so and every animation starts paused at its first step', async ({ page, url }) => {
+  const shots = runNative([{ key: 'Space' }, { key: 'Return' }, { still: 'lauf' }, { key: 'F3' }, { key: 'Home' },
+    { still: 'schritt-1' }], { args: ['--start', '9'] });
+  await page.emulateMedia({ reducedMotion: 'reduce' });
+  await page.goto(`${url}?start=9`);
+  await started(page);
+  const zeile = page.locator('#ruhig');
+  if (!(await zeile.isVisible()) || !/weniger Bewegung/.test(await zeile.innerText())) {
+    throw new Error(`the line about reduced motion: "${await zeile.innerText()}"`);
+  }
+  await page.keyboard.press('Space');
+  await still(page);
+  await page.keyboard.press('Enter');
+  const zaehler = (re) => page.waitForFunction((src) => new RegExp(src).test(document.getElementById('zaehler').textContent),
+    re.source, { timeout: 10000 });
+  await zaehler(/^Paketvermittlung – Schritt 1 \(Pause\)$/);
+  if (await moves(page, 1000)) throw new Error('the animation moves in its first step');
+  await compare(page, 'schritt-1', shots['schritt-1']);
+  await page.keyboard.press('ArrowRight');
+  await zaehler(/^Paketvermittlung – Schritt 2 \(Pause\)$/);
+  await page.keyboard.press('F3');
+  await zaehler(/^Paketvermittlung – Schritt ([3-9]|\d\d+)$/);
+  // The English line, and none without the wish
+  await page.selectOption('#sprache', 'en');
+  if (!/reduced motion/.test(await zeile.innerText())) throw new Error(`in English: "${await zeile.innerText()}"`);
+  await page.emulateMedia({ reducedMotion: 'no-preference' });
+  await page.waitForFunction(() => document.getElementById('ruhig').hidden, null, { timeout: 5000 });
+});
+
+// The address's settings for pictures and colours reach the program's command line.
+test('the address passes farben, bildgroesse and bildstreifen on to the program', async ({ page, url }) => {
+  const table = [
+    ['?farben=beamer', ['--farben', 'beamer']],
+    ['?bildgroesse=2&bildstreifen=1', ['--bildgroesse', '2', '--bildstreifen']],
+    ['?bildstreifen', ['--bildstreifen']],
+    ['?bildstreifen=0&start=13', ['--start', '13']],
+    ['?farben=beamer&bildgroesse=3&bildstreifen=ja&sprache=en',
+      ['--farben', 'beamer', '--bildgroesse', '3', '--bildstreifen', '--sprache', 'en']],
+  ];
+  const faults = [];
+  for (const [query, want] of table) {
+    await page.goto(url + query);
+    await page.waitForFunction(() => window.Module && (Module.nlRunning || Module.nlEnde), null, { timeout: 30000 });
+    const got = await page.evaluate(() => Module.arguments.slice());
+    if (JSON.stringify(got) !== JSON.stringify(want)) faults.push(`${query}: ${JSON.stringify(got)}`);
+  }
+  await page.evaluate(() => localStorage.removeItem('netzlabor.sprache'));
+  if (faults.length) throw new Error(faults.join('; '));
+});
+
 // ---- Run ----
 
 const server = await serve(site, 0);
@@ -690,6 +1036,7 @@ try {
     page.on('pageerror', (e) => errors.push(e.message));
     try {
       await c.fn({ page, url });
+      if (page.url().startsWith(url)) await accessible(page, 'the end of the case');
       if (errors.length) throw new Error(`errors on the page: ${errors.join('; ')}`);
       ++passed;
       console.log(`ok: ${c.name}`);

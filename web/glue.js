@@ -177,6 +177,22 @@
     audioFreigeben();
     push(kind, code, 0, 0);
   };
+  // A key the program hands itself for its next read (main_web.cpp).
+  Module.nlQueueKey = function (kind, code) { push(kind, code, 0, 0); };
+
+  // ---- Language and step mode, asked for by the page (index.html) ----
+  // The program's languages in the order of its Sprache::Kennung.
+  const SPRACHEN = ['de', 'en'];
+  // Switches the running program's language; it makes its screen again in
+  // it at its next turn. False when it does not run.
+  Module.nlSetSprache = function (name) {
+    const k = SPRACHEN.indexOf(name);
+    if (!Module.nlRunning || k < 0) return false;
+    Module['_nl_sprache'](k);
+    return true;
+  };
+  // Module.nlSchrittweise, set by the page: every visualisation starts
+  // paused at its first step.
 
   // ---- The title: "netzlabor – Paketvermittlung – Schritt 140 (Pause)" ----
   Module.nlTitleText = 'netzlabor';
@@ -398,8 +414,16 @@
       my = Math.min(h - 1, Math.max(0, Math.floor((e.clientY - r.top) * h / r.height)));
     };
 
+    // Keys typed into the page's own controls (the toolbar, the event list)
+    // are theirs; Shift+Tab leaves the picture for them.
+    const seitenteil = function (e) {
+      const t = e.target;
+      return t !== canvas && t instanceof Element &&
+        t.closest('button, a[href], input, select, textarea, [tabindex]') !== null;
+    };
     window.addEventListener('keydown', function (e) {
-      if (e.isComposing || !Module.nlRunning) return;
+      if (e.isComposing || !Module.nlRunning || seitenteil(e)) return;
+      if (e.key === 'Tab' && e.shiftKey) return;
       const k = pcCode(e);
       if (!k) return;
       audioFreigeben();

@@ -1,6 +1,7 @@
 // The page's texts in English, keyed by the German ones the page shows
-// (index.html). The page applies the table when ?sprache=en is given or
-// English is kept in the browser's storage; German is the page as written.
+// (index.html). The page applies the table when ?sprache=en is given,
+// English is kept in the browser's storage or chosen in the page; German is
+// the page as written.
 // "hinweis" holds HTML (the instructions with their key caps); every other
 // text is plain and goes into textContent.
 window.NL_SPRACHE_EN = {
@@ -28,12 +29,15 @@ window.NL_SPRACHE_EN = {
     'Anhalten oder weiter (F3)': 'Pause or go on (F3)',
     'Ein Schritt vor (Rechts)': 'One step forward (Right)',
     // The recording and the link.
-    '● Aufnahme (GIF)': '● Record (GIF)',
-    '■ Aufnahme beenden': '■ Stop recording',
+    'Aufnahme (GIF)': 'Record (GIF)',
+    'Aufnahme beenden': 'Stop recording',
     'GIF speichern ({kb} kB, {s} s)': 'Save GIF ({kb} kB, {s} s)',
     'Link zu dieser Einstellung': 'Link to this setting',
     // {fehler}: the program's own line, already in English.
     'Diese Adresse lässt sich nicht öffnen: {fehler}.': 'This address cannot be opened: {fehler}.',
+    // Reduced motion (the system's setting).
+    'Ihr System wünscht weniger Bewegung: Jede Animation hält nach ihrem ersten Schritt an. Rechts (→) geht einen Schritt weiter, F3 lässt sie laufen.':
+        'Your system asks for reduced motion: every animation pauses after its first step. Right (→) goes one step on, F3 lets it run.',
     // The events beside the picture.
     'Ereignisse der Animation': 'Events of the animation',
     'Ereignisse': 'Events',
@@ -51,5 +55,6 @@ window.NL_SPRACHE_EN = {
       'choose, <kbd>Esc</kbd> goes back, <kbd>F1</kbd> shows the help, <kbd>F3</kbd> pauses, ' +
       '<kbd>+</kbd>/<kbd>-</kbd> change the speed; while paused <kbd>→</kbd> goes one step ' +
       'forward, <kbd>←</kbd> one back and <kbd>Home</kbd> to the first step. The mouse works ' +
-      'too. Sound starts after the first key; saved sample files stay in this browser.',
+      'too; <kbd>Shift</kbd>+<kbd>Tab</kbd> leaves the picture for the buttons. Sound starts ' +
+      'after the first key; saved sample files stay in this browser.',
 };

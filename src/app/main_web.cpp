@@ -3,13 +3,22 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "erklaerung/erklaerung.h"
+#include "pacing/vgeschw.h"
+#include "platform/events/events.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_store.h"
 #include "shell/shell.h"
+#include "shell/visualisations.h"
+#include "sprache/sprache.h"
+#include "visual/conversion/dauadu.h"
 
 EM_JS(void, nl_js_ended, (int rc), { Module.nlEnded(rc); });
 
@@ -25,6 +34,11 @@ EM_JS(void, nl_js_event, (double step, const char* text),
       { Module.nlEvent(step, UTF8ToString(text)); });
 EM_JS(void, nl_js_events_clear, (), { Module.nlEventsClear(); });
 EM_JS(void, nl_js_wait_hint, (const char* text), { Module.nlWaitHint(UTF8ToString(text)); });
+// Whether every run starts paused, one step at a time (the page asks so
+// when the system prefers reduced motion).
+EM_JS(int, nl_js_step_mode, (), { return Module.nlSchrittweise ? 1 : 0; });
+// A key the page hands over at the program's next read, as if typed.
+EM_JS(void, nl_js_queue_key, (int kind, int code), { Module.nlQueueKey(kind, code); });
 
 namespace {
 
@@ -33,11 +47,77 @@ class EventsToPage : public Erklaerung::Zuhoerer {
   void Gemeldet(const Erklaerung::Ereignis& e) override {
     nl_js_event(static_cast<double>(e.schritt), Erklaerung::Satz(e).c_str());
   }
-  void LaufBeginnt(bool) override { nl_js_events_clear(); }
+  void LaufBeginnt(bool wiederholung) override {
+    nl_js_events_clear();
+    // The run has just been set up; its first step pauses.
+    if (!wiederholung && nl_js_step_mode()) Vgeschw::zustand.einzel = true;
+  }
   void Wartet(const std::string& hinweis) override { nl_js_wait_hint(hinweis.c_str()); }
 };
 
+// ---- The language switch of the page, without reloading it ----
+// The page asks for it at any moment (nl_sprache); it happens at the
+// program's next turn, where the screen is made again in the new language:
+// a visualisation runs again from its start to the step it stands at,
+// paused or running as before; a menu comes back as the program starts it.
+struct Wechsel {
+  std::optional<Sprache::Kennung> sprache;  // asked for, not yet done
+  std::optional<shell::Options> neustart;   // the options of the program's next start
+  shell::Options optionen;                  // those of this start
+};
+Wechsel wechsel;
+
+// The step a visualisation is made again to: a pause stays at its step and a
+// single step still goes to its end; a running one, 0, replays all it read
+// and goes on live.
+uint64_t Ziel(bool pause) {
+  const Vgeschw::Zustand& z = Vgeschw::zustand;
+  if (pause) return std::max<uint64_t>(z.schritte, 1);
+  if (z.ziel != 0) return z.ziel;
+  return z.einzel ? z.schritte + 1 : 0;
+}
+
+void Umschalten() {
+  // Not while a replay runs or a wait is left by an exception already.
+  if (!wechsel.sprache || events::Replaying() || std::uncaught_exceptions() > 0) return;
+  const Sprache::Kennung neu = *wechsel.sprache;
+  wechsel.sprache.reset();
+  if (neu == Sprache::Aktuell()) return;
+  Sprache::Setze(neu);
+  nl_js_wait_hint(Erklaerung::Hinweis().c_str());
+  if (Vgeschw::zustand.lauf) {
+    // The title in the new language at once; the run shows its step again.
+    if (const shell::Visualisation* v = shell::FindVisualisation(shell::state.param))
+      events::SetTitlePart(events::TitlePart::Visualisation, Sprache::Tr(v->name));
+    const bool pause = std::strcmp(events::CurrentWaitHint(), events::HintPause) == 0;
+    if (!events::TitlePartText(events::TitlePart::Step).empty()) Vgeschw::ZeigeSchritt(pause);
+    throw Vgeschw::Zurueck{Ziel(pause)};
+  }
+  // Samples not yet saved stay: the screens after the save menu speak the
+  // new language.
+  if (!dauadu::zustand.Werte.empty()) return;
+  // The intro, the main menu or a selection menu (with the values it offers
+  // first): the program starts again there, at the same speed. The intro has
+  // shown nothing of the address's choices yet; past it, they were used.
+  shell::Options o = wechsel.optionen;
+  if (shell::state.id != 0) {
+    o.auswahl.clear();
+    o.tempo = Vgeschw::zustand.stufe;
+    o.start = shell::state.id >= 2 ? shell::state.param : 0;
+    nl_js_queue_key(1, events::KeySpace);  // for the intro
+  }
+  wechsel.neustart = o;
+  throw events::ProgramClosed{};
+}
+
 }  // namespace
+
+// The page's language switch: 0 German, 1 English (Sprache::Kennung).
+extern "C" EMSCRIPTEN_KEEPALIVE void nl_sprache(int kennung) {
+  if (kennung == static_cast<int>(Sprache::Kennung::De) ||
+      kennung == static_cast<int>(Sprache::Kennung::En))
+    wechsel.sprache = static_cast<Sprache::Kennung>(kennung);
+}
 
 int main(int argc, char** argv) {
   static web::WebStore store;  // the sample files in the browser's storage
@@ -47,8 +127,15 @@ int main(int argc, char** argv) {
   shell::Options opt;
   int rc = 0;
   if (!shell::Answer(std::vector<std::string>(argv + 1, argv + argc), opt, rc)) {
-    web::WebBackend backend;
-    rc = shell::RunOn(opt, backend);
+    wechsel.optionen = opt;
+    for (;;) {
+      web::WebBackend backend;
+      backend.SetTurnHook(Umschalten);
+      rc = shell::RunOn(wechsel.optionen, backend);
+      if (!wechsel.neustart) break;
+      wechsel.optionen = *wechsel.neustart;
+      wechsel.neustart.reset();
+    }
   }
   nl_js_ended(rc);
   return rc;

@@ -131,6 +131,7 @@ void WebBackend::Yield(double ms, bool early) {
   nl_js_wait(ms, early ? 1 : 0);
   lastYield_ = Now();
   TakeInput();
+  if (turn_) turn_();
 }
 
 void WebBackend::Breathe() {

@@ -27,6 +27,13 @@ class WebBackend : public events::Backend {
   uint32_t TimeOfDayMs() override;
   void Log(const std::string& line) override;
 
+  // Runs on the program's side after every turn of the page, so that what
+  // the page asked for meanwhile (another language) happens between two
+  // reads of the program; it may throw out of the wait as a closed window
+  // does. nullptr: nothing.
+  using Turn = void (*)();
+  void SetTurnHook(Turn turn) { turn_ = turn; }
+
  private:
   void TakeInput();
   // A button pressed or released at x, y (bit 0 left, bit 1 right).
@@ -50,6 +57,7 @@ class WebBackend : public events::Backend {
   double lastYield_ = 0;  // page time of the last yield
   double lastPresent_ = -1e9;
   uint8_t buttons_ = 0;  // held, as the page reported them
+  Turn turn_ = nullptr;
 };
 
 }  // namespace web
