@@ -20,6 +20,7 @@ inline constexpr Art Backoff{"backoff",
 inline constexpr Art Wiederholt{"wiederholt", "DEE {station} wiederholt die Sendung"};
 inline constexpr Art Empfangen{"empfangen",
     "Rahmen von DEE {station} von allen Stationen empfangen"};
+inline constexpr Art Erreicht{"erreicht", "Das Signal von DEE {sender} erreicht DEE {station}"};
 // Token-Bus
 inline constexpr Art Token{"token", "Token geht von DEE {von} an DEE {nach}"};
 inline constexpr Art Sendet{"sendet",
