@@ -18,6 +18,8 @@ inline constexpr Art Stoersignal{"stoersignal", "Störsignal: alle Stationen bre
 inline constexpr Art Backoff{"backoff",
     "Backoff: DEE {erster} sendet zuerst, DEE {zweiter} wartet"};
 inline constexpr Art Wiederholt{"wiederholt", "DEE {station} wiederholt die Sendung"};
+inline constexpr Art Chance{"chance",
+    "DEE {station} zieht {los} von 0, 1, 2: nur mit 1 darf sie jetzt senden"};
 inline constexpr Art Empfangen{"empfangen",
     "Rahmen von DEE {station} von allen Stationen empfangen"};
 inline constexpr Art Erreicht{"erreicht", "Das Signal von DEE {sender} erreicht DEE {station}"};
