@@ -34,6 +34,8 @@ inline constexpr Art RingToken{"token",
 inline constexpr Art Kopiert{"kopiert", "DEE {station} kopiert den Rahmen von DEE {sender}"};
 inline constexpr Art Entfernt{"entfernt", "DEE {station} nimmt ihren Rahmen vom Ring"};
 inline constexpr Art TokenFrei{"frei", "DEE {station} gibt das Token wieder frei"};
+inline constexpr Art Vorbei{"vorbei",
+    "Das freie Token läuft an DEE {station} vorbei: {einheiten} Einheiten sind weniger als 35"};
 }  // namespace Saetze
 
 }  // namespace Busverf
