@@ -9,6 +9,7 @@
 #include <iostream>
 #include <regex>
 
+#include "diagramme/diagramm.h"
 #include "platform/gif/gif.h"
 #include "platform/headless/headless.h"
 #include "platform/text/text.h"
@@ -171,7 +172,14 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
     return 2;
   }
   if (!opt.record.empty()) backend.StartRecording(opt.record);
+  // The script's diagramm commands write the figure as it stands.
+  const bool diagramme = backend.WantsDiagrams();
+  if (diagramme) Diagramme::Anfordern();
+  backend.SetDiagramWriter([](const std::string& path, std::string& fehler) {
+    return Diagramme::SchreibeSvg(Diagramme::Aktuell(), path, fehler);
+  });
   int rc = shell::RunOn(opt, backend);
+  if (diagramme) Diagramme::Freigeben();
   backend.StopRecording();  // also a script's recording without stop: nothing is lost
   if (!backend.LogOk()) {
     std::cerr << "netzlabor: "
@@ -179,6 +187,7 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
     return 2;
   }
   if (!backend.RecordingsOk()) return 1;  // the line on stderr came with the fault
+  if (!backend.DiagramsOk()) return 1;
   if (!backend.ShotsOk()) {
     std::cerr << "netzlabor: " << Sprache::Tr("ein Bildschirmfoto ließ sich nicht schreiben")
               << "\n";

@@ -49,7 +49,11 @@ bool AmCursor(const Figur& f, const Element& e, double& t1, double& t2, double& 
   return true;
 }
 
-void Ausdehnung(const Figur& f, double& tMin, double& tMax, double& yMin, double& yMax) {
+// The time the figure covers: up to the cursor in a panel; in a file up to
+// a little after the last event, so a run that went on idle for long does
+// not squeeze its figure into a corner.
+void Ausdehnung(const Figur& f, bool bisCursor, double& tMin, double& tMax, double& yMin,
+                double& yMax) {
   tMin = f.basis.empty() ? 1 : 0;
   tMax = tMin + 1;
   for (const Element& e : f.elemente) {
@@ -57,9 +61,14 @@ void Ausdehnung(const Figur& f, double& tMin, double& tMax, double& yMin, double
     uint64_t bis;
     if (!AmCursor(f, e, t1, t2, y2, bis)) continue;
     tMin = std::min(tMin, t1);
-    tMax = std::max(tMax, std::max(t1, t2));
+    tMax = std::max(tMax, e.offen ? t1 : std::max(t1, t2));
   }
-  if (f.basis.empty()) tMax = std::max(tMax, static_cast<double>(f.cursor) + 1);
+  if (f.basis.empty()) {
+    const double letzter = static_cast<double>(f.letzter) + 1;
+    const double cursor = static_cast<double>(f.cursor) + 1;
+    tMax = bisCursor ? std::max(tMax, cursor)
+                     : std::min(cursor, std::max(tMax, letzter) + std::max(20.0, 0.05 * letzter));
+  }
   yMin = 0;
   yMax = 1;
   for (const Bahn& b : f.bahnen) {
@@ -76,10 +85,30 @@ double Teilung(double proSchritt, int abstand) {
       if (s * zehner * proSchritt >= abstand) return s * zehner;
 }
 
-std::vector<std::string> Kopfzeilen(const Figur& f) {
+// A text broken at blanks into lines of at most n characters.
+void Umbrechen(const std::string& text, size_t n, std::vector<std::string>& zeilen) {
+  std::string zeile;
+  size_t i = 0;
+  while (i <= text.size()) {
+    size_t ende = text.find(' ', i);
+    if (ende == std::string::npos) ende = text.size();
+    const std::string wort = text.substr(i, ende - i);
+    if (!zeile.empty() && fonts::CharCount(zeile) + 1 + fonts::CharCount(wort) > n) {
+      zeilen.push_back(zeile);
+      zeile.clear();
+    }
+    zeile += (zeile.empty() ? "" : " ") + wort;
+    i = ende + 1;
+  }
+  if (!zeile.empty()) zeilen.push_back(zeile);
+}
+
+// The settings and the legend under the title, within breite pixels.
+std::vector<std::string> Kopfzeilen(const Figur& f, int breite) {
+  const size_t n = static_cast<size_t>(std::max(40, (breite - 2 * kRand) / kZeichen));
   std::vector<std::string> z;
-  if (!f.einstellungen.empty()) z.push_back(f.einstellungen);
-  if (!f.legende.empty()) z.push_back(f.legende);
+  if (!f.einstellungen.empty()) Umbrechen(f.einstellungen, n, z);
+  if (!f.legende.empty()) Umbrechen(f.legende, n, z);
   return z;
 }
 
@@ -101,10 +130,14 @@ Plan Auslegen(const Figur& f, const Ansicht& a) {
   Plan p;
   p.zeitNachUnten = f.zeitNachUnten;
   double tMin, tMax, yMin, yMax;
-  Ausdehnung(f, tMin, tMax, yMin, yMax);
+  Ausdehnung(f, (p.zeitNachUnten ? a.hoehe : a.breite) > 0, tMin, tMax, yMin, yMax);
 
-  // Room for the title and the lines under it.
-  if (a.kopf) p.kopfHoehe = 2 * kZeichen + 4 + static_cast<int>(Kopfzeilen(f).size()) * (kZeichen + 4) + 6;
+  // Room for the title and the lines under it, broken to the figure's width
+  // (at least that of the program's picture).
+  const int kopfBreite = std::max(a.breite > 0 ? a.breite : 640, Breite(f.titel) * 2 + 2 * kRand);
+  if (a.kopf)
+    p.kopfHoehe = 2 * kZeichen + 6 +
+                  static_cast<int>(Kopfzeilen(f, kopfBreite).size()) * (kZeichen + 4) + 6;
   size_t namen = 0;
   for (const Bahn& b : f.bahnen) namen = std::max(namen, fonts::CharCount(b.name));
   for (const Skala& s : f.skala) namen = std::max(namen, fonts::CharCount(s.text) + 1);
@@ -116,13 +149,13 @@ Plan Auslegen(const Figur& f, const Ansicht& a) {
   int querVor = 0, zeitVor = 0;
   if (p.zeitNachUnten) {
     zeitVor = p.kopfHoehe + 2 * kZeichen + 10;  // the columns' names
-    querVor = 6 * kZeichen + kRand;             // the step numbers
+    querVor = 8 * kZeichen + kRand;             // the step numbers and "Schritt"
   } else {
     zeitVor = namenPixel + kRand;
     querVor = p.kopfHoehe + kRand;
   }
-  const int zeitNach = p.zeitNachUnten ? kRand : kRand + 3 * kZeichen;  // numbers under it
-  const int querNach = p.zeitNachUnten ? kRand : 2 * kZeichen + kRand;  // the axis' name
+  const int zeitNach = kRand;
+  const int querNach = p.zeitNachUnten ? kRand : 3 * kZeichen + 2 * kRand;  // numbers, name
 
   const int zeitPlatz = (p.zeitNachUnten ? a.hoehe : a.breite);
   const int querPlatz = (p.zeitNachUnten ? a.breite : a.hoehe);
@@ -165,12 +198,9 @@ Plan Auslegen(const Figur& f, const Ansicht& a) {
   p.hoehe = p.zeitNachUnten ? zeitGesamt : querGesamt;
   if (a.breite > 0) p.breite = a.breite;
   if (a.hoehe > 0) p.hoehe = a.hoehe;
-  // The title must fit across.
-  if (a.breite == 0 && a.kopf) {
-    int breit = Breite(f.titel) * 2 + 2 * kRand;
-    for (const std::string& z : Kopfzeilen(f)) breit = std::max(breit, Breite(z) + 2 * kRand);
-    p.breite = std::max(p.breite, breit);
-  }
+  // The title and its lines must fit across.
+  if (a.breite == 0 && a.kopf) p.breite = std::max(p.breite, kopfBreite);
+  p.kopfBreite = kopfBreite;
   return p;
 }
 
@@ -326,7 +356,7 @@ class Maler {
         break;
     }
     if (e.text[0] != '\0' && s.anzahl == 1)
-      z_.Schrift(x + r + 2, y - kZeichen - 1, e.text, e.farbe, Ausrichtung::Links, 1);
+      z_.Schrift(x + r + 3, y - kZeichen / 2, e.text, e.farbe, Ausrichtung::Links, 1);
   }
 
   const Figur& f_;
@@ -340,7 +370,7 @@ void Kopf(const Figur& f, const Plan& p, Zeichner& z) {
   if (p.kopfHoehe == 0) return;
   z.Schrift(kRand, kRand, f.titel, Weiss, Ausrichtung::Links, 2);
   int y = kRand + 2 * kZeichen + 6;
-  for (const std::string& zeile : Kopfzeilen(f)) {
+  for (const std::string& zeile : Kopfzeilen(f, p.kopfBreite)) {
     z.Schrift(kRand, y, zeile, Grau, Ausrichtung::Links, 1);
     y += kZeichen + 4;
   }
@@ -357,7 +387,7 @@ void Achsen(const Figur& f, const Plan& p, Zeichner& z) {
     std::string name = b.name.substr(0, fonts::CharOffset(b.name, kNamenMax));
     if (p.zeitNachUnten) {
       if (o.x >= p.bahnAnfang) z.Linie(o.x, p.zeitAnfang, o.x, zeitEnde, Dunkelgrau, Gestrichelt);
-      const int w = static_cast<int>(p.proBahn) / kZeichen;
+      const int w = static_cast<int>(p.proBahn) / kZeichen - 1;
       if (w > 0 && fonts::CharCount(name) > static_cast<size_t>(w))
         name = name.substr(0, fonts::CharOffset(name, static_cast<size_t>(w)));
       z.Schrift(m.x, p.zeitAnfang - 2 * kZeichen - 6, name, Grau, Ausrichtung::Mitte, 1);

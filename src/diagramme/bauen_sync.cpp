@@ -98,7 +98,7 @@ class Asynchron : public Bauer {
     f.legende = Sprache::Tr("oben gesendet, unten beim Empfänger mit seinen Abtastungen; "
                             "gefüllt 1, Rahmen 0");
     f.proSchritt = 1;
-    f.proBahn = 48;
+    f.proBahn = 56;
   }
 
   void Ereignis(Figur& f, const Erklaerung::Ereignis& e) override {
@@ -109,7 +109,7 @@ class Asynchron : public Bauer {
     if (f.basis.empty()) return;
     const size_t z = f.basis.size() - 1;
     const double t = static_cast<double>(e.schritt) - static_cast<double>(f.basis[z]);
-    const double unten = static_cast<double>(z) + 0.82;
+    const double unten = static_cast<double>(z) + 0.9;
     if (Ist(e, "start")) {
       Marke(f, e, t, unten, Zeichen::Dreieck, Gelb);
     } else if (Ist(e, "datenbit")) {

@@ -43,7 +43,7 @@ class Vermittlung : public Bauer {
                         : Sprache::Tr("eine Farbe je Sender; rot Quittungen und Abweisungen; "
                                       "senkrecht: gespeichert");
     f.proSchritt = 1;
-    f.proBahn = 88;
+    f.proBahn = 104;
     legende_ = f.legende;
   }
 

@@ -21,17 +21,17 @@ class Wandlung : public Bauer {
   void Anfang(Figur& f) override {
     f.titel = adu_ ? Sprache::Tr("Abtasten und Quantisieren")
                    : Sprache::Tr("Abtastwerte und die Kurve daraus");
-    f.bahnen = {{Sprache::Tr("Code"), 0, kHoehe},
-                {Sprache::Tr("Fehler"), kFehlerOben - 0.2, kFehlerUnten + 0.2}};
+    f.bahnen = {{"", 0, kHoehe}, {Sprache::Tr("Fehler"), kFehlerOben - 0.2, kFehlerUnten + 0.2}};
     for (int c = 50; c <= 250; c += 50) f.skala.push_back({Y(c), std::to_string(c)});
+    f.skala.push_back({0, Sprache::Tr("Code")});
     f.skala.push_back({kFehlerOben, adu_ ? "1" : "+½"});
     f.skala.push_back({kFehlerUnten, adu_ ? "0" : "-½"});
-    f.zeitachse = Sprache::Tr("Schritt (ein Abtastwert je Schritt)");
+    f.zeitachse = Sprache::Tr("Schritt");
     f.legende = adu_ ? Sprache::Tr("weiß das Signal, türkis die Stufe des Codes (abgeschnitten), "
                                    "gelb die Abtastung; unten: Abstand zur Stufe in Codes")
                      : Sprache::Tr("türkis die gehaltenen Werte, weiß die Kurve daraus, gelb der "
                                    "Wert je Schritt; unten: Abstand zum gerundeten Code");
-    f.proSchritt = 14;
+    f.proSchritt = 40;
     f.proBahn = 40;
   }
 

@@ -30,6 +30,7 @@ struct Lauf {
     figur.einstellungen = einstellungen;
     bauer = NeuerBauer(item);
     if (bauer) bauer->Anfang(figur);
+    if (name.empty()) return;
     figur.titel = figur.titel.empty() ? name : name + ": " + figur.titel;
   }
   void Melden(const Erklaerung::Ereignis& e) {

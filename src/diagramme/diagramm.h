@@ -166,7 +166,7 @@ struct Plan {
   double tEnde = 0;                    // figure time at the far end
   double proBahn = 40;                 // pixels per lane unit
   double yStart = 0;                   // lane units at bahnAnfang
-  int kopfHoehe = 0;
+  int kopfHoehe = 0, kopfBreite = 640;
   Pixel Ort(double t, double y) const;
   // The figure time under a pixel along the time axis.
   double Zeit(int x, int y) const;

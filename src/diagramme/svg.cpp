@@ -178,13 +178,12 @@ std::string Svg(const Figur& f, const Ansicht& a) {
        "\" height=\"" + std::to_string(z.hoehe) + "\" viewBox=\"0 0 " + std::to_string(z.breite) +
        " " + std::to_string(z.hoehe) + "\" data-item=\"" + std::to_string(f.item) +
        "\" data-cursor=\"" + std::to_string(f.cursor) + "\">\n<title>";
-  Escape(s, f.titel);
+  Escape(s, f.titel.empty() ? std::string("netzlabor") : f.titel);
   s += "</title>\n<desc>";
   Escape(s, f.einstellungen.empty() ? f.legende : f.einstellungen + " | " + f.legende);
   s += "</desc>\n<style>\n";
   s += "text{font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Courier New\",monospace;"
-       "font-size:13.33px;white-space:pre}\n.g2{font-size:26.67px}\n"
-       "line,polyline,rect{stroke-width:1}\n";
+       "font-size:13.33px;white-space:pre}\n.g2{font-size:26.67px}\n";
   for (uint8_t c : z.farben) {
     const std::string h = Hex(c), n = std::to_string(c);
     s += ".v" + n + "{fill:" + h + "}\n.s" + n + "{stroke:" + h + "}\n";

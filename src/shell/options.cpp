@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <regex>
 
 #include "menus/menue.h"
 #include "shell/visualisations.h"
@@ -9,6 +11,8 @@
 namespace shell {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // long long: on 32-bit targets (the browser build) long stops at 2^31 - 1.
 bool Number(const std::string& s, long long min, long long max, long long& value) {
@@ -82,12 +86,48 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string& t, long long) { o.record = t; }},
     {"--tempo", nullptr, Takes::Number, 2, 11,
      [](Options& o, const std::string&, long long n) { o.tempo = static_cast<int>(n); }},
+    {"--diagramm", nullptr, Takes::Text, 0, 0,
+     [](Options& o, const std::string& t, long long) { o.diagramm = t; }},
     {"--auswahl", nullptr, Takes::Text, 0, 0,
      [](Options& o, const std::string& t, long long) { o.auswahl = t; }},
     // --sprache de|en: checked in ParseOne, as its values are words.
     {"--sprache", nullptr, Takes::Text, 0, 0,
      [](Options& o, const std::string& t, long long) { o.sprache = Sprache::KennungAus(t); }},
 };
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) && !ec;
+}
+
+// --diagramm FILE.svg: a name on .svg that is not the script, the log, the
+// event file or a sample file, and not anything but a regular file.
+bool CheckDiagram(const Options& opt, std::string& error) {
+  const std::string& d = opt.diagramm;
+  if (d.empty()) return true;
+  const std::string name = "'" + d.substr(0, 40) + "'";
+  if (d.size() <= 4 || d.compare(d.size() - 4, 4, ".svg") != 0) {
+    error = Sprache::Trf("--diagramm erwartet einen Dateinamen auf .svg, nicht %1", {name});
+    return false;
+  }
+  const bool andere = SameFile(d, opt.script) || SameFile(d, opt.log) || SameFile(d, opt.events) ||
+                      d == opt.log || d == opt.events || d == opt.record;
+  const fs::path p(d);
+  static const std::regex sample("Datei[0-9]+");
+  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(p, ec);
+  if (andere || (std::regex_match(p.filename().string(), sample) && SameFile(dir.string(), opt.dataDir))) {
+    error = Sprache::Trf("--diagramm %1 ist eine andere Datei des Laufs; sie bleibt unverändert",
+                         {name});
+    return false;
+  }
+  if (fs::exists(st) && !fs::is_regular_file(st)) {
+    error = Sprache::Trf("--diagramm %1 ist keine gewöhnliche Datei", {name});
+    return false;
+  }
+  return true;
+}
 
 // --record and --auswahl: what the other options allow.
 bool CheckPresets(const Options& opt, std::string& error) {
@@ -104,6 +144,7 @@ bool CheckPresets(const Options& opt, std::string& error) {
       return false;
     }
   }
+  if (!CheckDiagram(opt, error)) return false;
   if (opt.auswahl.empty()) return true;
   const Visualisation* v = FindVisualisation(opt.start);
   if (v == nullptr || v->menu == 0) {

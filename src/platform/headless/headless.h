@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,14 @@ class HeadlessBackend : public events::Backend {
   bool Recording() const { return rec_.Recording(); }
   // False once a recording failed.
   bool RecordingsOk() const { return recordingsOk_; }
+  // The script's diagramm NAME.svg: the program writes its figure to the
+  // path (false with a message when it cannot). Without a writer the
+  // command fails.
+  using DiagramWriter = std::function<bool(const std::string& path, std::string& error)>;
+  void SetDiagramWriter(DiagramWriter w) { diagramWriter_ = std::move(w); }
+  // Whether the script asks for diagrams at all.
+  bool WantsDiagrams() const;
+  bool DiagramsOk() const { return diagramsOk_; }
 
  private:
   void Advance(uint64_t ms);
@@ -74,6 +83,8 @@ class HeadlessBackend : public events::Backend {
   gif::Recorder rec_;
   bool recordingsOk_ = true;
   std::string recordPath_;  // a recording asked for before the graphics were open
+  DiagramWriter diagramWriter_;
+  bool diagramsOk_ = true;
 };
 
 // For tests: parses a script text, installs a headless backend for it with
