@@ -49,11 +49,11 @@ class Synchron : public Bauer {
     } else if (Ist(e, "datenbit")) {
       const int w = Wert(e, "wert");
       Zellen(f, "bit", static_cast<double>(s), w, Weiss);
-      Marke(f, e, s + periode_ / 2.0, 0.15, Zeichen::Strich, Weiss, w == 1 ? "1" : "0");
+      Marke(f, e, static_cast<double>(s), 0.15, Zeichen::Strich, Weiss, w == 1 ? "1" : "0");
     } else if (Ist(e, "stopfbit")) {
       const int w = Wert(e, "wert");
       Zellen(f, "stopfbit", static_cast<double>(s), w, Hellrot, Schraffiert);
-      Marke(f, e, s + periode_ / 2.0, 0.15, Zeichen::Raute, Hellrot, w == 1 ? "1" : "0");
+      Marke(f, e, static_cast<double>(s), 0.15, Zeichen::Raute, Hellrot, w == 1 ? "1" : "0");
     } else if (Ist(e, "nachsynchronisiert")) {
       Marke(f, e, s, 1.85, Zeichen::Dreieck, Gelb);
     } else if (Ist(e, "ende")) {

@@ -18,15 +18,15 @@ constexpr uint8_t kStationsfarben[5] = {Weiss, Hellcyan, Gelb, Hellgruen, Hellma
 const char* Spaltenname(int knoten) {
   static constexpr const char* kNamen[10] = {
       "",
-      Sprache::TrNoop("Station 1"),
-      Sprache::TrNoop("Station 2"),
-      Sprache::TrNoop("Station 3"),
-      Sprache::TrNoop("Station 4"),
-      Sprache::TrNoop("oben links"),
-      Sprache::TrNoop("oben rechts"),
-      Sprache::TrNoop("unten links"),
-      Sprache::TrNoop("unten rechts"),
-      Sprache::TrNoop("Mitte")};
+      Sprache::TrNoop("Diagramm", "Station 1"),
+      Sprache::TrNoop("Diagramm", "Station 2"),
+      Sprache::TrNoop("Diagramm", "Station 3"),
+      Sprache::TrNoop("Diagramm", "Station 4"),
+      Sprache::TrNoop("Diagramm", "oben links"),
+      Sprache::TrNoop("Diagramm", "oben rechts"),
+      Sprache::TrNoop("Diagramm", "unten links"),
+      Sprache::TrNoop("Diagramm", "unten rechts"),
+      Sprache::TrNoop("Diagramm", "Mitte")};
   return knoten >= 1 && knoten <= 9 ? kNamen[knoten] : "";
 }
 
@@ -161,7 +161,7 @@ class Vermittlung : public Bauer {
     reihe_.push_back(knoten);
     const size_t z = reihe_.size() - 1;
     f.bahnen.push_back(
-        {Sprache::Tr(Spaltenname(knoten)), static_cast<double>(z), static_cast<double>(z + 1)});
+        {Sprache::Tr("Diagramm", Spaltenname(knoten)), static_cast<double>(z), static_cast<double>(z + 1)});
     return static_cast<double>(z) + 0.5;
   }
 
@@ -212,10 +212,10 @@ class Vermittlung : public Bauer {
     if (route.empty() || route.back().nach != ziel_) return;
     const size_t basis = f.bahnen.size();
     const double x0 = static_cast<double>(basis) + 0.5;
-    f.bahnen.push_back({Sprache::Tr(Spaltenname(route.front().von)), static_cast<double>(basis),
+    f.bahnen.push_back({Sprache::Tr("Diagramm", Spaltenname(route.front().von)), static_cast<double>(basis),
                         static_cast<double>(basis + 1)});
     for (size_t i = 0; i < route.size(); ++i)
-      f.bahnen.push_back({Sprache::Tr(Spaltenname(route[i].nach)),
+      f.bahnen.push_back({Sprache::Tr("Diagramm", Spaltenname(route[i].nach)),
                           static_cast<double>(basis + i + 1), static_cast<double>(basis + i + 2)});
     uint64_t t = route.front().ab;
     for (size_t i = 0; i < route.size(); ++i) {
