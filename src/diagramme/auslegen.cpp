@@ -217,12 +217,19 @@ class Maler {
     uint64_t bis;
     if (!AmCursor(f_, e, t1, t2, y2, bis)) return;
     if (t2 < p_.tStart || t1 > p_.tEnde + 1) return;
-    Stueck s{&e, bis, 1, p_.Ort(t1, e.y1), p_.Ort(t2, y2)};
+    // A field's far corner across comes from its own y2 when it is drawn.
+    Stueck s{&e, bis, 1, p_.Ort(t1, e.y1), p_.Ort(t2, e.form == Form::Feld ? e.y1 : y2)};
     if (e.form == Form::Kurve) {
       Zeichnen(s);
       return;
     }
-    const auto schluessel = std::make_tuple(e.art, e.form, e.farbe, e.stil, Quer(s.a), Quer(s.b));
+    // Where steps are narrower than a pixel, the marks, bars and straight
+    // lines of one kind in one lane are merged whatever their colour.
+    const bool grob = p_.proSchritt < 1 && (e.form != Form::Strecke || Quer(s.a) == Quer(s.b));
+    const auto schluessel =
+        grob ? std::make_tuple(e.art, e.form, uint8_t{0}, uint8_t{0},
+                               static_cast<int>(std::floor(e.y1)), -1)
+             : std::make_tuple(e.art, e.form, e.farbe, e.stil, Quer(s.a), Quer(s.b));
     auto it = offen_.find(schluessel);
     if (it != offen_.end() && Dazu(it->second, s)) return;
     if (it != offen_.end()) {
@@ -252,15 +259,20 @@ class Maler {
   int Laengs(Pixel q) const { return p_.zeitNachUnten ? q.y : q.x; }
   int Quer(Pixel q) const { return p_.zeitNachUnten ? q.x : q.y; }
 
-  // Whether s goes into the piece kept so far: it starts where that ends
-  // (within a pixel) and is itself less than two pixels long.
+  // Whether s goes into the piece kept so far. A mark: it falls on the same
+  // pixels (on a coarse scale within a mark's width). A bar or a straight
+  // line: it starts before the other ends, so together they cover the same
+  // pixels. A slanted line: both its ends are within a pixel of the other's.
   bool Dazu(Stueck& alt, const Stueck& s) {
-    const int lang = std::abs(Laengs(s.b) - Laengs(s.a));
     if (s.e->form == Form::Marke || s.e->form == Form::Text) {
-      if (std::abs(Laengs(s.a) - Laengs(alt.a)) > 1) return false;
-    } else {
-      if (lang >= 2 || Laengs(s.a) > Laengs(alt.b) + 1) return false;
+      const int naehe = p_.proSchritt < 1 ? 4 : 1;
+      if (std::abs(Laengs(s.a) - Laengs(alt.a)) > naehe) return false;
+    } else if (Quer(s.a) == Quer(s.b)) {
+      if (Laengs(s.a) > Laengs(alt.b) + (p_.proSchritt < 1 ? 2 : 1)) return false;
       if (Laengs(s.b) > Laengs(alt.b)) alt.b = s.b;
+    } else {
+      if (std::abs(Laengs(s.a) - Laengs(alt.a)) > 1 || std::abs(Laengs(s.b) - Laengs(alt.b)) > 1)
+        return false;
     }
     alt.bis = std::max(alt.bis, s.bis);
     ++alt.anzahl;
