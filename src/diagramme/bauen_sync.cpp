@@ -43,16 +43,16 @@ class Synchron : public Bauer {
       laufzeit_ = Wert(e, "laufzeit", laufzeit_);
       RuheEnde(f, s);
       for (int i = 0; i < 8; ++i)
-        Zellen(f, "flagge", static_cast<double>(s) + i * periode_, kFlagge[i], Tuerkis);
+        Zellen(f, "zelle_flagge", static_cast<double>(s) + i * periode_, kFlagge[i], Tuerkis);
       Marke(f, e, s, 0.15, Zeichen::Dreieck, Tuerkis);
       if (Ist(e, "stoppflagge")) Ruhe(f, static_cast<double>(s) + 8.0 * periode_);
     } else if (Ist(e, "datenbit")) {
       const int w = Wert(e, "wert");
-      Zellen(f, "bit", static_cast<double>(s), w, Weiss);
+      Zellen(f, "zelle_bit", static_cast<double>(s), w, Weiss);
       Marke(f, e, static_cast<double>(s), 0.15, Zeichen::Strich, Weiss, w == 1 ? "1" : "0");
     } else if (Ist(e, "stopfbit")) {
       const int w = Wert(e, "wert");
-      Zellen(f, "stopfbit", static_cast<double>(s), w, Hellrot, Schraffiert);
+      Zellen(f, "zelle_stopfbit", static_cast<double>(s), w, Hellrot, Schraffiert);
       Marke(f, e, static_cast<double>(s), 0.15, Zeichen::Raute, Hellrot, w == 1 ? "1" : "0");
     } else if (Ist(e, "nachsynchronisiert")) {
       Marke(f, e, s, 1.85, Zeichen::Dreieck, Gelb);
