@@ -13,7 +13,7 @@ nl_build build/release -DCMAKE_BUILD_TYPE=Release -DNETZLABOR_TESTS=OFF -DNETZLA
 DATEN=$(mktemp -d)
 trap 'rm -rf "$DATEN"' EXIT
 mkdir -p docs
-rm -f docs/*.png
+rm -f docs/*.png docs/*.svg
 for demo in demos/*.txt; do
   rm -rf "$DATEN/rechtdat"
   # A demo with the line "# sprache: en" makes the English pictures.
@@ -22,4 +22,4 @@ for demo in demos/*.txt; do
   build/release/netzlabor --headless --script "$demo" --out docs --seed 1 --data-dir "$DATEN/rechtdat" \
     --sprache "$sprache"
 done
-echo "docs: $(ls docs/*.png | wc -l) pictures, $(du -sh docs | cut -f1)"
+echo "docs: $(ls docs/*.png | wc -l) pictures, $(ls docs/*.svg | wc -l) diagrams, $(du -sh docs | cut -f1)"

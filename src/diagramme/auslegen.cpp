@@ -126,7 +126,10 @@ double Plan::Zeit(int x, int y) const {
   return tStart + (a - zeitAnfang) / proSchritt;
 }
 
-Plan Auslegen(const Figur& f, const Ansicht& a) {
+namespace {
+
+// The layout with the title's lines broken to breite pixels.
+Plan AuslegenMit(const Figur& f, const Ansicht& a, int breite) {
   Plan p;
   p.zeitNachUnten = f.zeitNachUnten;
   double tMin, tMax, yMin, yMax;
@@ -134,7 +137,7 @@ Plan Auslegen(const Figur& f, const Ansicht& a) {
 
   // Room for the title and the lines under it, broken to the figure's width
   // (at least that of the program's picture).
-  const int kopfBreite = std::max(a.breite > 0 ? a.breite : 640, Breite(f.titel) * 2 + 2 * kRand);
+  const int kopfBreite = std::max(a.breite > 0 ? a.breite : breite, Breite(f.titel) * 2 + 2 * kRand);
   if (a.kopf)
     p.kopfHoehe = 2 * kZeichen + 6 +
                   static_cast<int>(Kopfzeilen(f, kopfBreite).size()) * (kZeichen + 4) + 6;
@@ -201,6 +204,16 @@ Plan Auslegen(const Figur& f, const Ansicht& a) {
   // The title and its lines must fit across.
   if (a.breite == 0 && a.kopf) p.breite = std::max(p.breite, kopfBreite);
   p.kopfBreite = kopfBreite;
+  return p;
+}
+
+}  // namespace
+
+Plan Auslegen(const Figur& f, const Ansicht& a) {
+  // At least as wide as the program's picture; a wider figure breaks its
+  // title's lines at its own width.
+  Plan p = AuslegenMit(f, a, 640);
+  if (a.breite == 0 && a.kopf && p.breite > p.kopfBreite) p = AuslegenMit(f, a, p.breite);
   return p;
 }
 
