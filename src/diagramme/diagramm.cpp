@@ -90,6 +90,15 @@ void LaufVorbereiten(int item, const std::string& name, const std::string& einst
   zustand.einstellungen = einstellungen;
 }
 
+void Zuruecksetzen() {
+  Zustand& z = zustand;
+  z.item = 0;
+  z.name.clear();
+  z.einstellungen.clear();
+  z.lauf.Beginnen(0, "", "");
+  z.frueher.reset();
+}
+
 void Anfordern() {
   if (zustand.nutzer++ == 0) Erklaerung::Anmelden(&zustand.hoerer);
 }

@@ -105,6 +105,8 @@ struct Figur {
 // (as the command line would repeat them); the next run's events build that
 // figure.
 void LaufVorbereiten(int item, const std::string& name, const std::string& einstellungen);
+// A program run starts: no figure yet (the users stay).
+void Zuruecksetzen();
 
 // The figure is built while at least one user wants it (the panel, a file):
 // the first user registers the listener, the last one removes it.

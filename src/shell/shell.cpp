@@ -218,6 +218,7 @@ int RunOn(const Options& opt, events::Backend& backend) {
   dauadu::SetzeDatenVerzeichnis(opt.dataDir);
   state = State{};
   if (opt.seedGiven || opt.headless) state.samen = " --seed " + std::to_string(opt.seed);
+  Diagramme::Zuruecksetzen();
   Diagramme::DateiAmEnde(opt.diagramm);
   if (!opt.auswahl.empty()) {
     const Visualisation* v = FindVisualisation(opt.start);

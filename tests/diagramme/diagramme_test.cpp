@@ -352,6 +352,35 @@ TEST(Figuren, TheScriptCommandWritesTheFigureSoFar) {
   EXPECT_EQ(marken, bis1);
 }
 
+// A step back re-runs the visualisation: the figure is built again up to
+// the step it went back to.
+TEST(Figuren, AStepBackBuildsTheFigureToThatStep) {
+  const fs::path dir = testsupport::FreshDirForTest("diagramme");
+  const std::string skript = kStart +
+                             "wait 4000\nkey F3\nwait 1000\ndiagramm vor.svg\nkey Left\nwait 1000\n"
+                             "key Left\nwait 1000\ndiagramm zurueck.svg\n";
+  ASSERT_EQ(app::RunScript(skript, dir.string(), 1,
+                           {"--start", "13", "--events",
+                            (dir / "ereignisse.json").string()}),
+            0);
+  static const std::regex cursor("data-cursor=\"([0-9]+)\"");
+  std::smatch m;
+  const std::string vor = testsupport::ReadFile(dir / "vor.svg");
+  const std::string zurueck = testsupport::ReadFile(dir / "zurueck.svg");
+  ASSERT_TRUE(std::regex_search(vor, m, cursor));
+  const uint64_t c1 = std::stoull(m[1]);
+  ASSERT_TRUE(std::regex_search(zurueck, m, cursor));
+  const uint64_t c2 = std::stoull(m[1]);
+  EXPECT_EQ(c2 + 2, c1);
+  std::map<std::string, size_t> erwartet, gezeigt;
+  for (const Ev& e : LiesEreignisse(dir / "ereignisse.json"))
+    if (e.schritt <= c2) ++erwartet[e.art];
+  for (const El& e : LiesSvg(zurueck))
+    if (e.a.at("form") == "marke") gezeigt[e.Art()] += e.Anzahl();
+  EXPECT_EQ(gezeigt, erwartet);
+  EXPECT_FALSE(erwartet.empty());
+}
+
 TEST(Figuren, RefusedPathsAndNames) {
   const fs::path dir = testsupport::FreshDirForTest("diagramme");
   const fs::path skript = dir / "s.txt";
