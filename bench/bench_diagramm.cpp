@@ -62,9 +62,8 @@ Sammler sammler;
 void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs, bool sammeln) {
   const shell::Visualisation& v = *shell::FindVisualisation(punkt);
   const std::string wahl = punkt == 15 ? "key Right\nkey Return\n" : "key Return\n";
-  headless::Session s(std::string(v.menu ? wahl : "") + "wait " +
-                          std::to_string(virtuelleMs) + "\n",
-                      ".", 1);
+  headless::Session s(
+      std::string(v.menu ? wahl : "") + "wait " + std::to_string(virtuelleMs) + "\n", ".", 1);
   Grafik::Graf_Auf();
   Menue::Init_menue();
   Menue::Init_Auswahl(1);
@@ -82,8 +81,7 @@ void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs, bool sammeln) {
     Dienste::HideMouse();
     if (v.clearScreen) Grafik::LoescheBildschirm();
     v.run();
-  } catch (const events::ProgramClosed&) {
-  }
+  } catch (const events::ProgramClosed&) {}
   Vgeschw::zustand.haken = nullptr;
   if (sammeln) Erklaerung::Abmelden(&sammler);
   shell::EndModules();
@@ -108,13 +106,13 @@ void BM_Diagramm(benchmark::State& state) {
     bauen += CpuSekunden() - t0;
     elemente = f.elemente.size();
   }
-  const double proSchritt = bauen / static_cast<double>(state.iterations()) /
-                            static_cast<double>(schritte);
+  const double proSchritt =
+      bauen / static_cast<double>(state.iterations()) / static_cast<double>(schritte);
   state.counters["us_per_step"] = benchmark::Counter(schritt * 1e6);
   state.counters["us_diagram_per_step"] = benchmark::Counter(proSchritt * 1e6);
   state.counters["cost_percent"] = benchmark::Counter(proSchritt / schritt * 100.0);
-  state.counters["events_per_step"] = benchmark::Counter(
-      static_cast<double>(sammler.e.size()) / static_cast<double>(schritte));
+  state.counters["events_per_step"] =
+      benchmark::Counter(static_cast<double>(sammler.e.size()) / static_cast<double>(schritte));
   state.counters["elements_per_step"] =
       benchmark::Counter(static_cast<double>(elemente) / static_cast<double>(schritte));
 }

@@ -12,10 +12,10 @@ namespace Diagramme {
 
 namespace {
 
-constexpr int kZeichen = 8;        // the cell font's width and height
-constexpr int kRand = 8;           // around everything
+constexpr int kZeichen = 8;           // the cell font's width and height
+constexpr int kRand = 8;              // around everything
 constexpr int kZeitLaengeMax = 4000;  // a whole run's file along its time axis
-constexpr int kNamenMax = 16;      // characters of a lane's name shown
+constexpr int kNamenMax = 16;         // characters of a lane's name shown
 
 int Breite(const std::string& s) { return static_cast<int>(fonts::CharCount(s)) * kZeichen; }
 
@@ -29,8 +29,7 @@ double CursorZeit(const Figur& f, double y) {
 
 // The element as it stands at the cursor: open ones reach it, later ones
 // are not there yet. False when nothing of it is to be drawn.
-bool AmCursor(const Figur& f, const Element& e, double& t1, double& t2, double& y2,
-              uint64_t& bis) {
+bool AmCursor(const Figur& f, const Element& e, double& t1, double& t2, double& y2, uint64_t& bis) {
   const double jetzt = CursorZeit(f, e.y1) + 1;
   t1 = e.t1;
   t2 = e.t2;
@@ -137,10 +136,11 @@ Plan AuslegenMit(const Figur& f, const Ansicht& a, int breite) {
 
   // Room for the title and the lines under it, broken to the figure's width
   // (at least that of the program's picture).
-  const int kopfBreite = std::max(a.breite > 0 ? a.breite : breite, Breite(f.titel) * 2 + 2 * kRand);
+  const int kopfBreite =
+      std::max(a.breite > 0 ? a.breite : breite, Breite(f.titel) * 2 + 2 * kRand);
   if (a.kopf)
-    p.kopfHoehe = 2 * kZeichen + 6 +
-                  static_cast<int>(Kopfzeilen(f, kopfBreite).size()) * (kZeichen + 4) + 6;
+    p.kopfHoehe =
+        2 * kZeichen + 6 + static_cast<int>(Kopfzeilen(f, kopfBreite).size()) * (kZeichen + 4) + 6;
   size_t namen = 0;
   for (const Bahn& b : f.bahnen) namen = std::max(namen, fonts::CharCount(b.name));
   for (const Skala& s : f.skala) namen = std::max(namen, fonts::CharCount(s.text) + 1);
@@ -351,8 +351,14 @@ class Maler {
         z_.Rechteck(x - 2, y - 2, x + 2, y + 2, e.farbe, Voll);
         break;
       case Zeichen::Kreis:
-        z_.Linienzug({{x - 1, y - r}, {x + 1, y - r}, {x + r, y - 1}, {x + r, y + 1},
-                      {x + 1, y + r}, {x - 1, y + r}, {x - r, y + 1}, {x - r, y - 1},
+        z_.Linienzug({{x - 1, y - r},
+                      {x + 1, y - r},
+                      {x + r, y - 1},
+                      {x + r, y + 1},
+                      {x + 1, y + r},
+                      {x - 1, y + r},
+                      {x - r, y + 1},
+                      {x - r, y - 1},
                       {x - 1, y - r}},
                      e.farbe, false);
         break;
@@ -436,11 +442,11 @@ void Achsen(const Figur& f, const Plan& p, Zeichner& z) {
     for (double t = erster; t <= p.tEnde; t += teil) {
       const int y = p.Ort(t, p.yStart).y;
       z.Linie(p.bahnAnfang - 6, y, p.bahnAnfang - 2, y, Grau, 0);
-      z.Schrift(p.bahnAnfang - 8, y - kZeichen / 2, std::to_string(static_cast<long long>(t)),
-                Grau, Ausrichtung::Rechts, 1);
+      z.Schrift(p.bahnAnfang - 8, y - kZeichen / 2, std::to_string(static_cast<long long>(t)), Grau,
+                Ausrichtung::Rechts, 1);
     }
-    z.Schrift(p.bahnAnfang - 8, p.zeitAnfang - kZeichen - 4, f.zeitachse, Grau,
-              Ausrichtung::Rechts, 1);
+    z.Schrift(p.bahnAnfang - 8, p.zeitAnfang - kZeichen - 4, f.zeitachse, Grau, Ausrichtung::Rechts,
+              1);
   } else {
     z.Linie(p.zeitAnfang, querEnde + 2, zeitEnde, querEnde + 2, Grau, 0);
     for (double t = erster; t <= p.tEnde; t += teil) {

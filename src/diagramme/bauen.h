@@ -26,10 +26,10 @@ class Bauer {
   virtual void Stand(Figur& /*f*/) {}
 };
 
-std::unique_ptr<Bauer> SyncBauer(int item);        // 5, 6, 7
+std::unique_ptr<Bauer> SyncBauer(int item);         // 5, 6, 7
 std::unique_ptr<Bauer> VermittlungBauer(int item);  // 8, 9
-std::unique_ptr<Bauer> NetzBauer(int item);        // 10, 11, 12, 13
-std::unique_ptr<Bauer> WandlungBauer(int item);    // 14, 15
+std::unique_ptr<Bauer> NetzBauer(int item);         // 10, 11, 12, 13
+std::unique_ptr<Bauer> WandlungBauer(int item);     // 14, 15
 
 // ---- Small helpers for the builders ----
 

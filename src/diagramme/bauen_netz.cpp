@@ -11,7 +11,6 @@ namespace Diagramme {
 
 namespace {
 
-
 constexpr size_t kKeins = static_cast<size_t>(-1);
 
 uint8_t Zielfarbe(int ziel) { return ziel == 4 ? Weiss : ziel == 5 ? Hellrot : Gelb; }
@@ -33,8 +32,9 @@ class Multiplexing : public Bauer {
       f.bahnen.push_back(
           {Sprache::Trf("Kanal DEE %1", {std::to_string(i)}), i - 1.0, static_cast<double>(i)});
     f.zeitachse = Sprache::Tr("Schritt");
-    f.legende = Sprache::Tr("Balken: auf der gemeinsamen Leitung, Farbe nach Ziel (DEE 4 weiß, "
-                            "5 rot, 6 gelb); dünn darunter: auf der direkten Leitung");
+    f.legende = Sprache::Tr(
+        "Balken: auf der gemeinsamen Leitung, Farbe nach Ziel (DEE 4 weiß, "
+        "5 rot, 6 gelb); dünn darunter: auf der direkten Leitung");
     f.proSchritt = 6;
     f.proBahn = 44;
   }
@@ -76,11 +76,13 @@ class Multiplexing : public Bauer {
       Marke(f, e, t, Zeile(*n) + 0.15 + 0.12 * n->spur, Zeichen::Strich, Zielfarbe(n->ziel));
     } else if (Ist(e, "zugestellt")) {
       const Erklaerung::Wert* l = Erklaerung::Finde(e, "leitung");
-      const bool direkt = l != nullptr && l->text != nullptr && std::strcmp(l->text, "direkte") == 0;
+      const bool direkt =
+          l != nullptr && l->text != nullptr && std::strcmp(l->text, "direkte") == 0;
       Nachricht* n = Naechste(direkt ? direktZu_ : gemeinsamZu_);
       if (n == nullptr) return;
       if (direkt && n->direkt != kKeins) Schliessen(f.elemente[n->direkt], s, t);
-      const double y = direkt ? Zeile(*n) + 0.72 + 0.06 * n->spur : Zeile(*n) + 0.15 + 0.12 * n->spur;
+      const double y =
+          direkt ? Zeile(*n) + 0.72 + 0.06 * n->spur : Zeile(*n) + 0.15 + 0.12 * n->spur;
       Element& m = Marke(f, e, t, y, direkt ? Zeichen::Strich : Zeichen::Kreis, Zielfarbe(n->ziel));
       m.von = static_cast<int16_t>(n->sender);
       m.nach = static_cast<int16_t>(n->ziel);
@@ -110,8 +112,9 @@ class TokenBus : public Bauer {
     f.bahnen = Stationen();
     f.zeitNachUnten = true;
     f.zeitachse = Sprache::Tr("Schritt");
-    f.legende = Sprache::Tr("gelb das Token und wer es hält, weiß die Rahmen bis alle sie "
-                            "empfangen haben; Punkte: der Rahmen erreicht die Station");
+    f.legende = Sprache::Tr(
+        "gelb das Token und wer es hält, weiß die Rahmen bis alle sie "
+        "empfangen haben; Punkte: der Rahmen erreicht die Station");
     f.proSchritt = 2;
     f.proBahn = 80;
     Halten(f, 1, 1);
@@ -135,14 +138,15 @@ class TokenBus : public Bauer {
       Halten(f, nach, t);
     } else if (Ist(e, "sendet")) {
       const int st = Wert(e, "station");
-      Element& r = Strecke(f, "rahmen", s, t, Station(st) + 0.12, t, Station(st) + 0.12, Weiss,
-                           Dick);
+      Element& r =
+          Strecke(f, "rahmen", s, t, Station(st) + 0.12, t, Station(st) + 0.12, Weiss, Dick);
       r.offen = true;
       r.von = static_cast<int16_t>(st);
       rahmen_ = f.elemente.size() - 1;
       sender_ = st;
       senderAb_ = t;
-      Marke(f, e, t, Station(st), Zeichen::Dreieck, Weiss, std::to_string(Wert(e, "einheiten")).c_str());
+      Marke(f, e, t, Station(st), Zeichen::Dreieck, Weiss,
+            std::to_string(Wert(e, "einheiten")).c_str());
     } else if (Ist(e, "erreicht")) {
       const int st = Wert(e, "station");
       Strecke(f, "ausbreitung", s, senderAb_, Station(Wert(e, "sender", sender_)), t, Station(st),
@@ -181,8 +185,9 @@ class CsmaCd : public Bauer {
     f.bahnen = Stationen();
     f.zeitNachUnten = true;
     f.zeitachse = Sprache::Tr("Schritt");
-    f.legende = Sprache::Tr("weiß gesendet, Linien: die Signalfront; rot Kollision und "
-                            "Störsignal; gelb gestrichelt: Warten nach der Kollision");
+    f.legende = Sprache::Tr(
+        "weiß gesendet, Linien: die Signalfront; rot Kollision und "
+        "Störsignal; gelb gestrichelt: Warten nach der Kollision");
     f.proSchritt = 3;
     f.proBahn = 80;
   }
@@ -216,8 +221,8 @@ class CsmaCd : public Bauer {
       for (int st : {a, b}) {
         auto it = sendet_.find(st);
         if (it == sendet_.end()) continue;
-        Strecke(f, "ausbreitung", it->second.ab, static_cast<double>(it->second.ab), Station(st),
-                t, x, Hellrot, 0)
+        Strecke(f, "ausbreitung", it->second.ab, static_cast<double>(it->second.ab), Station(st), t,
+                x, Hellrot, 0)
             .bis = s;
       }
       for (int st : {a, b}) SendenEnde(f, st, s);
@@ -238,8 +243,8 @@ class CsmaCd : public Bauer {
       m.nach = static_cast<int16_t>(b);
     } else if (Ist(e, "chance")) {
       const int st = Wert(e, "station");
-      Element& m = Marke(f, e, t, Station(st), Zeichen::Raute, Gelb,
-                         std::to_string(Wert(e, "los")).c_str());
+      Element& m =
+          Marke(f, e, t, Station(st), Zeichen::Raute, Gelb, std::to_string(Wert(e, "los")).c_str());
       m.von = static_cast<int16_t>(st);
       m.wert = Wert(e, "los");
     } else if (Ist(e, "empfangen")) {
@@ -305,8 +310,9 @@ class TokenRing : public Bauer {
     f.bahnen = Stationen();
     f.zeitNachUnten = true;
     f.zeitachse = Sprache::Tr("Schritt");
-    f.legende = Sprache::Tr("gelb das freie Token, rot der Rahmen von Station zu Station "
-                            "(rechts hinaus, links wieder herein)");
+    f.legende = Sprache::Tr(
+        "gelb das freie Token, rot der Rahmen von Station zu Station "
+        "(rechts hinaus, links wieder herein)");
     f.proSchritt = 1;
     f.proBahn = 80;
     token_ = {1, 1};
@@ -324,8 +330,8 @@ class TokenRing : public Bauer {
     } else if (Ist(e, "token")) {
       const int st = Wert(e, "station");
       Weg(f, "tokenweg", token_, {st, t}, Gelb, s);
-      Element& h = Strecke(f, "tokenhalter", s, t, Station(st) - 0.1, t, Station(st) - 0.1, Gelb,
-                           Dick);
+      Element& h =
+          Strecke(f, "tokenhalter", s, t, Station(st) - 0.1, t, Station(st) - 0.1, Gelb, Dick);
       h.offen = true;
       h.von = static_cast<int16_t>(st);
       halter_ = f.elemente.size() - 1;

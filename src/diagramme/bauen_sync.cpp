@@ -8,7 +8,6 @@ namespace Diagramme {
 
 namespace {
 
-
 // A bit cell: filled for 1, a frame for 0, as the line is drawn; its steps
 // are those it covers.
 Element& Zelle(Figur& f, const char* art, double t, double laenge, double bahn, int wert,
@@ -30,8 +29,9 @@ class Synchron : public Bauer {
     f.titel = Sprache::Tr("Bitzellen der Leitung");
     f.bahnen = {{Sprache::Tr("Sender"), 0, 1}, {Sprache::Tr("Empfänger"), 1, 2}};
     f.zeitachse = Sprache::Tr("Schritt");
-    f.legende = Sprache::Tr("gefüllt 1, Rahmen 0; Flaggen türkis, Stopfbits rot, "
-                            "Nachsynchronisation gelb");
+    f.legende = Sprache::Tr(
+        "gefüllt 1, Rahmen 0; Flaggen türkis, Stopfbits rot, "
+        "Nachsynchronisation gelb");
     f.proSchritt = 2;
     Ruhe(f, 1);
   }
@@ -95,8 +95,9 @@ class Asynchron : public Bauer {
   void Anfang(Figur& f) override {
     f.titel = Sprache::Tr("ein Zeichen je Zeile");
     f.zeitachse = Sprache::Tr("Schritte ab dem Startbit");
-    f.legende = Sprache::Tr("oben gesendet, unten beim Empfänger mit seinen Abtastungen; "
-                            "gefüllt 1, Rahmen 0");
+    f.legende = Sprache::Tr(
+        "oben gesendet, unten beim Empfänger mit seinen Abtastungen; "
+        "gefüllt 1, Rahmen 0");
     f.proSchritt = 1;
     f.proBahn = 56;
   }
@@ -149,8 +150,8 @@ class Asynchron : public Bauer {
       Feld(f, "ruhe", s, versatz - p, versatz, y + 0.1, y + 0.35, Dunkelgrau, Voll).wert = 1;
       for (size_t i = 0; i < bits.size(); ++i) {
         const double t = versatz + static_cast<double>(i) * p;
-        Element& c = Feld(f, bits[i].art, s + static_cast<uint64_t>(t), t, t + p, y + 0.1,
-                          y + 0.35, bits[i].farbe, bits[i].wert == 1 ? Voll : Rahmen);
+        Element& c = Feld(f, bits[i].art, s + static_cast<uint64_t>(t), t, t + p, y + 0.1, y + 0.35,
+                          bits[i].farbe, bits[i].wert == 1 ? Voll : Rahmen);
         c.wert = bits[i].wert;
         c.bis = c.schritt + static_cast<uint64_t>(p) - 1;
       }
@@ -166,8 +167,9 @@ class Ohnesynchron : public Bauer {
     f.titel = Sprache::Tr("Bits und Abtastungen");
     f.bahnen = {{Sprache::Tr("Sender"), 0, 1}, {Sprache::Tr("Empfänger"), 1, 2}};
     f.zeitachse = Sprache::Tr("Schritt");
-    f.legende = Sprache::Tr("oben die Bits, wie sie beim Empfänger ankommen, unten seine "
-                            "Abtastungen; rot doppelt gelesen oder verloren");
+    f.legende = Sprache::Tr(
+        "oben die Bits, wie sie beim Empfänger ankommen, unten seine "
+        "Abtastungen; rot doppelt gelesen oder verloren");
     f.proSchritt = 2;
   }
 

@@ -11,22 +11,20 @@ namespace Diagramme {
 
 namespace {
 
-
 constexpr uint8_t kPaketfarben[5] = {Hellcyan, Gelb, Hellgruen, Hellmagenta, Hellrot};
 constexpr uint8_t kStationsfarben[5] = {Weiss, Hellcyan, Gelb, Hellgruen, Hellmagenta};
 
 const char* Spaltenname(int knoten) {
-  static constexpr const char* kNamen[10] = {
-      "",
-      Sprache::TrNoop("Diagramm", "Station 1"),
-      Sprache::TrNoop("Diagramm", "Station 2"),
-      Sprache::TrNoop("Diagramm", "Station 3"),
-      Sprache::TrNoop("Diagramm", "Station 4"),
-      Sprache::TrNoop("Diagramm", "oben links"),
-      Sprache::TrNoop("Diagramm", "oben rechts"),
-      Sprache::TrNoop("Diagramm", "unten links"),
-      Sprache::TrNoop("Diagramm", "unten rechts"),
-      Sprache::TrNoop("Diagramm", "Mitte")};
+  static constexpr const char* kNamen[10] = {"",
+                                             Sprache::TrNoop("Diagramm", "Station 1"),
+                                             Sprache::TrNoop("Diagramm", "Station 2"),
+                                             Sprache::TrNoop("Diagramm", "Station 3"),
+                                             Sprache::TrNoop("Diagramm", "Station 4"),
+                                             Sprache::TrNoop("Diagramm", "oben links"),
+                                             Sprache::TrNoop("Diagramm", "oben rechts"),
+                                             Sprache::TrNoop("Diagramm", "unten links"),
+                                             Sprache::TrNoop("Diagramm", "unten rechts"),
+                                             Sprache::TrNoop("Diagramm", "Mitte")};
   return knoten >= 1 && knoten <= 9 ? kNamen[knoten] : "";
 }
 
@@ -38,10 +36,12 @@ class Vermittlung : public Bauer {
     f.titel = Sprache::Tr("Weg-Zeit-Diagramm");
     f.zeitNachUnten = true;
     f.zeitachse = Sprache::Tr("Schritt");
-    f.legende = pakete_ ? Sprache::Tr("eine Farbe je Paket, der zweite Strom gestrichelt; rot "
-                                      "Quittungen und Abweisungen; senkrecht: gespeichert")
-                        : Sprache::Tr("eine Farbe je Sender; rot Quittungen und Abweisungen; "
-                                      "senkrecht: gespeichert");
+    f.legende = pakete_ ? Sprache::Tr(
+                              "eine Farbe je Paket, der zweite Strom gestrichelt; rot "
+                              "Quittungen und Abweisungen; senkrecht: gespeichert")
+                        : Sprache::Tr(
+                              "eine Farbe je Sender; rot Quittungen und Abweisungen; "
+                              "senkrecht: gespeichert");
     f.proSchritt = 1;
     f.proBahn = 104;
     legende_ = f.legende;
@@ -59,8 +59,8 @@ class Vermittlung : public Bauer {
         auto w = abgewiesen_.find(knoten);
         if (w != abgewiesen_.end()) {
           // The sender waits for its time-out before it tries again.
-          Element& z = Strecke(f, "zeitablauf", w->second, static_cast<double>(w->second), a, t,
-                               a, Hellrot, Gestrichelt);
+          Element& z = Strecke(f, "zeitablauf", w->second, static_cast<double>(w->second), a, t, a,
+                               Hellrot, Gestrichelt);
           z.bis = s;
           z.von = static_cast<int16_t>(knoten);
           abgewiesen_.erase(w);
@@ -160,8 +160,8 @@ class Vermittlung : public Bauer {
     if (it != reihe_.end()) return static_cast<double>(it - reihe_.begin()) + 0.5;
     reihe_.push_back(knoten);
     const size_t z = reihe_.size() - 1;
-    f.bahnen.push_back(
-        {Sprache::Tr("Diagramm", Spaltenname(knoten)), static_cast<double>(z), static_cast<double>(z + 1)});
+    f.bahnen.push_back({Sprache::Tr("Diagramm", Spaltenname(knoten)), static_cast<double>(z),
+                        static_cast<double>(z + 1)});
     return static_cast<double>(z) + 0.5;
   }
 
@@ -212,8 +212,8 @@ class Vermittlung : public Bauer {
     if (route.empty() || route.back().nach != ziel_) return;
     const size_t basis = f.bahnen.size();
     const double x0 = static_cast<double>(basis) + 0.5;
-    f.bahnen.push_back({Sprache::Tr("Diagramm", Spaltenname(route.front().von)), static_cast<double>(basis),
-                        static_cast<double>(basis + 1)});
+    f.bahnen.push_back({Sprache::Tr("Diagramm", Spaltenname(route.front().von)),
+                        static_cast<double>(basis), static_cast<double>(basis + 1)});
     for (size_t i = 0; i < route.size(); ++i)
       f.bahnen.push_back({Sprache::Tr("Diagramm", Spaltenname(route[i].nach)),
                           static_cast<double>(basis + i + 1), static_cast<double>(basis + i + 2)});
@@ -221,18 +221,20 @@ class Vermittlung : public Bauer {
     for (size_t i = 0; i < route.size(); ++i) {
       if (i > 0) t += route[i].ab - route[i - 1].an;  // as long at the node as packet 1
       const uint64_t an = t + static_cast<uint64_t>(anzahl_) * (route[i].an - route[i].ab);
-      Element& b = Strecke(f, "vergleich", t, static_cast<double>(t), x0 + static_cast<double>(i),
-                           static_cast<double>(an), x0 + static_cast<double>(i + 1), Weiss,
-                           Dick | Blass);
+      Element& b =
+          Strecke(f, "vergleich", t, static_cast<double>(t), x0 + static_cast<double>(i),
+                  static_cast<double>(an), x0 + static_cast<double>(i + 1), Weiss, Dick | Blass);
       b.bis = an;
       b.von = static_cast<int16_t>(route[i].von);
       b.nach = static_cast<int16_t>(route[i].nach);
       t = an;
     }
     const uint64_t ab = route.front().ab;
-    f.legende = legende_ + "; " + Sprache::Trf(
-        "Pakete %1 Schritte, eine Nachricht aus %2 Paketen (rechts) %3 Schritte",
-        {std::to_string(letzteAn_ - ab), std::to_string(anzahl_), std::to_string(t - ab)});
+    f.legende =
+        legende_ + "; " +
+        Sprache::Trf(
+            "Pakete %1 Schritte, eine Nachricht aus %2 Paketen (rechts) %3 Schritte",
+            {std::to_string(letzteAn_ - ab), std::to_string(anzahl_), std::to_string(t - ab)});
   }
 
   bool pakete_;

@@ -9,7 +9,6 @@ namespace Diagramme {
 
 namespace {
 
-
 // The value area: codes 0 .. 255 over lanes 0 .. kHoehe; below it the error.
 constexpr double kHoehe = 6;
 constexpr double kFehlerOben = 6.6, kFehlerUnten = 8.2;
@@ -27,10 +26,12 @@ class Wandlung : public Bauer {
     f.skala.push_back({kFehlerOben, adu_ ? "1" : "+½"});
     f.skala.push_back({kFehlerUnten, adu_ ? "0" : "-½"});
     f.zeitachse = Sprache::Tr("Schritt");
-    f.legende = adu_ ? Sprache::Tr("weiß das Signal, türkis die Stufe des Codes (abgeschnitten), "
-                                   "gelb die Abtastung; unten: Abstand zur Stufe in Codes")
-                     : Sprache::Tr("türkis die gehaltenen Werte, weiß die Kurve daraus, gelb der "
-                                   "Wert je Schritt; unten: Abstand zum gerundeten Code");
+    f.legende = adu_ ? Sprache::Tr(
+                           "weiß das Signal, türkis die Stufe des Codes (abgeschnitten), "
+                           "gelb die Abtastung; unten: Abstand zur Stufe in Codes")
+                     : Sprache::Tr(
+                           "türkis die gehaltenen Werte, weiß die Kurve daraus, gelb der "
+                           "Wert je Schritt; unten: Abstand zum gerundeten Code");
     f.proSchritt = 40;
     f.proBahn = 40;
   }
@@ -51,15 +52,16 @@ class Wandlung : public Bauer {
     Element& st = Feld(f, "stufe", s, t, t + 1, Y(stufe), kHoehe, Tuerkis, Rahmen);
     st.wert = adu_ ? code : Wert(e, "probe", wert);
     // The curve through the values in this step.
-    Kurve(f, s, {{t, Y(Codes(wert))},
-                 {t + 1 / 3.0, Y(Codes(Wert(e, "kurve1", wert)))},
-                 {t + 2 / 3.0, Y(Codes(Wert(e, "kurve2", wert)))}});
+    Kurve(f, s,
+          {{t, Y(Codes(wert))},
+           {t + 1 / 3.0, Y(Codes(Wert(e, "kurve1", wert)))},
+           {t + 2 / 3.0, Y(Codes(Wert(e, "kurve2", wert)))}});
     // The error: how far the value lies from its code, within the band.
     const double fehler = Codes(wert) - code;
     const double null = adu_ ? kFehlerUnten : (kFehlerOben + kFehlerUnten) / 2;
     const double spanne = kFehlerUnten - kFehlerOben;
-    Element& fe = Feld(f, "fehler", s, t + 0.3, t + 0.7, null - fehler * spanne, null, Hellrot,
-                       Voll);
+    Element& fe =
+        Feld(f, "fehler", s, t + 0.3, t + 0.7, null - fehler * spanne, null, Hellrot, Voll);
     fe.wert = static_cast<int32_t>(std::lround(fehler * 1000));
     Element& m = Marke(f, e, t, Y(Codes(wert)), Zeichen::Punkt, Gelb);
     m.wert = code;

@@ -115,8 +115,8 @@ bool Aktiv() { return zustand.nutzer > 0; }
 
 const Figur& Aktuell() {
   Lauf& l = zustand.lauf;
-  l.figur.cursor = std::max<uint64_t>(std::max<uint64_t>(Vgeschw::zustand.schritte, 1),
-                                      l.figur.letzter);
+  l.figur.cursor =
+      std::max<uint64_t>(std::max<uint64_t>(Vgeschw::zustand.schritte, 1), l.figur.letzter);
   if (l.bauer) l.bauer->Stand(l.figur);
   return l.figur;
 }

@@ -34,13 +34,13 @@ enum class Form : uint8_t {
 
 // How a Feld, Strecke or Kurve is drawn (bits).
 enum Stil : uint8_t {
-  Voll = 1,          // filled
-  Rahmen = 2,        // outline
-  Schraffiert = 4,   // hatched
-  Gestrichelt = 8,   // dashed line
-  Pfeil = 16,        // arrow head at (t2, y2)
-  Dick = 32,         // a band three pixels wide
-  Blass = 64,        // drawn faintly (a figure for comparison)
+  Voll = 1,         // filled
+  Rahmen = 2,       // outline
+  Schraffiert = 4,  // hatched
+  Gestrichelt = 8,  // dashed line
+  Pfeil = 16,       // arrow head at (t2, y2)
+  Dick = 32,        // a band three pixels wide
+  Blass = 64,       // drawn faintly (a figure for comparison)
 };
 
 // The symbol of a Marke.
@@ -48,18 +48,18 @@ enum class Zeichen : uint8_t { Punkt, Kreis, Kreuz, Raute, Dreieck, Strich, Ster
 
 struct Element {
   Form form = Form::Marke;
-  const char* art = "";  // the kind: an event's art, or the figure's own word
-  uint64_t schritt = 0;  // the step it starts at (its event's step)
-  uint64_t bis = 0;      // the step it ends at
-  bool offen = false;    // still running: ends at the cursor
+  const char* art = "";   // the kind: an event's art, or the figure's own word
+  uint64_t schritt = 0;   // the step it starts at (its event's step)
+  uint64_t bis = 0;       // the step it ends at
+  bool offen = false;     // still running: ends at the cursor
   double t1 = 0, t2 = 0;  // along the time axis, in steps of the figure's time
   double y1 = 0, y2 = 0;  // across: lane i covers i .. i + 1
   uint8_t farbe = 15;     // one of the program's 16 colours
   uint8_t stil = Voll;
   Zeichen zeichen = Zeichen::Punkt;
-  char text[8] = {};      // a short label drawn with it
-  int16_t von = -1, nach = -1;  // the stations or nodes it links, -1 for none
-  int32_t wert = -1;            // the value it shows, -1 for none
+  char text[8] = {};               // a short label drawn with it
+  int16_t von = -1, nach = -1;     // the stations or nodes it links, -1 for none
+  int32_t wert = -1;               // the value it shows, -1 for none
   uint32_t punkt = 0, punkte = 0;  // a Kurve's points
 };
 
@@ -68,7 +68,7 @@ struct Punkt {
 };
 
 struct Bahn {
-  std::string name;  // translated
+  std::string name;         // translated
   double von = 0, bis = 1;  // the lane's extent across the time axis
 };
 
@@ -79,22 +79,22 @@ struct Skala {
 
 struct Figur {
   int item = 0;
-  std::string titel;          // the visualisation and what the figure shows
-  std::string einstellungen;  // the run's settings
+  std::string titel;           // the visualisation and what the figure shows
+  std::string einstellungen;   // the run's settings
   bool zeitNachUnten = false;  // time runs downwards and the lanes are columns
   std::vector<Bahn> bahnen;
-  std::vector<Skala> skala;    // ticks across the lanes (a value axis)
-  std::string zeitachse;       // the time axis' label
+  std::vector<Skala> skala;  // ticks across the lanes (a value axis)
+  std::string zeitachse;     // the time axis' label
   std::vector<Element> elemente;
   std::vector<Punkt> punkte;
   // Rows that start at a step of their own (one row per character): lane i's
   // time 0 is step basis[i]; empty when the time axis is the step itself.
   std::vector<uint64_t> basis;
-  uint64_t cursor = 0;         // the current step
-  uint64_t letzter = 0;        // the last step an event came from
-  std::string legende;         // one line that says what the figure shows
-  double proSchritt = 2;       // the figure's natural scale: pixels per step
-  double proBahn = 40;         // and pixels per lane unit
+  uint64_t cursor = 0;    // the current step
+  uint64_t letzter = 0;   // the last step an event came from
+  std::string legende;    // one line that says what the figure shows
+  double proSchritt = 2;  // the figure's natural scale: pixels per step
+  double proBahn = 40;    // and pixels per lane unit
 
   size_t Anzahl(const char* art) const;
 };

@@ -91,7 +91,8 @@ class SvgZeichner : public Zeichner {
     if (e->offen) body += " data-offen=\"1\"";
     if (e->von >= 0) body += " data-von=\"" + std::to_string(e->von) + "\"";
     if (e->nach >= 0) body += " data-nach=\"" + std::to_string(e->nach) + "\"";
-    if (e->wert >= 0 || e->form == Form::Feld) body += " data-wert=\"" + std::to_string(e->wert) + "\"";
+    if (e->wert >= 0 || e->form == Form::Feld)
+      body += " data-wert=\"" + std::to_string(e->wert) + "\"";
     if (e->stil & Blass) body += " opacity=\"0.55\"";
     body += ">";
     offen_ = true;
@@ -112,8 +113,7 @@ class SvgZeichner : public Zeichner {
     if (fill.empty())
       body += " class=\"v" + std::to_string(farbe) + "\"";
     else
-      body += " class=\"s" + std::to_string(farbe) + "\" fill=\"" + fill +
-              "\" stroke-width=\"1\"";
+      body += " class=\"s" + std::to_string(farbe) + "\" fill=\"" + fill + "\" stroke-width=\"1\"";
     body += "/>";
   }
 
@@ -146,7 +146,9 @@ class SvgZeichner : public Zeichner {
                int groesse) override {
     if (utf8.empty()) return;
     farben.insert(farbe);
-    const char* anker = a == Ausrichtung::Links ? "start" : a == Ausrichtung::Mitte ? "middle" : "end";
+    const char* anker = a == Ausrichtung::Links   ? "start"
+                        : a == Ausrichtung::Mitte ? "middle"
+                                                  : "end";
     // The baseline of the 8 x 8 cell font's letters lies in its seventh row.
     body += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y + 7 * groesse) +
             "\" class=\"v" + std::to_string(farbe) + (groesse > 1 ? " g2" : "") + "\"";

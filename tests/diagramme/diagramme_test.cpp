@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -96,18 +96,30 @@ std::vector<Szenario> Szenarien() {
       {"synchron", 5, "", "wait 200\nkey F2\nwait 900\nkey F4\nwait 800\n", {}},
       {"asynchron", 6, "1200,odd,8,2", "wait 100\nkey F2\nwait 1500\nkey F2\nwait 1500\n", {}},
       {"ohnesynchron", 7, "10", "wait 1500\n", {{"zelle", {"bit"}, {"bit"}}}},
-      {"nachricht", 8, "4", "wait 700\n",
+      {"nachricht",
+       8,
+       "4",
+       "wait 700\n",
        {{"weg", {"gesendet", "erneut"}, ankunft},
         {"quittung", {"gespeichert", "zugestellt", "ueberholt"}, {"quittiert"}},
         {"speicher", {"gespeichert"}, {"quittiert"}}}},
-      {"paket", 9, "1,4,3,keiner", "wait 600\n",
+      {"paket",
+       9,
+       "1,4,3,keiner",
+       "wait 600\n",
        {{"weg", {"gesendet", "erneut"}, ankunft},
         {"quittung", {"gespeichert", "zugestellt", "ueberholt"}, {"quittiert"}},
         {"zeitablauf", {"abgewiesen"}, {"erneut"}}}},
-      {"multiplexing", 10, "mittel", "wait 60\n",
+      {"multiplexing",
+       10,
+       "mittel",
+       "wait 60\n",
        {{"gemeinsam", {"kanal"}, {"demultiplexer"}}, {"direkt", {"neu"}, {"zugestellt"}}}},
       {"tokenbus", 11, "", "wait 3000\n", {{"rahmen", {"sendet"}, {"empfangen"}}}},
-      {"csma_cd", 12, "", "wait 5000\n",
+      {"csma_cd",
+       12,
+       "",
+       "wait 5000\n",
        {{"senden", {"frei", "wiederholt"}, {"kollision", "empfangen", "stoersignal"}},
         {"warten", {"backoff"}, {"wiederholt", "frei"}}}},
       {"tokenring", 13, "", "wait 3000\n", {{"tokenhalter", {"token"}, {"frei"}}}},
@@ -139,10 +151,10 @@ Lauf Laufen(const fs::path& dir, int item, const std::string& auswahl, const std
             std::vector<std::string> mehr = {}) {
   Lauf l;
   l.datei = dir / "figur.svg";
-  std::vector<std::string> args{"--start",    std::to_string(item),  "--tempo", "11",
-                                "--diagramm", l.datei.string(),      "--events",
-                                (dir / "ereignisse.json").string(), "--data-dir",
-                                (dir / "rechtdat").string()};
+  std::vector<std::string> args{
+      "--start",    std::to_string(item),       "--tempo",  "11",
+      "--diagramm", l.datei.string(),           "--events", (dir / "ereignisse.json").string(),
+      "--data-dir", (dir / "rechtdat").string()};
   if (!auswahl.empty()) args.insert(args.end(), {"--auswahl", auswahl});
   args.insert(args.end(), mehr.begin(), mehr.end());
   EXPECT_EQ(app::RunScript(kStart + skript, dir.string(), 1, args), 0);
@@ -278,8 +290,7 @@ TEST(Figuren, PacketsAgainstTheMessageFollowTheModelsStoreAndForward) {
     for (const El& e : l.Elemente("weg"))
       if (e.Zahl("von") == 1 && !ab.count(e.Zahl("wert"))) ab[e.Zahl("wert")] = e.Schritt();
     ASSERT_EQ(ab.size(), static_cast<size_t>(n));
-    for (int k = 1; k <= n; ++k)
-      EXPECT_EQ(ab[k], SendeSchritt(1 + 2 * L1 * (k - 1))) << k;
+    for (int k = 1; k <= n; ++k) EXPECT_EQ(ab[k], SendeSchritt(1 + 2 * L1 * (k - 1))) << k;
     // Packet 1 is taken everywhere and arrives after the sum of the lengths.
     uint64_t an1 = 0, letzte = 0;
     for (const El& e : l.Elemente("zugestellt")) {
@@ -330,9 +341,9 @@ TEST(Figuren, HundredThousandStepsStayUnderFiveMegabytes) {
 TEST(Figuren, TheScriptCommandWritesTheFigureSoFar) {
   const fs::path dir = testsupport::FreshDirForTest("diagramme");
   const std::string skript = kStart + "wait 300\ndiagramm mitte.svg\nwait 300\ndiagramm ende.svg\n";
-  ASSERT_EQ(app::RunScript(skript, dir.string(), 1,
-                           {"--start", "11", "--tempo", "11", "--events",
-                            (dir / "ereignisse.json").string()}),
+  ASSERT_EQ(app::RunScript(
+                skript, dir.string(), 1,
+                {"--start", "11", "--tempo", "11", "--events", (dir / "ereignisse.json").string()}),
             0);
   const std::string mitte = testsupport::ReadFile(dir / "mitte.svg");
   const std::string ende = testsupport::ReadFile(dir / "ende.svg");
@@ -360,8 +371,7 @@ TEST(Figuren, AStepBackBuildsTheFigureToThatStep) {
                              "wait 4000\nkey F3\nwait 1000\ndiagramm vor.svg\nkey Left\nwait 1000\n"
                              "key Left\nwait 1000\ndiagramm zurueck.svg\n";
   ASSERT_EQ(app::RunScript(skript, dir.string(), 1,
-                           {"--start", "13", "--events",
-                            (dir / "ereignisse.json").string()}),
+                           {"--start", "13", "--events", (dir / "ereignisse.json").string()}),
             0);
   static const std::regex cursor("data-cursor=\"([0-9]+)\"");
   std::smatch m;
@@ -405,8 +415,8 @@ TEST(Figuren, RefusedPathsAndNames) {
   shell::Options opt;
   std::string fehler;
   EXPECT_FALSE(shell::ParseArgs(
-      {"--headless", "--script", skript.string(), "--diagramm", (dir / "ordner.svg").string()},
-      opt, fehler));
+      {"--headless", "--script", skript.string(), "--diagramm", (dir / "ordner.svg").string()}, opt,
+      fehler));
   // The script's name must be a plain .svg name.
   EXPECT_EQ(app::RunScript(kStart + "diagramm ../x.svg\n", dir.string(), 1), 2);
   EXPECT_EQ(app::RunScript(kStart + "diagramm x.png\n", dir.string(), 1), 2);
@@ -430,10 +440,11 @@ Diagramme::Figur EinHop(uint64_t cursor) {
   using Erklaerung::Zahl;
   return Diagramme::Aus(
       8,
-      {Ereignis(kGesendet, 1, {Zahl("knoten", 1), Zahl("naechster", 5), Zahl("nr", 4),
-                               Zahl("quelle", 1), Zahl("von", 1)}),
-       Ereignis(kGespeichert, 37, {Zahl("knoten", 5), Zahl("nr", 4), Zahl("quelle", 1),
-                                   Zahl("von", 1)})},
+      {Ereignis(kGesendet, 1,
+                {Zahl("knoten", 1), Zahl("naechster", 5), Zahl("nr", 4), Zahl("quelle", 1),
+                 Zahl("von", 1)}),
+       Ereignis(kGespeichert, 37,
+                {Zahl("knoten", 5), Zahl("nr", 4), Zahl("quelle", 1), Zahl("von", 1)})},
       cursor);
 }
 

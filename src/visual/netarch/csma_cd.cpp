@@ -173,8 +173,8 @@ void Kollision_Behandeln(int16_t a, int16_t b) {
   Signalrec* p = nullptr;
   Signalrec* r = nullptr;
   const int32_t x = Kollision_Finden(p, r) ? p->kopf_x : 0;
-  Erklaerung::Melden(Saetze::Kollision,
-                     {Erklaerung::Zahl("a", a), Erklaerung::Zahl("b", b), Erklaerung::Zahl("x", x)});
+  using Erklaerung::Zahl;
+  Erklaerung::Melden(Saetze::Kollision, {Zahl("a", a), Zahl("b", b), Zahl("x", x)});
   zustand.nach_Kollision = true;
   // The station with more data to send goes first; on a tie, a.
   const Stationsrec& sa = zustand.Stationen[a];

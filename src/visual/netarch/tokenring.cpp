@@ -226,8 +226,9 @@ void Ring_Pruefen() {
   if (s == 0) {
     for (int16_t i = 1; i <= 4; ++i)
       if (zustand.Winkel == Pruefwinkel(i))
-        Erklaerung::Melden(Saetze::Vorbei, {Erklaerung::Zahl("station", i),
-                                            Erklaerung::Zahl("einheiten", zustand.Stationen[i].wartend)});
+        Erklaerung::Melden(Saetze::Vorbei,
+                           {Erklaerung::Zahl("station", i),
+                            Erklaerung::Zahl("einheiten", zustand.Stationen[i].wartend)});
     return;
   }
   Token_Zur_Station(s);

@@ -163,7 +163,8 @@ bool Daten_Takt() {
     z.bit = NaechstesBit(z.stopfen);
     z.neuesBit = false;
     if (!z.bit.Datenbit) Erklaerung::Melden(Saetze::Stopfbit, {Erklaerung::Zahl("wert", z.bit.Wert)});
-    if (z.bit.Datenbit) Erklaerung::Melden(Saetze::Datenbit, {Erklaerung::Zahl("wert", z.bit.Wert)});
+    if (z.bit.Datenbit)
+      Erklaerung::Melden(Saetze::Datenbit, {Erklaerung::Zahl("wert", z.bit.Wert)});
   }
   Takt t;
   t.wert = z.bit.Wert;
