@@ -56,6 +56,7 @@ struct Zustand {
   // Before a step back: the figure as far as the run had come.
   std::unique_ptr<Figur> frueher;
   std::string datei;  // --diagramm: written when a run ends
+  uint64_t aenderungen = 0;
 };
 Zustand zustand;
 
@@ -63,6 +64,7 @@ void Hoerer::Gemeldet(const Erklaerung::Ereignis& e) {
   // Live again after a step back: what follows is new.
   if (!e.wiederholt) zustand.frueher.reset();
   zustand.lauf.Melden(e);
+  ++zustand.aenderungen;
 }
 
 void Hoerer::LaufBeginnt(bool wiederholung) {
@@ -73,6 +75,7 @@ void Hoerer::LaufBeginnt(bool wiederholung) {
     z.frueher.reset();
   }
   z.lauf.Beginnen(z.item, z.name, z.einstellungen);
+  ++z.aenderungen;
 }
 
 }  // namespace
@@ -122,6 +125,8 @@ const Figur& Aktuell() {
 }
 
 const Figur* Frueher() { return zustand.frueher.get(); }
+
+uint64_t Aenderungen() { return zustand.aenderungen; }
 
 Figur Aus(int item, const std::vector<Erklaerung::Ereignis>& ereignisse, uint64_t cursor) {
   Lauf l;

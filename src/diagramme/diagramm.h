@@ -114,6 +114,9 @@ void Anfordern();
 void Freigeben();
 bool Aktiv();
 
+// Counts every change of the figure (an event heard, a run begun): a panel
+// redraws only when it moved on since its last frame.
+uint64_t Aenderungen();
 // The figure as it stands, its cursor at the current step.
 const Figur& Aktuell();
 // While a step back re-runs the visualisation, the figure as it was before
