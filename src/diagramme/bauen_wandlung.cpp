@@ -20,9 +20,9 @@ class Wandlung : public Bauer {
   void Anfang(Figur& f) override {
     f.titel = adu_ ? Sprache::Tr("Abtasten und Quantisieren")
                    : Sprache::Tr("Abtastwerte und die Kurve daraus");
-    f.bahnen = {{"", 0, kHoehe}, {Sprache::Tr("Fehler"), kFehlerOben - 0.2, kFehlerUnten + 0.2}};
+    f.bahnen = {{Sprache::Tr("Code"), 0, kHoehe},
+                {Sprache::Tr("Fehler"), kFehlerOben - 0.2, kFehlerUnten + 0.2}};
     for (int c = 50; c <= 250; c += 50) f.skala.push_back({Y(c), std::to_string(c)});
-    f.skala.push_back({0, Sprache::Tr("Code")});
     f.skala.push_back({kFehlerOben, adu_ ? "1" : "+½"});
     f.skala.push_back({kFehlerUnten, adu_ ? "0" : "-½"});
     f.zeitachse = Sprache::Tr("Schritt");
