@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "menus/menue.h"
 #include "shell/visualisations.h"
@@ -100,8 +99,8 @@ bool SameFile(const std::string& a, const std::string& b) {
   return fs::equivalent(a, b, ec) && !ec;
 }
 
-// --diagramm FILE.svg: a name on .svg that is not the script, the log, the
-// event file or a sample file, and not anything but a regular file.
+// --diagramm FILE.svg: a name on .svg that is not the script, the log or the
+// event file, not anything but a regular file, in a folder that is there.
 bool CheckDiagram(const Options& opt, std::string& error) {
   const std::string& d = opt.diagramm;
   if (d.empty()) return true;
@@ -110,20 +109,25 @@ bool CheckDiagram(const Options& opt, std::string& error) {
     error = Sprache::Trf("--diagramm erwartet einen Dateinamen auf .svg, nicht %1", {name});
     return false;
   }
+  // (A sample file has no .svg; the name already keeps them apart.)
   const bool andere = SameFile(d, opt.script) || SameFile(d, opt.log) || SameFile(d, opt.events) ||
-                      d == opt.log || d == opt.events || d == opt.record;
+                      d == opt.log || d == opt.events;
   const fs::path p(d);
-  static const std::regex sample("Datei[0-9]+");
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
   std::error_code ec;
   const fs::file_status st = fs::symlink_status(p, ec);
-  if (andere || (std::regex_match(p.filename().string(), sample) && SameFile(dir.string(), opt.dataDir))) {
+  if (andere) {
     error = Sprache::Trf("--diagramm %1 ist eine andere Datei des Laufs; sie bleibt unverändert",
                          {name});
     return false;
   }
   if (fs::exists(st) && !fs::is_regular_file(st)) {
     error = Sprache::Trf("--diagramm %1 ist keine gewöhnliche Datei", {name});
+    return false;
+  }
+  // Written when a run ends: its folder must be there from the start.
+  if (!fs::is_directory(dir, ec)) {
+    error = Sprache::Trf("--diagramm %1: das Verzeichnis dafür gibt es nicht", {name});
     return false;
   }
   return true;

@@ -401,13 +401,15 @@ TEST(Figuren, RefusedPathsAndNames) {
   for (const Fall& f : std::vector<Fall>{{{"--diagramm", (dir / "a.png").string()}},
                                          {{"--diagramm", skript.string()}},
                                          {{"--diagramm", dir.string() + "/x.svg/"}},
-                                         {{"--diagramm", (dir / "rechtdat/Datei3").string()}}}) {
+                                         {{"--events", (dir / "x.svg").string(), "--diagramm",
+                                           (dir / "x.svg").string()}},
+                                         {{"--diagramm", (dir / "fehlt/x.svg").string()}}}) {
     std::vector<std::string> args{"--headless", "--script", skript.string(), "--data-dir",
                                   (dir / "rechtdat").string()};
     args.insert(args.end(), f.args.begin(), f.args.end());
     shell::Options opt;
     std::string fehler;
-    EXPECT_FALSE(shell::ParseArgs(args, opt, fehler)) << f.args[1];
+    EXPECT_FALSE(shell::ParseArgs(args, opt, fehler)) << f.args.back();
     EXPECT_FALSE(fehler.empty());
   }
   // A directory named like a figure is not a regular file.
