@@ -103,7 +103,15 @@ void Zuruecksetzen() {
 }
 
 void Anfordern() {
-  if (zustand.nutzer++ == 0) Erklaerung::Anmelden(&zustand.hoerer);
+  Zustand& z = zustand;
+  if (z.nutzer++ > 0) return;
+  Erklaerung::Anmelden(&z.hoerer);
+  // Asked for in the middle of a run (the panel's key): what the run has
+  // reported so far, as far as the events are still kept.
+  if (z.item == 0 || Erklaerung::Ereignisse().empty()) return;
+  z.lauf.Beginnen(z.item, z.name, z.einstellungen);
+  for (const Erklaerung::Ereignis& e : Erklaerung::Ereignisse()) z.lauf.Melden(e);
+  ++z.aenderungen;
 }
 
 void Freigeben() {

@@ -109,7 +109,9 @@ void LaufVorbereiten(int item, const std::string& name, const std::string& einst
 void Zuruecksetzen();
 
 // The figure is built while at least one user wants it (the panel, a file):
-// the first user registers the listener, the last one removes it.
+// the first user registers the listener, the last one removes it. Asked for
+// while a run goes, the figure is first built from the events the run has
+// kept (Erklaerung::Ereignisse, the newest Behalten of them).
 void Anfordern();
 void Freigeben();
 bool Aktiv();

@@ -398,12 +398,12 @@ TEST(Figuren, RefusedPathsAndNames) {
   struct Fall {
     std::vector<std::string> args;
   };
-  for (const Fall& f : std::vector<Fall>{{{"--diagramm", (dir / "a.png").string()}},
-                                         {{"--diagramm", skript.string()}},
-                                         {{"--diagramm", dir.string() + "/x.svg/"}},
-                                         {{"--events", (dir / "x.svg").string(), "--diagramm",
-                                           (dir / "x.svg").string()}},
-                                         {{"--diagramm", (dir / "fehlt/x.svg").string()}}}) {
+  for (const Fall& f : std::vector<Fall>{
+           {{"--diagramm", (dir / "a.png").string()}},
+           {{"--diagramm", skript.string()}},
+           {{"--diagramm", dir.string() + "/x.svg/"}},
+           {{"--events", (dir / "x.svg").string(), "--diagramm", (dir / "x.svg").string()}},
+           {{"--diagramm", (dir / "fehlt/x.svg").string()}}}) {
     std::vector<std::string> args{"--headless", "--script", skript.string(), "--data-dir",
                                   (dir / "rechtdat").string()};
     args.insert(args.end(), f.args.begin(), f.args.end());
@@ -492,6 +492,35 @@ TEST(Raster, FollowsTheNewestStepsAndDrawsTheCursorThere) {
   // Scrolled back to the start, the band is in view again.
   const Diagramme::Ansicht zurueck{300, 400, 0, 1, false};
   EXPECT_EQ(Diagramme::Auslegen(f, zurueck).tStart, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The panel's key in the middle of a run: the figure comes from the events
+// the run has kept, and goes on with what it hears from then on.
+TEST(Figur, AskedForDuringARunItIsBuiltFromTheEventsKeptAndGoesOn) {
+  using Erklaerung::Zahl;
+  Diagramme::LaufVorbereiten(8, "Nachrichtenvermittlung", "");
+  Erklaerung::LaufBeginnen();
+  Erklaerung::Melden(kGesendet, {Zahl("knoten", 1), Zahl("naechster", 5), Zahl("nr", 4),
+                                 Zahl("quelle", 1), Zahl("von", 1)});
+  Erklaerung::Melden(kGespeichert,
+                     {Zahl("knoten", 5), Zahl("nr", 4), Zahl("quelle", 1), Zahl("von", 1)});
+  EXPECT_FALSE(Diagramme::Aktiv());
+  Diagramme::Anfordern();
+  EXPECT_EQ(Diagramme::Aktuell().Anzahl("weg"), 1u);
+  EXPECT_EQ(Diagramme::Aktuell().Anzahl("gespeichert"), 1u);
+  const uint64_t vorher = Diagramme::Aenderungen();
+  Erklaerung::Melden(kGesendet, {Zahl("knoten", 5), Zahl("naechster", 9), Zahl("nr", 4),
+                                 Zahl("quelle", 1), Zahl("von", 5)});
+  EXPECT_GT(Diagramme::Aenderungen(), vorher);
+  EXPECT_EQ(Diagramme::Aktuell().Anzahl("weg"), 2u);
+  EXPECT_EQ(Diagramme::Aktuell().Anzahl("gesendet"), 2u);
+  Diagramme::Freigeben();
+  EXPECT_FALSE(Diagramme::Aktiv());
+  Erklaerung::LaufBeginnen();
 }
 
 }  // namespace
