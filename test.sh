@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
-nl_install_missing "${NL_PACKAGES[@]}" xvfb xauth xdotool
+nl_install_missing "${NL_PACKAGES[@]}" xvfb xauth xdotool librsvg2-bin libxml2-utils
 
 # In CI every warning is an error.
 werror=OFF

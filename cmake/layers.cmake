@@ -108,6 +108,8 @@ if(EMSCRIPTEN)
   file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/nl_json/nlohmann SYMBOLIC)
   target_include_directories(nl_erklaerung SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/nl_json)
 endif()
+# The figures of the runs, built from the events beside the explanations.
+nl_layer(diagramme diagramme DEPS erklaerung)
 nl_layer(menus menus DEPS graphics pacing)
 nl_layer(tables tables DEPS graphics fonts)
 nl_layer(visual visual)
@@ -115,7 +117,7 @@ nl_layer(visual_sync visual/sync DEPS menus erklaerung visual)
 nl_layer(visual_switching visual/switching DEPS menus erklaerung visual)
 nl_layer(visual_netarch visual/netarch DEPS menus erklaerung visual)
 nl_layer(visual_conversion visual/conversion DEPS menus tables files erklaerung)
-nl_layer(shell shell DEPS visual_sync visual_switching visual_netarch visual_conversion)
+nl_layer(shell shell DEPS visual_sync visual_switching visual_netarch visual_conversion diagramme)
 
 # The entry files choose the backend and hand it to the shell; the headless
 # selection is a library of its own so that tests run scripts through it.

@@ -14,7 +14,7 @@ nl_build build/release -DCMAKE_BUILD_TYPE=Release -DNETZLABOR_TESTS=OFF -DNETZLA
 DATEN=$(mktemp -d)
 trap 'rm -rf "$DATEN"' EXIT
 mkdir -p docs
-rm -f docs/*.png
+rm -f docs/*.png docs/*.svg
 for demo in demos/*.txt; do
   rm -rf "$DATEN/rechtdat" "$DATEN/bilder"
   mkdir -p "$DATEN/bilder"
@@ -31,4 +31,4 @@ for demo in demos/*.txt; do
     cp "$bild" docs/
   done
 done
-echo "docs: $(ls docs/*.png | wc -l) pictures, $(du -sh docs | cut -f1)"
+echo "docs: $(ls docs/*.png | wc -l) pictures, $(ls docs/*.svg | wc -l) diagrams, $(du -sh docs | cut -f1)"

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "diagramme/diagramm.h"
 #include "platform/headless/headless.h"
 #include "platform/text/text.h"
 #include "shell/outputs.h"
@@ -70,17 +71,19 @@ bool ReadScript(const std::string& path, std::string& text, std::string& error) 
   return ok;
 }
 
-// The script's shots and recordings, once per name, as outputs in the
+// The script's shots, recordings and figures, once per name, as outputs in the
 // folder for the shots.
 void AddScriptOutputs(const headless::Script& script, const std::string& outDir,
                       std::vector<shell::Output>& outputs) {
   std::set<std::pair<headless::Kind, std::string_view>> names;
   for (const headless::Command& c : script.commands) {
-    if (c.kind != headless::Kind::Shot && c.kind != headless::Kind::Record) continue;
-    if (!names.emplace(c.kind, script.Name(c)).second) continue;
+    const char* what = c.kind == headless::Kind::Shot      ? shell::kBildschirmfoto
+                       : c.kind == headless::Kind::Record  ? shell::kAufnahme
+                       : c.kind == headless::Kind::Diagram ? shell::kDiagramm
+                                                           : nullptr;
+    if (what == nullptr || !names.emplace(c.kind, script.Name(c)).second) continue;
     const std::string name(script.Name(c));
-    outputs.push_back({c.kind == headless::Kind::Shot ? shell::kBildschirmfoto : shell::kAufnahme,
-                       outDir.empty() ? name : outDir + "/" + name, true});
+    outputs.push_back({what, outDir.empty() ? name : outDir + "/" + name, true});
   }
 }
 
@@ -111,7 +114,15 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
     return 2;
   }
   if (!opt.record.empty()) backend.RecordWholeRun(opt.record);
-  const int rc = shell::RunOn(opt, backend);  // 2: the event file failed, and said so
+  // The script's diagramm commands write the figure as it stands.
+  const bool diagramme = backend.WantsDiagrams();
+  if (diagramme) Diagramme::Anfordern();
+  backend.SetDiagramWriter([](const std::string& path, std::string& fehler) {
+    return Diagramme::SchreibeSvg(Diagramme::Aktuell(), path, fehler);
+  });
+  // 2: the event file failed, 1: a figure could not be written; each said so
+  const int rc = shell::RunOn(opt, backend);
+  if (diagramme) Diagramme::Freigeben();
   backend.StopRecording();  // also a script's recording without stop: nothing is lost
   if (!backend.LogOk()) {
     std::cerr << "netzlabor: "
@@ -122,6 +133,7 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
   }
   if (rc != 0) return rc;
   if (!backend.RecordingsOk()) return 1;  // the line on stderr came with the fault
+  if (!backend.DiagramsOk()) return 1;
   if (!backend.ShotsOk()) {
     std::cerr << "netzlabor: "
               << Sprache::Trf("Bildschirmfoto %1 ließ sich nicht schreiben (%2)",

@@ -29,7 +29,7 @@ struct Wert {
 constexpr Wert Zahl(const char* name, int32_t zahl) { return Wert{name, zahl, nullptr}; }
 constexpr Wert Text(const char* name, const char* text) { return Wert{name, 0, text}; }
 
-constexpr int MaxWerte = 8;
+constexpr int MaxWerte = 12;
 
 struct Ereignis {
   uint64_t schritt = 0;  // the step whose picture first shows it, from 1

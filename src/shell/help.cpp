@@ -118,6 +118,8 @@ std::string HelpText() {
   Zeilen(text, std::begin(kKopf), std::end(kKopf));
   text += Sprache::Tr("  --events DATEI        jedes Ereignis der Animationen als JSON-Objekt je Zeile");
   text += "\n";
+  text += Sprache::Tr("  --diagramm DATEI.svg  das Diagramm des Laufs als SVG, geschrieben am Ende eines Laufs");
+  text += "\n";
   text +=
       Sprache::Tr("  --start N             startet gleich nach dem Vorspann den Hauptmenüpunkt N:");
   text += "\n";

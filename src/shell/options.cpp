@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "menus/menue.h"
 #include "platform/text/text.h"
@@ -63,7 +64,10 @@ const OptionSpec kOptions[] = {
     {"--data-dir", nullptr, Takes::Text, 0, 0,
      [](Options& o, const std::string& t, long long) { o.dataDir = t; }},
     {"--seed", nullptr, Takes::Number, 0, 4294967295LL,
-     [](Options& o, const std::string&, long long n) { o.seed = static_cast<uint32_t>(n); }},
+     [](Options& o, const std::string&, long long n) {
+       o.seed = static_cast<uint32_t>(n);
+       o.seedGiven = true;
+     }},
     {"--start", nullptr, Takes::Number, FirstItem(), LastItem(),
      [](Options& o, const std::string&, long long n) { o.start = static_cast<int>(n); }},
     {"--scale", nullptr, Takes::Number, 1, 8,
@@ -82,12 +86,25 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string& t, long long) { o.record = t; }},
     {"--tempo", nullptr, Takes::Number, 2, 11,
      [](Options& o, const std::string&, long long n) { o.tempo = static_cast<int>(n); }},
+    {"--diagramm", nullptr, Takes::Text, 0, 0,
+     [](Options& o, const std::string& t, long long) { o.diagramm = t; }},
     {"--auswahl", nullptr, Takes::Text, 0, 0,
      [](Options& o, const std::string& t, long long) { o.auswahl = t; }},
     // --sprache de|en: checked in ParseOne, as its values are words.
     {"--sprache", nullptr, Takes::Text, 0, 0,
      [](Options& o, const std::string& t, long long) { o.sprache = Sprache::KennungAus(t); }},
 };
+
+// --diagramm FILE.svg: a name on .svg; where it may go is the outputs' rule.
+bool CheckDiagram(const Options& opt, std::string& error) {
+  const std::string& d = opt.diagramm;
+  if (d.empty()) return true;
+  if (d.size() <= 4 || d.compare(d.size() - 4, 4, ".svg") != 0) {
+    error = Sprache::Trf("--diagramm erwartet einen Dateinamen auf .svg, nicht %1", {Quote(d)});
+    return false;
+  }
+  return true;
+}
 
 // --record and --auswahl: what the other options allow.
 bool CheckPresets(const Options& opt, std::string& error) {
@@ -103,6 +120,7 @@ bool CheckPresets(const Options& opt, std::string& error) {
       return false;
     }
   }
+  if (!CheckDiagram(opt, error)) return false;
   if (opt.auswahl.empty()) return true;
   const Visualisation* v = FindVisualisation(opt.start);
   if (v == nullptr || v->menu == 0) {

@@ -15,6 +15,7 @@ struct Options {
   std::string script;         // headless script file
   std::string out = ".";      // where shots go
   uint32_t seed = 0;
+  bool seedGiven = false;  // --seed was on the command line
   std::string log;            // event log file, empty for none
   std::string events;         // --events: the explanations as JSON lines, empty for none
   std::string dataDir = "rechtdat";
@@ -28,6 +29,7 @@ struct Options {
   std::string record;         // headless: the whole run as a GIF, empty for none
   int tempo = 0;              // speed level 2..11 to start with, 0 for the usual
   std::string auswahl;        // chosen values of the started item's selection menu
+  std::string diagramm;       // --diagramm: the run's figure as SVG, empty for none
   std::optional<Sprache::Kennung> sprache;  // --sprache, none when not given
 };
 

@@ -16,6 +16,7 @@ namespace shell {
 const char* const kProtokoll = Sprache::TrNoop("Protokoll");
 const char* const kEreignisdatei = Sprache::TrNoop("Ereignisdatei");
 const char* const kAufnahme = Sprache::TrNoop("Aufnahme");
+const char* const kDiagramm = Sprache::TrNoop("Diagramm");
 const char* const kBildschirmfoto = Sprache::TrNoop("Bildschirmfoto");
 
 namespace {
@@ -184,6 +185,7 @@ std::vector<Output> OutputsOf(const Options& opt) {
   if (!opt.log.empty()) outputs.push_back({kProtokoll, opt.log});
   if (!opt.events.empty()) outputs.push_back({kEreignisdatei, opt.events});
   if (!opt.record.empty()) outputs.push_back({kAufnahme, opt.record});
+  if (!opt.diagramm.empty()) outputs.push_back({kDiagramm, opt.diagramm});
   return outputs;
 }
 

@@ -23,8 +23,9 @@ extern const char* const kProtokoll;
 extern const char* const kEreignisdatei;
 extern const char* const kAufnahme;
 extern const char* const kBildschirmfoto;
+extern const char* const kDiagramm;
 
-// The outputs the options name (--log, --events, --record); an option that
+// The outputs the options name (--log, --events, --record, --diagramm); an option that
 // writes a file adds its line here.
 std::vector<Output> OutputsOf(const Options& opt);
 

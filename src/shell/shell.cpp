@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <iostream>
 
+#include "diagramme/diagramm.h"
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
@@ -35,11 +36,25 @@ void DateiGewaehlt(int16_t menue, int16_t datei) {
                      {Erklaerung::Zahl("n", datei)});
 }
 
+// --diagramm: the figure of the run that ended; said once when it fails.
+void DiagrammSchreiben() {
+  std::string error;
+  if (Diagramme::AmEndeSchreiben(error) || state.diagrammFehler) return;
+  std::cerr << "netzlabor: " << error << "\n";
+  state.diagrammFehler = true;
+}
+
 void RunOnce(const Visualisation& v) {
   events::HideMouse();
   if (v.clearScreen) Grafik::LoescheBildschirm();
+  // The figure's settings say how to get the same run again.
+  std::string einstellungen = "--start " + std::to_string(v.item);
+  if (v.menu != 0 && !state.auswahl.empty()) einstellungen += " --auswahl " + state.auswahl;
+  einstellungen += " --tempo " + std::to_string(Vgeschw::zustand.stufe) + state.samen;
+  Diagramme::LaufVorbereiten(v.item, Sprache::Tr(v.name), einstellungen);
   RunStepped(v);
   events::ShowMouse();
+  DiagrammSchreiben();
   if (v.after != nullptr) v.after();
 }
 
@@ -220,6 +235,9 @@ int RunOn(const Options& opt, events::Backend& backend) {
   events::SetBackend(&backend);
   dauadu::SetzeDatenVerzeichnis(opt.dataDir);
   state = State{};
+  if (opt.seedGiven || opt.headless) state.samen = " --seed " + std::to_string(opt.seed);
+  Diagramme::Zuruecksetzen();
+  Diagramme::DateiAmEnde(opt.diagramm);
   if (!opt.auswahl.empty()) {
     const Visualisation* v = FindVisualisation(opt.start);
     std::string fehler;
@@ -233,6 +251,9 @@ int RunOn(const Options& opt, events::Backend& backend) {
   } catch (const events::ProgramClosed&) {
     // The window was closed or the script is used up: end as usual.
   }
+  // A run the closed window or the end of the script broke off.
+  DiagrammSchreiben();
+  Diagramme::DateiAmEnde("");
   Ende_System();
   Menue::Setze_Dateiwahl(nullptr);
   Erklaerung::StreifenAbmelden();
@@ -240,6 +261,7 @@ int RunOn(const Options& opt, events::Backend& backend) {
   const int rc = Erklaerung::JsonDateiOk() ? 0 : 2;
   Erklaerung::SchliesseJsonDatei();
   events::SetBackend(nullptr);
+  if (rc == 0 && state.diagrammFehler) return 1;
   return rc;
 }
 

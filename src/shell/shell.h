@@ -33,6 +33,8 @@ struct State {
   int16_t param = 0;
   std::vector<int16_t> voreinstellung;  // --auswahl: confirms the first pass at once
   std::string auswahl;                  // the values last confirmed, as --auswahl takes them
+  std::string samen;                    // " --seed N" of a run that was given one
+  bool diagrammFehler = false;          // --diagramm could not be written
 };
 extern State state;
 

@@ -40,7 +40,7 @@ std::vector<std::string> Shots(const std::string& text) {
   while (std::getline(in, zeile)) {
     std::istringstream z(zeile);
     std::string befehl, name;
-    if (z >> befehl >> name && befehl == "shot") shots.push_back(name);
+    if (z >> befehl >> name && (befehl == "shot" || befehl == "diagramm")) shots.push_back(name);
   }
   return shots;
 }
@@ -89,7 +89,7 @@ TEST(Demos, EveryDocsPictureComesFromADemo) {
   }
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(DocsDir(), ec)) {
-    if (e.path().extension() != ".png") continue;
+    if (e.path().extension() != ".png" && e.path().extension() != ".svg") continue;
     std::string name = e.path().filename().string();
     EXPECT_NE(std::find(alle.begin(), alle.end(), name), alle.end()) << "docs/" << name;
   }

@@ -296,6 +296,11 @@ TEST_F(Modelle, TokenBusPassesTheTokenAroundTheLogicalRingAndTheHolderSends) {
   // Whoever sends, has nothing, or finishes is the token holder; it sends what waits.
   for (const E& x : a.e) {
     if (x.art == "token") continue;
+    if (x.art == "erreicht") {  // the holder's frame reaches another station
+      EXPECT_EQ(x.fakt / 1000, x.z.at("sender")) << x.schritt;
+      EXPECT_NE(x.z.at("station"), x.z.at("sender")) << x.schritt;
+      continue;
+    }
     EXPECT_EQ(x.fakt / 1000, x.z.at("station")) << x.art << " " << x.schritt;
     if (x.art == "sendet") {
       EXPECT_EQ(x.fakt % 1000, x.z.at("einheiten"));
@@ -423,8 +428,14 @@ TEST_F(Modelle, UnequalClocksReportBitsTakenTwiceOrLost) {
       letztes = kanalbit;
     }
     std::vector<std::string> gemeldet;
-    for (const E& x : a.e) gemeldet.push_back(x.art);
+    int bits = 0;  // every bit that reaches the receiver is reported
+    for (const E& x : a.e)
+      if (x.art == "bit")
+        ++bits;
+      else
+        gemeldet.push_back(x.art);
     EXPECT_EQ(gemeldet, erwartet);
+    EXPECT_EQ(bits, kanalbit);
     const auto besondere = a.Von(f.art);
     ASSERT_GT(besondere.size(), 5u);
     EXPECT_NE(besondere[0].satz.find(f.satz), std::string::npos) << besondere[0].satz;
@@ -457,7 +468,7 @@ TEST_F(Modelle, SynchronReportsFlagsStuffedBitsAndResynchronisation) {
     if (zieht && zustand.kanal != kanal) schritte["nachsynchronisiert"].push_back(jetzt);
     if (neu) {
       gesendet.push_back(zustand.bit);
-      if (!zustand.bit.Datenbit) schritte["stopfbit"].push_back(davor);
+      schritte[zustand.bit.Datenbit ? "datenbit" : "stopfbit"].push_back(davor);
     }
     if (vorher != zustand.phase) {
       if (zustand.phase == Phase::startflagge) schritte["startflagge"].push_back(jetzt);
@@ -566,12 +577,16 @@ TEST_F(Modelle, TokenRingTokenCopiesRemovalAndFreeToken) {
   ASSERT_FALSE(folge.empty());
   std::vector<std::string> arten;
   for (const E& x : a.e) arten.push_back(x.art);
-  std::vector<std::string> erwartet{"token"};
+  // The free token passes stations 1 and 2, which have nothing to send.
+  std::vector<std::string> erwartet{"vorbei", "vorbei", "token"};
   erwartet.insert(erwartet.end(), folge.size(), "kopiert");
   erwartet.insert(erwartet.end(), {"entfernt", "frei"});
   EXPECT_EQ(arten, erwartet);
-  EXPECT_EQ(a.e[0].z.at("station"), 3);
-  EXPECT_EQ(a.e[0].z.at("einheiten"), 40);
+  EXPECT_EQ(a.e[0].z.at("station"), 1);
+  EXPECT_EQ(a.e[1].z.at("station"), 2);
+  EXPECT_EQ(a.e[1].z.at("einheiten"), 0);
+  EXPECT_EQ(a.e[2].z.at("station"), 3);
+  EXPECT_EQ(a.e[2].z.at("einheiten"), 40);
   const auto kopiert = a.Von("kopiert");
   for (size_t k = 0; k < folge.size(); ++k) {
     EXPECT_EQ(kopiert[k].z.at("station"), folge[k]);

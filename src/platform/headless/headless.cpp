@@ -184,6 +184,18 @@ void HeadlessBackend::Deliver() {
         scripted_.Stop(now_);
         Log("stop");
         break;
+      case Kind::Diagram: {
+        std::string name(script_.Name(c));
+        std::string path = outDir_.empty() ? name : outDir_ + "/" + name;
+        std::string error;
+        const bool ok = diagramWriter_ && diagramWriter_(path, error);
+        if (!ok) {
+          if (diagramsOk_ && !error.empty()) std::cerr << "netzlabor: " << error << "\n";
+          diagramsOk_ = false;
+        }
+        Log("diagramm " + name + (ok ? "" : " failed"));
+        break;
+      }
       case Kind::Shot: {
         Capture();  // the recording shows what the shot shows
         std::string name(script_.Name(c));
@@ -200,6 +212,12 @@ void HeadlessBackend::Deliver() {
       }
     }
   }
+}
+
+bool HeadlessBackend::WantsDiagrams() const {
+  for (const Command& c : script_.commands)
+    if (c.kind == Kind::Diagram) return true;
+  return false;
 }
 
 void HeadlessBackend::Capture() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,14 @@ class HeadlessBackend : public events::Backend {
   bool Recording() const { return whole_.Running() || scripted_.Running(); }
   // False once a recording failed.
   bool RecordingsOk() const { return whole_.Ok() && scripted_.Ok(); }
+  // The script's diagramm NAME.svg: the program writes its figure to the
+  // path (false with a message when it cannot). Without a writer the
+  // command fails.
+  using DiagramWriter = std::function<bool(const std::string& path, std::string& error)>;
+  void SetDiagramWriter(DiagramWriter w) { diagramWriter_ = std::move(w); }
+  // Whether the script asks for diagrams at all.
+  bool WantsDiagrams() const;
+  bool DiagramsOk() const { return diagramsOk_; }
 
  private:
   void Advance(uint64_t ms);
@@ -84,6 +93,8 @@ class HeadlessBackend : public events::Backend {
   gif::Recording whole_{[](const std::string& path) { return text::Quote(path); }, nullptr, false};
   gif::Recording scripted_{[](const std::string& path) { return text::Quote(path); }, nullptr,
                            false};
+  DiagramWriter diagramWriter_;
+  bool diagramsOk_ = true;
 };
 
 // For tests: parses a script text, installs a headless backend for it with

@@ -209,6 +209,25 @@ bool NamedFile(Parser& p, const Words& w, Kind kind) {
   return true;
 }
 
+// diagramm NAME.svg: the figure of the run as it stands, into the output folder.
+bool Diagram(Parser& p, const Words& w) {
+  if (w[1].size() > MaxNameBytes) {
+    p.message = Trf("der Name des Diagramms %1 ist länger als %2 Bytes",
+                    {Quote(w[1]), std::to_string(MaxNameBytes)});
+    return false;
+  }
+  if (!FileNameOk(w[1], ".svg")) {
+    p.message = Trf("der Name des Diagramms %1 muss ein einfacher Dateiname auf .svg sein (ohne "
+                    "'/', '\\' und '..')",
+                    {Quote(w[1])});
+    return false;
+  }
+  Command c = p.At();
+  c.kind = Kind::Diagram;
+  p.Add(c, w[1]);
+  return true;
+}
+
 struct CommandSpec {
   const char* name;
   size_t arguments;
@@ -231,6 +250,7 @@ constexpr CommandSpec kCommands[] = {
      }},
     {"shot", 1, [](Parser& p, const Words& w) { return NamedFile(p, w, Kind::Shot); }},
     {"record", 1, [](Parser& p, const Words& w) { return NamedFile(p, w, Kind::Record); }},
+    {"diagramm", 1, Diagram},
     {"stop", 0,
      [](Parser& p, const Words&) {
        p.recordLine = 0;

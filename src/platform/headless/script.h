@@ -12,10 +12,10 @@ namespace headless {
 
 // Scripts larger than this are refused.
 constexpr size_t MaxScriptBytes = 16u * 1024u * 1024u;
-// Longest shot or recording name.
+// Longest shot, recording or diagram name.
 constexpr size_t MaxNameBytes = 255;
 
-enum class Kind : uint8_t { Key, ExtendedKey, Press, Release, Move, Shot, Record, Stop };
+enum class Kind : uint8_t { Key, ExtendedKey, Press, Release, Move, Shot, Record, Stop, Diagram };
 
 // One scripted event at its virtual time. Kept small: a long script of key
 // lines holds millions of them.

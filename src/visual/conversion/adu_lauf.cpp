@@ -27,8 +27,14 @@ void Abtasten() {
                    Grafik::leer, false);
   const int32_t q = AduCode(y);
   z.Werte.push_back(static_cast<int16_t>(y));
-  Erklaerung::Melden(Abgetastet, {Erklaerung::Zahl("k", static_cast<int32_t>(z.Werte.size())),
-                                  Erklaerung::Zahl("wert", y), Erklaerung::Zahl("code", q)});
+  // For a figure: where and how wide the sample is, the amplitude of code
+  // 255, and the curve at a third and two thirds of the way to the next one.
+  using Erklaerung::Zahl;
+  Erklaerung::Melden(Abgetastet, {Zahl("k", static_cast<int32_t>(z.Werte.size())),
+                                  Zahl("wert", y), Zahl("code", q), Zahl("zeit", z.Aktuell),
+                                  Zahl("breite", z.Breite), Zahl("hoehe", z.Hoehe),
+                                  Zahl("kurve1", Polynom(z.Aktuell + z.Breite / 3)),
+                                  Zahl("kurve2", Polynom(z.Aktuell + 2 * z.Breite / 3))});
   z.Zeile->dez.wrd = Rechtsbuendig3(q);
   z.Zeile->bin.wrd = Binaer(q);
   Tabellen::ZeilenAusgabe(&z.Zeile->dez);

@@ -82,8 +82,16 @@ bool DAU_Schritt(int32_t i, int32_t anzahl, bool ausDatei) {
   }
   const int32_t y = Polynom(w * i + 1);
   DAU_Zeile(y);
-  Erklaerung::Melden(Saetze::Gesetzt, {Erklaerung::Zahl("k", i + 1), Erklaerung::Zahl("wert", y),
-                                       Erklaerung::Zahl("code", DauCode(y))});
+  // For a figure: the interval, the sample held at its start, the amplitude
+  // of code 255 and the curve at a third and two thirds of the interval.
+  using Erklaerung::Zahl;
+  const int32_t probe = ausDatei ? (static_cast<size_t>(i) < z.Werte.size() ? z.Werte[i] : y)
+                                 : Polynom(w * i + 1);
+  Erklaerung::Melden(Saetze::Gesetzt,
+                     {Zahl("k", i + 1), Zahl("wert", y), Zahl("code", DauCode(y)),
+                      Zahl("zeit", w * i), Zahl("breite", w), Zahl("hoehe", z.Hoehe),
+                      Zahl("probe", probe), Zahl("kurve1", Polynom(w * i + w / 3)),
+                      Zahl("kurve2", Polynom(w * i + 2 * w / 3))});
   int32_t vorher = Polynom(w * i);
   for (int32_t x = w * i; x <= w * (i + 1); ++x) {
     int32_t naechster = Polynom(x + 1);

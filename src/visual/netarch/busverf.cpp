@@ -118,9 +118,13 @@ void Bewege_Waagrecht(Signalrec* s, int16_t d) {
 void Bewege_Hoch(Signalrec* s) {
   if (s->kopf_laeuft) {
     --s->kopf_y;
-    if (Station_An_Y(s->kopf_y))
+    if (Station_An_Y(s->kopf_y)) {
       s->kopf_laeuft = false;
-    else
+      for (int16_t i = 1; i <= 4; ++i)
+        if (zustand.Stationen[i].x == s->kopf_x)
+          Erklaerung::Melden(Saetze::Erreicht, {Erklaerung::Zahl("sender", s->station),
+                                                Erklaerung::Zahl("station", i)});
+    } else
       Grafik::Linie(s->kopf_x - 10, s->kopf_y, s->kopf_x + 10, s->kopf_y, weiss);
   }
   if (s->schwanz_laeuft) {

@@ -18,8 +18,11 @@ inline constexpr Art Stoersignal{"stoersignal", "Störsignal: alle Stationen bre
 inline constexpr Art Backoff{"backoff",
     "Backoff: DEE {erster} sendet zuerst, DEE {zweiter} wartet"};
 inline constexpr Art Wiederholt{"wiederholt", "DEE {station} wiederholt die Sendung"};
+inline constexpr Art Chance{"chance",
+    "DEE {station} zieht {los} von 0, 1, 2: nur mit 1 darf sie jetzt senden"};
 inline constexpr Art Empfangen{"empfangen",
     "Rahmen von DEE {station} von allen Stationen empfangen"};
+inline constexpr Art Erreicht{"erreicht", "Das Signal von DEE {sender} erreicht DEE {station}"};
 // Token-Bus
 inline constexpr Art Token{"token", "Token geht von DEE {von} an DEE {nach}"};
 inline constexpr Art Sendet{"sendet",
@@ -31,6 +34,8 @@ inline constexpr Art RingToken{"token",
 inline constexpr Art Kopiert{"kopiert", "DEE {station} kopiert den Rahmen von DEE {sender}"};
 inline constexpr Art Entfernt{"entfernt", "DEE {station} nimmt ihren Rahmen vom Ring"};
 inline constexpr Art TokenFrei{"frei", "DEE {station} gibt das Token wieder frei"};
+inline constexpr Art Vorbei{"vorbei",
+    "Das freie Token läuft an DEE {station} vorbei: {einheiten} Einheiten sind weniger als 35"};
 }  // namespace Saetze
 
 }  // namespace Busverf

@@ -50,7 +50,10 @@ void Wiederholen() {
   }
   zustand.nach_Kollision = false;
   events::Randomize();
-  if (events::Random(3) == 1 && zustand.Stationen[b].wartend > 0) {
+  const int32_t los = events::Random(3);
+  Erklaerung::Melden(Saetze::Chance, {Erklaerung::Zahl("station", b), Erklaerung::Zahl("los", los),
+                                      Erklaerung::Zahl("wartend", zustand.Stationen[b].wartend)});
+  if (los == 1 && zustand.Stationen[b].wartend > 0) {
     Erklaerung::Melden(Saetze::Wiederholt, {Erklaerung::Zahl("station", b)});
     Station_Zeichnen(b, true);
     Sendung_Starten(b);
@@ -166,7 +169,12 @@ void Kollision_Pruefen() {
 }
 
 void Kollision_Behandeln(int16_t a, int16_t b) {
-  Erklaerung::Melden(Saetze::Kollision, {Erklaerung::Zahl("a", a), Erklaerung::Zahl("b", b)});
+  // Where the two fronts met on the bus.
+  Signalrec* p = nullptr;
+  Signalrec* r = nullptr;
+  const int32_t x = Kollision_Finden(p, r) ? p->kopf_x : 0;
+  using Erklaerung::Zahl;
+  Erklaerung::Melden(Saetze::Kollision, {Zahl("a", a), Zahl("b", b), Zahl("x", x)});
   zustand.nach_Kollision = true;
   // The station with more data to send goes first; on a tie, a.
   const Stationsrec& sa = zustand.Stationen[a];

@@ -223,7 +223,14 @@ int16_t Ring_Sender() {
 
 void Ring_Pruefen() {
   const int16_t s = Ring_Sender();
-  if (s == 0) return;
+  if (s == 0) {
+    for (int16_t i = 1; i <= 4; ++i)
+      if (zustand.Winkel == Pruefwinkel(i))
+        Erklaerung::Melden(Saetze::Vorbei,
+                           {Erklaerung::Zahl("station", i),
+                            Erklaerung::Zahl("einheiten", zustand.Stationen[i].wartend)});
+    return;
+  }
   Token_Zur_Station(s);
   Erklaerung::Melden(Saetze::RingToken, {Erklaerung::Zahl("station", s),
                                          Erklaerung::Zahl("einheiten", zustand.Stationen[s].wartend)});

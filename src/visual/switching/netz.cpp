@@ -80,7 +80,8 @@ void Erklaeren(Ereignisart art, int16_t knoten, const Nachrec& u, int16_t versuc
   Erklaerung::Melden(*a, {Zahl("knoten", knoten), Text("ort", Saetze::Ort(knoten)),
                           Text("einheit", einheit), Zahl("nr", gemeint->zeichen),
                           Zahl("quelle", gemeint->quelle), Zahl("ziel", gemeint->ziel),
-                          Zahl("naechster", u.naechster), Text("nach", Saetze::Ort(u.naechster))});
+                          Zahl("naechster", u.naechster), Text("nach", Saetze::Ort(u.naechster)),
+                          Zahl("von", u.ort)});
 }
 
 void Protokollieren(Ereignisart art, int16_t knoten, const Nachrec& u, int16_t versuch = 0) {

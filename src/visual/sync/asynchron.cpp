@@ -106,7 +106,16 @@ void Rahmenstart() {
   z.eintrag = 1;
   z.phase = Phase::senden;
   Klein(MarkerX(1), 225, Grafik::gelb, "^");
-  Erklaerung::Melden(Saetze::Startbit, {});
+  // The frame as it goes on the line: data bits first to last, the parity
+  // bit (-1 for none), the stop bits.
+  int32_t daten = 0;
+  for (int16_t i = 0; i < z.n; ++i) daten |= (z.rahmen[i + 1].Wert & 1) << i;
+  const int32_t paritaet = z.paritaet == 'N' ? -1 : z.rahmen[z.n + 1].Wert;
+  using Erklaerung::Zahl;
+  Erklaerung::Melden(Saetze::Startbit,
+                     {Zahl("daten", daten), Zahl("n", z.n), Zahl("paritaetsbit", paritaet),
+                      Zahl("stoppbits", z.stoppbits), Zahl("periode", z.P),
+                      Zahl("laufzeit", Abgriff)});
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ using Erklaerung::Art;
 constexpr Art Abgetastet{"abgetastet", "Empfänger tastet ab: {wert}"};
 constexpr Art Doppelt{"doppelt", "Bit {wert} doppelt gelesen: der Empfänger taktet zu schnell"};
 constexpr Art Verloren{"verloren", "Ein Bit verloren: der Empfänger taktet zu langsam"};
+constexpr Art Bit{"bit", "Das Bit {wert} des Senders erreicht den Empfänger"};
 }  // namespace Saetze
 
 // The value the receiver took last, -1 for none yet.
@@ -97,7 +98,12 @@ bool OhnesynchronTakt() {
   Zustand& z = zustand;
   Vgeschw::Warte_Zeit();
   WechselSchritt(z.sender, z.umschalter);
+  const Kanalwert vorher = z.kanal;
   ZeichneLeitung(Grenze, z.sender, z.kanal, true);
+  // The sender alternates, so every bit that reaches the tap changes it.
+  if (z.kanal != vorher && z.kanal.Datenbit)
+    Erklaerung::Melden(Saetze::Bit, {Erklaerung::Zahl("wert", z.kanal.Wert),
+                                     Erklaerung::Zahl("bitlaenge", Bitlaenge)});
   int16_t unbenutzt = 0;
   EmpfangsSchritt(z.periode, z.empfaenger, z.kanal, 0, false, unbenutzt);
   Abtastung_Erklaeren();

@@ -67,6 +67,10 @@ Bit NaechstesBit(Stopfen& s, const std::function<uint8_t()>& zufall = Zufallsbit
 
 constexpr std::array<uint8_t, 8> Flagge = {0, 1, 1, 1, 1, 1, 1, 0};
 
+// Steps from the sender's newest cell to the tap of the channel (x 350 on
+// cells of 10 units): a bit sent in step s reaches the receiver in s + 35.
+constexpr int16_t Abgriff = 35;
+
 // ---- Asynchron ----
 
 struct Eintrag {

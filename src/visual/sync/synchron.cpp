@@ -26,6 +26,7 @@ constexpr Art Nachsynchronisiert{"nachsynchronisiert",
     "Wechsel auf der Leitung: Empfänger synchronisiert seinen Takt"};
 constexpr Art Stoppflagge{"stoppflagge", "Sender schließt mit der Stoppflagge 01111110"};
 constexpr Art Ende{"ende", "Übertragung beendet: die Leitung ist wieder frei"};
+constexpr Art Datenbit{"datenbit", "Sender legt das Datenbit {wert} auf die Leitung"};
 }  // namespace Saetze
 
 void Schritt(uint8_t wert, bool datenbit, uint8_t art, bool nachziehen) {
@@ -137,7 +138,8 @@ bool Leerlauf_Takt() {
   if (z.aktion == Menue::Synchronknopf::Startbyte && BitEnde()) {
     z.phase = Phase::startflagge;
     z.flaggenbit = 1;
-    Erklaerung::Melden(Saetze::Startflagge, {});
+    Erklaerung::Melden(Saetze::Startflagge, {Erklaerung::Zahl("periode", SenderPeriode),
+                                             Erklaerung::Zahl("laufzeit", Abgriff)});
   }
   return true;
 }
@@ -160,8 +162,9 @@ bool Daten_Takt() {
   if (z.neuesBit) {
     z.bit = NaechstesBit(z.stopfen);
     z.neuesBit = false;
-    if (!z.bit.Datenbit)
-      Erklaerung::Melden(Saetze::Stopfbit, {Erklaerung::Zahl("wert", z.bit.Wert)});
+    if (!z.bit.Datenbit) Erklaerung::Melden(Saetze::Stopfbit, {Erklaerung::Zahl("wert", z.bit.Wert)});
+    if (z.bit.Datenbit)
+      Erklaerung::Melden(Saetze::Datenbit, {Erklaerung::Zahl("wert", z.bit.Wert)});
   }
   Takt t;
   t.wert = z.bit.Wert;
@@ -173,7 +176,8 @@ bool Daten_Takt() {
     if (z.aktion == Menue::Synchronknopf::Stoppbyte) {
       z.phase = Phase::stoppflagge;
       z.flaggenbit = 1;
-      Erklaerung::Melden(Saetze::Stoppflagge, {});
+      Erklaerung::Melden(Saetze::Stoppflagge, {Erklaerung::Zahl("periode", SenderPeriode),
+                                               Erklaerung::Zahl("laufzeit", Abgriff)});
     } else {
       z.neuesBit = true;
     }

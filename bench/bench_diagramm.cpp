@@ -1,0 +1,134 @@
+// What building the diagram costs: every visualisation headless at the top
+// speed level, with the parameters its selection menu offers first. A run
+// without any listener gives the CPU time of a step; the same run's events,
+// kept, are then built into the figure again and again, which gives the
+// figure's CPU time per step, also as a share of a step (on a machine
+// shared with other work the two runs' difference alone is mostly noise).
+//   build/.../bench/bench_diagramm [--benchmark_filter=Multi]
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "diagramme/diagramm.h"
+#include "erklaerung/erklaerung.h"
+#include "graphics/grafik.h"
+#include "menus/menue.h"
+#include "platform/events/events.h"
+#include "pacing/vgeschw.h"
+#include "platform/headless/headless.h"
+#include "shell/shell.h"
+#include "shell/visualisations.h"
+
+namespace {
+
+double CpuSekunden() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct Messung {
+  uint64_t grenze = 0;
+  uint64_t schritte = 0;
+};
+Messung messung;
+
+void Haken() {
+  if (++messung.schritte >= messung.grenze) throw events::ProgramClosed{};
+}
+
+void Vorgaben(int16_t k) {
+  if (k == 0) return;
+  Menue::Init_Auswahl(k);
+  int16_t id = k;
+  Menue::Auswahlmenue(id);
+}
+
+// Keeps the run's events.
+class Sammler : public Erklaerung::Zuhoerer {
+ public:
+  std::vector<Erklaerung::Ereignis> e;
+  void Gemeldet(const Erklaerung::Ereignis& x) override { e.push_back(x); }
+};
+Sammler sammler;
+
+// One run until `grenze` steps; its events kept when asked.
+void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs, bool sammeln) {
+  const shell::Visualisation& v = *shell::FindVisualisation(punkt);
+  const std::string wahl = punkt == 15 ? "key Right\nkey Return\n" : "key Return\n";
+  headless::Session s(
+      std::string(v.menu ? wahl : "") + "wait " + std::to_string(virtuelleMs) + "\n", ".", 1);
+  Grafik::Graf_Auf();
+  Menue::Init_menue();
+  Menue::Init_Auswahl(1);
+  events::InitEvents();
+  for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
+  Vorgaben(v.menu);
+  messung.grenze = grenze;
+  Vgeschw::zustand.haken = Haken;
+  if (sammeln) {
+    sammler.e.clear();
+    Erklaerung::Anmelden(&sammler);
+  }
+  Erklaerung::LaufBeginnen();
+  try {
+    events::HideMouse();
+    if (v.clearScreen) Grafik::LoescheBildschirm();
+    v.run();
+  } catch (const events::ProgramClosed&) {}
+  Vgeschw::zustand.haken = nullptr;
+  if (sammeln) Erklaerung::Abmelden(&sammler);
+  shell::EndModules();
+}
+
+void BM_Diagramm(benchmark::State& state) {
+  const int punkt = static_cast<int>(state.range(0));
+  const bool wandlung = punkt >= 14;
+  const uint64_t grenze = wandlung ? UINT64_MAX : 20000, ms = wandlung ? 70000 : 3600000;
+  messung = Messung{};
+  double t0 = CpuSekunden();
+  EinLauf(punkt, grenze, ms, false);
+  const double schritt = (CpuSekunden() - t0) / static_cast<double>(messung.schritte);
+  messung = Messung{};
+  EinLauf(punkt, grenze, ms, true);
+  const uint64_t schritte = messung.schritte;
+  double bauen = 0;
+  size_t elemente = 0;
+  for (auto _ : state) {
+    t0 = CpuSekunden();
+    const Diagramme::Figur f = Diagramme::Aus(punkt, sammler.e, schritte);
+    bauen += CpuSekunden() - t0;
+    elemente = f.elemente.size();
+  }
+  const double proSchritt =
+      bauen / static_cast<double>(state.iterations()) / static_cast<double>(schritte);
+  state.counters["us_per_step"] = benchmark::Counter(schritt * 1e6);
+  state.counters["us_diagram_per_step"] = benchmark::Counter(proSchritt * 1e6);
+  state.counters["cost_percent"] = benchmark::Counter(proSchritt / schritt * 100.0);
+  state.counters["events_per_step"] =
+      benchmark::Counter(static_cast<double>(sammler.e.size()) / static_cast<double>(schritte));
+  state.counters["elements_per_step"] =
+      benchmark::Counter(static_cast<double>(elemente) / static_cast<double>(schritte));
+}
+
+std::string Name(const shell::Visualisation& v) {
+  std::string demo = v.demo;
+  size_t slash = demo.rfind('/'), dot = demo.rfind('.');
+  return demo.substr(slash + 1, dot - slash - 1);
+}
+
+const bool registriert = [] {
+  for (const shell::Visualisation& v : shell::Visualisations())
+    benchmark::RegisterBenchmark(("BM_Diagramm/" + Name(v)).c_str(), BM_Diagramm)
+        ->Arg(v.item)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+  return true;
+}();
+
+}  // namespace
