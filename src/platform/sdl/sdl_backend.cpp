@@ -117,9 +117,11 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
   b->smooth_ = options.smooth;
   b->strip_ = options.strip;
   Screen screen = QueryScreen();
-  int scale = StartScale(screen, b->strip_);
+  int blockH = PictureH + (b->strip_ ? StripH : 0);
+  Size size = StartSize(screen, b->strip_);
   if (options.scale > 0) {
-    scale = FitScale(options.scale, screen, b->strip_);
+    const int scale = FitScale(options.scale, screen, b->strip_);
+    size = {PictureW * scale, blockH * scale};
     if (scale < options.scale)
       std::fprintf(stderr, "netzlabor: %s\n",
                    Trf("--scale %1 passt nicht auf den Bildschirm (%2 x %3); das Fenster nimmt "
@@ -128,12 +130,9 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
                         std::to_string(screen.h), std::to_string(scale)})
                        .c_str());
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  b->fullscreen_ = options.fullscreen;
-  int blockH = PictureH + (b->strip_ ? StripH : 0);
-  b->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                PictureW * scale, blockH * scale, flags);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  b->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                                size.h, flags);
   if (b->window_) {
     SDL_SetWindowMinimumSize(b->window_, PictureW / 2, blockH / 2);
     SetWindowIcon(b->window_);
@@ -147,6 +146,9 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
   }
   // after the renderer: it may have made the window anew
   WatchWindow(b->window_);
+  // Full screen as F11 makes it, also where no window manager would act on
+  // the window's flag.
+  if (options.fullscreen) b->ToggleFullscreen();
   // The system pointer stays visible: unlike a drawn one, it cannot be
   // overdrawn, and the bar is to be clicked during the animations.
   SDL_ShowCursor(SDL_ENABLE);
@@ -218,7 +220,7 @@ void SdlBackend::PresentIfDue(bool force) {
 Layout SdlBackend::CurrentLayout() {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  return Arrange(ow, oh, strip_, smooth_);
+  return Arrange(ow, oh, strip_, smooth_, fullscreen_);
 }
 
 void SdlBackend::Render() {
@@ -274,7 +276,7 @@ bool SdlBackend::MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy) {
   // window points to output pixels (they differ on high-density screens)
   int64_t px = static_cast<int64_t>(wx) * ow / ww;
   int64_t py = static_cast<int64_t>(wy) * oh / wh;
-  Rect d = Arrange(ow, oh, strip_, smooth_).picture;
+  Rect d = Arrange(ow, oh, strip_, smooth_, fullscreen_).picture;
   int w = std::max(1, bgi::FrameWidth()), h = std::max(1, bgi::FrameHeight());
   int64_t x = d.w > 0 ? (px - d.x) * w / d.w : 0;
   int64_t y = d.h > 0 ? (py - d.y) * h / d.h : 0;

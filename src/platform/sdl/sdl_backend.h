@@ -50,6 +50,7 @@ class SdlBackend : public events::Backend {
 
   // For tests and tools: how often a frame was presented.
   uint64_t Presents() const { return presents_; }
+  SDL_Window* Window() const { return window_; }
   void ToggleFullscreen();
   void ToggleStrip();
 
