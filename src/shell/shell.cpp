@@ -196,7 +196,7 @@ int RunOn(const Options& opt, events::Backend& backend) {
       return 2;
     }
   }
-  Erklaerung::StreifenAnmelden(events::SetStripLine);
+  Erklaerung::StreifenAnmelden();
   Menue::Setze_Dateiwahl(DateiGewaehlt);
   events::ResetState();
   events::SetBackend(&backend);

@@ -161,24 +161,22 @@ TEST(Layout, StartAndRequestedScalesFitTheScreen) {
   }
 }
 
-TEST(Strip, DrawsBothLinesInTheirColoursWithTheConsoleFont) {
+TEST(Strip, DrawsItsLinesInTheirColoursWithTheConsoleFont) {
   uint32_t palette[16];
   for (int i = 0; i < 16; ++i) palette[i] = 0xFF000000u | static_cast<uint32_t>(i);
-  sdl::StripText t;
-  t.text[0] = "Aü";
-  t.colour[0] = 14;
-  t.text[1] = std::string(100, 'W');  // beyond the width: cut
-  t.colour[1] = 12;
-  std::vector<uint32_t> px(sdl::StripW * sdl::StripH, 0x12345678u);
-  sdl::DrawStrip(t, palette, px.data(), sdl::StripW);
-  auto at = [&](int x, int y) { return px[static_cast<size_t>(y * sdl::StripW + x)] & 0xFF; };
-  for (int x = 0; x < sdl::StripW; ++x) EXPECT_EQ(at(x, 0), sdl::StripRuleColour);
+  const sdl::StripPlan plan = sdl::PlanStrip(640, 22, 1, 2);
+  std::vector<events::StripLineText> t = {{"Aü", 14, 0, 0}, {std::string(100, 'W'), 12, 0, 0}};
+  std::vector<uint32_t> px(static_cast<size_t>(plan.w * plan.h), 0x12345678u);
+  sdl::DrawStrip(t, "", palette, plan, px.data(), plan.w);
+  auto at = [&](int x, int y) { return px[static_cast<size_t>(y * plan.w + x)] & 0xFF; };
+  for (int x = 0; x < plan.w; ++x) EXPECT_EQ(at(x, 0), events::StripRuleColour);
   // every glyph pixel in its colour, all else black
   auto pruefe = [&](int line, uint8_t c437, int col, uint32_t colour) {
     const uint8_t* g = fonts::BitmapGlyph(c437);
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 8; ++c) {
-        int x = sdl::StripTextX + col * 8 + c, y = sdl::StripLineY[line] + r;
+        int x = events::StripTextLeft + col * 8 + c;
+        int y = events::StripTopRow + line * events::StripLineStep + r;
         ASSERT_EQ(at(x, y), (g[r] & (0x80 >> c)) ? colour : 0u) << line << " " << col;
       }
   };
@@ -187,8 +185,48 @@ TEST(Strip, DrawsBothLinesInTheirColoursWithTheConsoleFont) {
   pruefe(0, ' ', 2, 0);
   pruefe(1, 'W', 0, 12);
   pruefe(1, 'W', 77, 12);
-  for (int y = 1; y < sdl::StripH; ++y)
-    for (int x = sdl::StripTextX + 78 * 8; x < sdl::StripW; ++x) ASSERT_EQ(at(x, y), 0u);
+  for (int y = 1; y < plan.h; ++y)
+    for (int x = events::StripTextLeft + 78 * 8; x < plan.w; ++x) ASSERT_EQ(at(x, y), 0u);
+  // a count at the end of its line, the status at the right end of the first
+  t[1] = {"Kollision", 12, 0, 3};
+  sdl::DrawStrip(t, "Schritt 80 (Pause)", palette, plan, px.data(), plan.w);
+  pruefe(1, '+', 10, 12);
+  pruefe(1, '3', 11, 12);
+  pruefe(0, ')', 77, events::StripStatusColour);
+  pruefe(0, 'S', 78 - 18, events::StripStatusColour);
+}
+
+// The strip takes the picture's scale while its lines fit, a smaller font
+// when more lines need the room, and as many lines as fit at the smallest.
+TEST(Strip, PlanFitsTheLinesIntoTheRoom) {
+  struct Fall {
+    int w, h, scale;
+    size_t lines;
+    sdl::StripPlan plan;
+  };
+  const Fall faelle[] = {
+      {640, 22, 1, 2, {1, 640, 22, 2}},
+      {1280, 44, 2, 2, {2, 640, 22, 2}},
+      {1280, 44, 2, 4, {1, 1280, 44, 4}},
+      {1280, 44, 2, 6, {1, 1280, 44, 4}},
+      {1280, 44 + 76, 2, 6, {2, 640, 60, 6}},  // the black below the picture counts
+      {640, 22, 1, 5, {1, 640, 22, 2}},
+  };
+  for (const Fall& f : faelle)
+    EXPECT_EQ(sdl::PlanStrip(f.w, f.h, f.scale, f.lines), f.plan) << f.w << "x" << f.h << " " << f.lines;
+}
+
+// Full screen hides the title: its step counter and the recording come into
+// the strip.
+TEST(Strip, StatusHoldsTheStepCounterAndTheRecording) {
+  events::SetTitlePart(events::TitlePart::Step, "Schritt 140 (Pause)");
+  EXPECT_EQ(sdl::StatusText(), "Schritt 140 (Pause)");
+  events::SetTitlePart(events::TitlePart::Recording, "Aufnahme läuft – Umschalt+F12 beendet");
+  EXPECT_EQ(sdl::StatusText(), "Schritt 140 (Pause) · Aufnahme");
+  events::SetTitlePart(events::TitlePart::Step, "");
+  EXPECT_EQ(sdl::StatusText(), "Aufnahme");
+  events::SetTitlePart(events::TitlePart::Recording, "");
+  EXPECT_EQ(sdl::StatusText(), "");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ class HeadlessBackend : public events::Backend {
   void SetPointerVisible(bool visible) override;
   uint32_t TimeOfDayMs() override;
   void Log(const std::string& line) override;
+  uint64_t NowMs() override { return now_; }
 
   uint64_t Now() const { return now_; }
   // True once every scripted command has been delivered.

@@ -181,7 +181,8 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Dirty() const {
   return redraw_ || bgi::FrameGeneration() != shownGen_ ||
-         (strip_ && events::StripGeneration() != shownStripGen_);
+         (strip_ && events::StripGeneration() != shownStripGen_) ||
+         (strip_ && fullscreen_ && events::TitleGeneration() != stripTitleGen_);
 }
 
 uint32_t SdlBackend::PresentPendingIn() {
@@ -229,7 +230,9 @@ void SdlBackend::Render() {
   redraw_ = false;
   // A changed strip is drawn with the whole picture, since a renderer's
   // back buffer need not keep what it showed.
-  const bool stripChanged = strip_ && events::StripGeneration() != shownStripGen_;
+  const bool stripChanged =
+      strip_ && (events::StripGeneration() != shownStripGen_ ||
+                 (fullscreen_ && events::TitleGeneration() != stripTitleGen_));
   Layout layout = CurrentLayout();
   presenter_.SetSmooth(smooth_);
   if (!presenter_.Draw(renderer_, window_, ToSdl(layout.picture), force || stripChanged)) return;
@@ -240,31 +243,41 @@ void SdlBackend::Render() {
 
 void SdlBackend::RenderStrip(const Layout& layout) {
   if (!strip_ || layout.strip.h <= 0) return;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // The strip may use the black below the picture too.
+  const StripPlan plan = PlanStrip(layout.strip.w, oh - layout.strip.y,
+                                   std::max(1, layout.picture.w / PictureW),
+                                   events::StripLineCount());
+  if (stripTexture_ && (plan.w != stripPlan_.w || plan.h != stripPlan_.h)) {
+    SDL_DestroyTexture(stripTexture_);
+    stripTexture_ = nullptr;
+  }
   if (!stripTexture_) {
     stripTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, StripW, StripH);
+                                      SDL_TEXTUREACCESS_STREAMING, plan.w, plan.h);
     shownStripGen_ = ~uint64_t{0};
     if (!stripTexture_) return;
   }
-  uint64_t gen = events::StripGeneration();
-  if (gen != shownStripGen_) {
-    StripText text = CurrentStrip();
-    if (!notice_.empty()) {
-      text.text[1] = notice_;
-      text.colour[1] = bgi::Yellow;
-    }
+  const uint64_t gen = events::StripGeneration();
+  const std::string status = fullscreen_ ? StatusText() : std::string();
+  stripTitleGen_ = events::TitleGeneration();
+  if (gen != shownStripGen_ || !(plan == stripPlan_) || status != shownStatus_) {
     uint32_t colours[16];
     bgi::PalettePixels(bgi::Argb8888, colours);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(stripTexture_, nullptr, &pixels, &pitch) == 0) {
-      DrawStrip(text, colours, static_cast<uint32_t*>(pixels), pitch / 4);
+      DrawStrip(events::StripLinesFor(plan.capacity), status, colours, plan,
+                static_cast<uint32_t*>(pixels), pitch / 4);
       SDL_UnlockTexture(stripTexture_);
     }
     shownStripGen_ = gen;
+    shownStatus_ = status;
+    stripPlan_ = plan;
   }
   SDL_SetTextureScaleMode(stripTexture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_Rect dst = ToSdl(layout.strip);
+  SDL_Rect dst{layout.strip.x, layout.strip.y, plan.w * plan.fontScale, plan.h * plan.fontScale};
   SDL_RenderCopy(renderer_, stripTexture_, nullptr, &dst);
 }
 
@@ -321,8 +334,7 @@ void SdlBackend::Notice(const std::string& text) {
   noticeEnd_ = SDL_GetTicks64() + kNoticeMs;
   events::SetTitlePart(events::TitlePart::Notice, text);
   ShowTitleIfChanged();
-  shownStripGen_ = ~uint64_t{0};
-  redraw_ = true;
+  events::ShowStripNotice(notice_, bgi::Yellow, kNoticeMs);
 }
 
 void SdlBackend::EndNoticeIfDue() {
@@ -330,8 +342,6 @@ void SdlBackend::EndNoticeIfDue() {
   notice_.clear();
   events::SetTitlePart(events::TitlePart::Notice, "");
   ShowTitleIfChanged();
-  shownStripGen_ = ~uint64_t{0};
-  redraw_ = true;
 }
 
 // F12 saves the picture as a PNG in the current directory, under a name that

@@ -12,6 +12,7 @@
 #include "platform/gif/gif.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/present.h"
+#include "platform/sdl/strip.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -96,6 +97,9 @@ class SdlBackend : public events::Backend {
   SDL_Texture* stripTexture_ = nullptr;
   uint64_t shownGen_ = ~uint64_t{0};
   uint64_t shownStripGen_ = ~uint64_t{0};
+  std::string shownStatus_;  // the run's status in the strip (full screen)
+  uint64_t stripTitleGen_ = ~uint64_t{0};
+  StripPlan stripPlan_;
   uint64_t shownTitleGen_ = 0;
   bool redraw_ = true;  // window exposed or resized, strip shown or hidden
   uint64_t lastPresent_ = 0;

@@ -1,0 +1,73 @@
+#include "platform/events/strip_pixels.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/fonts/fonts.h"
+
+namespace events {
+
+std::vector<StripLineText> StripLinesFor(size_t capacity) {
+  const size_t n = StripLineCount();
+  std::vector<StripLineText> lines;
+  lines.reserve(std::min(n, capacity));
+  if (n <= capacity) {
+    for (size_t i = 0; i < n; ++i) lines.push_back(StripLineAt(i));
+    return lines;
+  }
+  if (capacity == 0) return lines;
+  // The lowest ranks, the earlier line first among equals.
+  std::vector<size_t> order(n);
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [](size_t a, size_t b) { return StripLineAt(a).rank < StripLineAt(b).rank; });
+  order.resize(capacity);
+  std::sort(order.begin(), order.end());
+  for (size_t i : order) lines.push_back(StripLineAt(i));
+  lines.back().more += static_cast<uint32_t>(n - capacity);
+  return lines;
+}
+
+namespace {
+
+void Text(const std::string& cp437, int left, int top, uint8_t colour, uint8_t* px, int w, int h,
+          int pitch) {
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    const uint8_t* glyph = fonts::BitmapGlyph(static_cast<uint8_t>(cp437[i]));
+    const int x0 = left + static_cast<int>(i) * 8;
+    if (x0 + 8 > w) break;
+    for (int r = 0; r < 8 && top + r < h; ++r)
+      for (int c = 0; c < 8; ++c)
+        if (glyph[r] & (0x80 >> c)) px[(top + r) * pitch + x0 + c] = colour;
+  }
+}
+
+}  // namespace
+
+void DrawStripPixels(const std::vector<StripLineText>& lines, const std::string& status,
+                     uint8_t* pixels, int w, int h, int pitch) {
+  for (int y = 0; y < h; ++y)
+    std::fill(pixels + y * pitch, pixels + y * pitch + w, y == 0 ? StripRuleColour : uint8_t{0});
+  const int chars = std::max(0, (w - 2 * StripTextLeft) / 8);
+  const std::string right = fonts::ToCp437(status);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int top = StripTopRow + static_cast<int>(i) * StripLineStep;
+    if (top + 8 > h) break;
+    const StripLineText& l = lines[i];
+    const std::string more = l.more > 0 ? " +" + std::to_string(l.more) : "";
+    int room = chars - static_cast<int>(more.size());
+    if (i == 0 && !right.empty()) room -= static_cast<int>(right.size()) + 2;
+    std::string text = fonts::ToCp437(l.text);
+    text.resize(std::min(text.size(), static_cast<size_t>(std::max(room, 0))));
+    Text(text + more, StripTextLeft, top, l.colour & 15, pixels, w, h, pitch);
+    if (i == 0 && !right.empty())
+      Text(right, StripTextLeft + (chars - static_cast<int>(right.size())) * 8, top,
+           StripStatusColour, pixels, w, h, pitch);
+  }
+  // A status without lines still shows.
+  if (lines.empty() && !right.empty() && h >= StripTopRow + 8)
+    Text(right, StripTextLeft + (chars - static_cast<int>(right.size())) * 8, StripTopRow,
+         StripStatusColour, pixels, w, h, pitch);
+}
+
+}  // namespace events
