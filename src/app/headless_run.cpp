@@ -211,6 +211,8 @@ int Main(const std::vector<std::string>& args, const WindowOpener& openWindow) {
               << "\n";
     return 1;
   }
+  // With --start the window goes straight to the item.
+  if (opt.start != 0) opt.introWarten = false;
   std::string error;
   std::unique_ptr<events::Backend> window = openWindow(opt, error);
   if (!window) {

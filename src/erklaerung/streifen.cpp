@@ -146,17 +146,21 @@ class Streifen : public Zuhoerer {
     events::SetStripTimer(haltenBis_, [] { Instanz().Faellig(); });
   }
 
+  // Only lines with a text: an empty strip takes no room.
   void Laufend() {
     const uint8_t farbe = neuWichtig_ ? kWichtig : kNeu;
+    events::StripLineText z[2];
+    size_t n = 0;
     if (hinweis_.empty()) {
-      const events::StripLineText z[2] = {{alt_, kAlt, 1, 0}, {neu_, farbe, 0, mehr_}};
-      zeileNeu_ = 1;
-      Setzen(z, 2);
+      if (!alt_.empty()) z[n++] = {alt_, kAlt, 1, 0};
+      zeileNeu_ = n;
+      if (!neu_.empty()) z[n++] = {neu_, farbe, 0, mehr_};
     } else {
-      const events::StripLineText z[2] = {{neu_, farbe, 1, mehr_}, {hinweis_, kHinweis, 0, 0}};
-      zeileNeu_ = 0;
-      Setzen(z, 2);
+      zeileNeu_ = n;
+      if (!neu_.empty()) z[n++] = {neu_, farbe, 1, mehr_};
+      z[n++] = {hinweis_, kHinweis, 0, 0};
     }
+    Setzen(z, n);
   }
 
   // The keys of the pause, then the events of the step shown (the newest

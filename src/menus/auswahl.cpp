@@ -5,6 +5,7 @@
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
+#include "sprache/sprache.h"
 
 namespace Menue {
 
@@ -110,6 +111,8 @@ struct Lauf {
     } else if (zeichen == 0 && scan == events::ScanF6 && k >= 2) {
       intern::Tempomenue();
       Zeichne_Punkte(1, zeileF1);
+    } else if (zeichen == 0 && scan == events::ScanF2 && Zuletzt_Angeboten()) {
+      Zuletzt_Markieren();
     } else if (zeichen != 0 || scan != 0) {
       Taste(zeichen, scan);
     }
@@ -208,6 +211,67 @@ struct Lauf {
     }
   }
 
+  // The slots menu k was last confirmed with; F2 marks them (not in the
+  // save menu, whose file is chosen anew each time).
+  const std::vector<int16_t>& Zuletzt() const { return zustand.zuletzt[k]; }
+  bool Zuletzt_Angeboten() const { return k >= 2 && k != 8 && !Zuletzt().empty(); }
+
+  // Group by group: the group's first item and the slot it fills.
+  std::vector<int16_t> Gruppen() const {
+    if (sp) return std::vector<int16_t>(sp->von, sp->von + sp->anzahl);
+    if (k == 8 || k == 9) return {14, 2};
+    return {2};
+  }
+
+  // The marked item of every group, in slot order.
+  std::vector<int16_t> Markierte() {
+    std::vector<int16_t> m;
+    for (int16_t g : Gruppen()) {
+      Menuepunkt* p = nullptr;
+      Finde_Markiert(p, g);
+      m.push_back(p ? p->nr : 0);
+    }
+    return m;
+  }
+
+  void Zuletzt_Markieren() {
+    const std::vector<int16_t> gruppen = Gruppen();
+    const int16_t aktNr = akt->nr;
+    for (size_t j = 0; j < gruppen.size() && j < Zuletzt().size(); ++j) {
+      Menuepunkt* p = nullptr;
+      Finde_Markiert(p, gruppen[j]);
+      if (p && p->nr != Zuletzt()[j]) Markiere(p, Zuletzt()[j]);
+    }
+    // The keys go on in the group they were in.
+    if (sp) {
+      Finde_Markiert(akt, sp->von[c - 1]);
+    } else {
+      Finde_Markiert(akt, (k == 8 || k == 9) && aktNr <= 13 ? 2 : gruppen[0]);
+    }
+    Angebot();
+  }
+
+  // What F2 would mark, in the strip while it differs from the marks.
+  void Angebot() {
+    if (!Zuletzt_Angeboten() || Markierte() == Zuletzt()) {
+      events::ClearStripBlock(events::StripBlock::Menu);
+      return;
+    }
+    std::string werte;
+    for (int16_t nr : Zuletzt()) {
+      Menuepunkt* p = nullptr;
+      Finde_Punkt(p, nr);
+      if (p == nullptr || p->nr != nr) continue;
+      std::string w = p->zeile1;
+      while (!w.empty() && w.front() == ' ') w.erase(0, 1);
+      werte += (werte.empty() ? "" : ", ") + w;
+    }
+    constexpr uint8_t kTuerkis = 11;
+    const events::StripLineText zeile{
+        Sprache::Trf("F2: die zuletzt benutzten Werte (%1)", {werte}), kTuerkis, 0, 0};
+    events::SetStripBlock(events::StripBlock::Menu, &zeile, 1);
+  }
+
   void Slots_Fuellen() {
     Menuepunkt* p = nullptr;
     if (sp) {
@@ -269,6 +333,7 @@ void Auswahlmenue(int16_t& id) {
   Ausgang ausgang = Ausgang::weiter;
   int16_t gemeldet = 0;
   Datei_Melden(l, gemeldet);
+  l.Angebot();
   while (ausgang == Ausgang::weiter) {
     int32_t x = 0, y = 0;
     bool click = false;
@@ -276,7 +341,9 @@ void Auswahlmenue(int16_t& id) {
     Menuepunkt* p = nullptr;
     ausgang = click ? l.Klick(Punkt_An(x, y, p)) : l.Eingabe_Taste(x, y);
     Datei_Melden(l, gemeldet);
+    if (x != 0 || y != 0) l.Angebot();
   }
+  events::ClearStripBlock(events::StripBlock::Menu);
   const bool bestaetigt = ausgang == Ausgang::bestaetigen;
 
   if (k == 1) {
@@ -287,7 +354,14 @@ void Auswahlmenue(int16_t& id) {
     return;
   }
   l.Slots_Fuellen();
+  if (bestaetigt) Merke_Zuletzt(k);
   id = bestaetigt ? 1 : 0;
+}
+
+void Merke_Zuletzt(int16_t k) {
+  if (k < 2 || k > 9) return;
+  const int n = k == 2 ? 4 : k == 5 ? 6 : k == 8 || k == 9 ? 2 : 1;
+  zustand.zuletzt[k].assign(zustand.parameter, zustand.parameter + n);
 }
 
 }  // namespace Menue

@@ -113,6 +113,7 @@ void Menuebalken(int16_t& arg) {
         Dienste::ReadKey();
         Tempo_Taste(static_cast<char>(naechste));
       }
+      Vgeschw::ZeigeTempo();
     }
   }
   arg = zustand.parameter[0] != 0 ? 1 : 0;

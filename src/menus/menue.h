@@ -32,6 +32,9 @@ struct Zustand {
   std::unique_ptr<Menuepunkt> tempoliste;    // the speed menu, kept for the run
   Liste aktuell = Liste::arbeit;
   int16_t parameter[6] = {};  // slots 1..6
+  // The slots each selection menu 2..9 left when it was last confirmed in
+  // this run (or preset), empty before: F2 there marks them again.
+  std::vector<int16_t> zuletzt[10];
 };
 extern Zustand zustand;
 
@@ -71,6 +74,8 @@ void Zeige_Hilfe(int16_t n);
 int16_t Hole_Param(int16_t n);
 void Init_Auswahl(int16_t k);
 void Auswahlmenue(int16_t& id);
+// Remembers the slots of menu k as its values last used (its F2 offers them).
+void Merke_Zuletzt(int16_t k);
 // Told which file (1..12) is marked in a file menu (8 or 9) when it opens and
 // whenever the mark moves, so that someone can say what choosing it means.
 using Dateiwahl = void (*)(int16_t menue, int16_t datei);

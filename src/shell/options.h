@@ -30,6 +30,9 @@ struct Options {
   int tempo = 0;              // speed level 2..11 to start with, 0 for the usual
   std::string auswahl;        // chosen values of the started item's selection menu
   std::optional<Sprache::Kennung> sprache;  // --sprache, none when not given
+  // The intro waits for a key; the window skips the wait when --start names
+  // an item (scripts are written with the intro's key).
+  bool introWarten = true;
 };
 
 // Parses the arguments (without the program name). On an error returns false

@@ -10,6 +10,7 @@
 #include "platform/fonts/fonts.h"
 #include "shell/help.h"
 #include "shell/schritte.h"
+#include "shell/tasten.h"
 #include "shell/visualisations.h"
 #include "sprache/einstellung.h"
 #include "sprache/sprache.h"
@@ -37,8 +38,13 @@ void RunOnce(const Visualisation& v) {
   Dienste::HideMouse();
   if (v.clearScreen) Grafik::LoescheBildschirm();
   RunStepped(v);
+  // What the run said does not stay in the menus after it.
+  Erklaerung::StreifenLeeren();
   Dienste::ShowMouse();
-  if (v.after != nullptr) v.after();
+  if (v.after != nullptr) {
+    v.after();
+    Erklaerung::StreifenLeeren();
+  }
 }
 
 // A visualisation with a selection menu runs again after every confirmed
@@ -120,7 +126,7 @@ void Init_System() {
   events::InitEvents();
 }
 
-void Intro() {
+void Intro(bool warten) {
   using namespace Grafik;
   Dienste::HideMouse();
   // The three title lines are padded to one length so that they stand
@@ -144,7 +150,7 @@ void Intro() {
   }
   // One key ends the intro; an extended key is read whole, so its scan code
   // does not reach the main menu.
-  {
+  if (warten) {
     const events::WaitHint hinweis(events::HintAnyKey);
     if (Dienste::ReadKey() == 0) Dienste::ReadKey();
   }
@@ -210,12 +216,14 @@ int RunOn(const Options& opt, events::Backend& backend) {
   try {
     Init_System();
     if (opt.tempo != 0) Menue::Setze_Tempo(static_cast<int16_t>(opt.tempo));
-    Intro();
+    Vgeschw::zustand.tastenseite = Tastenseite;
+    Intro(opt.introWarten);
     Hauptschleife(opt.start);
   } catch (const events::ProgramClosed&) {
     // The window was closed or the script is used up: end as usual.
   }
   Ende_System();
+  Vgeschw::zustand.tastenseite = nullptr;
   Menue::Setze_Dateiwahl(nullptr);
   Erklaerung::StreifenAbmelden();
   Erklaerung::SchliesseJsonDatei();

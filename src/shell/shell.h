@@ -37,7 +37,8 @@ extern State state;
 std::string LinkQuery();
 
 void Init_System();
-void Intro();
+// Shows the intro; warten: until a key (not when --start asked for an item).
+void Intro(bool warten = true);
 void Hauptschleife(int start);
 void Ende_System();
 // For tools that run a visualisation outside the main loop: ends what the

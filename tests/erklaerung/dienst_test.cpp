@@ -124,14 +124,14 @@ TEST_F(Dienst, StripHoldsEachSentenceAndNeverDropsAnImportantOne) {
   headless::Session s("wait 100000\n");
   StreifenAnmelden();
   Paket(1);
-  EXPECT_EQ(Texte(), (std::vector<std::string>{"", PaketSatz(1)}));
+  EXPECT_EQ(Texte(), (std::vector<std::string>{PaketSatz(1)}));
   events::Delay(1000);
   Paket(2);
   Melden(kKollision, {Zahl("a", 1), Zahl("b", 3)});
   Paket(3);
   Paket(4);
-  EXPECT_EQ(Texte(), (std::vector<std::string>{"", PaketSatz(1)}));
-  EXPECT_EQ(streifen[1].more, 4u);
+  EXPECT_EQ(Texte(), (std::vector<std::string>{PaketSatz(1)}));
+  EXPECT_EQ(streifen[0].more, 4u);
   events::Delay(600);  // the hold ends: the collision first, in its colour
   events::Delay(0);
   EXPECT_EQ(Texte(), (std::vector<std::string>{PaketSatz(1), "Kollision zwischen DEE 1 und DEE 3"}));
@@ -145,11 +145,11 @@ TEST_F(Dienst, StripHoldsEachSentenceAndNeverDropsAnImportantOne) {
   Paket(5);  // nothing waits and the hold is over: at once
   EXPECT_EQ(Texte()[1], PaketSatz(5));
   LaufBeginnen();
-  EXPECT_EQ(Texte(), (std::vector<std::string>{"", ""}));
+  EXPECT_TRUE(streifen.empty());
   events::Delay(HaltenMs);
   Paket(6);
   StreifenLeeren();
-  EXPECT_EQ(Texte(), (std::vector<std::string>{"", ""}));
+  EXPECT_TRUE(streifen.empty());
   StreifenAbmelden();
   EXPECT_TRUE(streifen.empty());
   Paket(7);
