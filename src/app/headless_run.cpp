@@ -170,6 +170,7 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
               << "\n";
     return 2;
   }
+  backend.SetPicture({opt.bildgroesse, opt.bildstreifen});
   if (!opt.record.empty()) backend.StartRecording(opt.record);
   int rc = shell::RunOn(opt, backend);
   backend.StopRecording();  // also a script's recording without stop: nothing is lost

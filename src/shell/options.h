@@ -33,6 +33,9 @@ struct Options {
   // The intro waits for a key; the window skips the wait when --start names
   // an item (scripts are written with the intro's key).
   bool introWarten = true;
+  int bildgroesse = 1;        // screenshots and recordings: each pixel a block of N x N
+  bool bildstreifen = false;  // screenshots and recordings: the strip below the picture
+  std::string farben;         // --farben: "beamer", empty for the standard palette
 };
 
 // Parses the arguments (without the program name). On an error returns false

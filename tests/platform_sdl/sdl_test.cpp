@@ -187,13 +187,19 @@ TEST(Strip, DrawsItsLinesInTheirColoursWithTheConsoleFont) {
   pruefe(1, 'W', 77, 12);
   for (int y = 1; y < plan.h; ++y)
     for (int x = events::StripTextLeft + 78 * 8; x < plan.w; ++x) ASSERT_EQ(at(x, y), 0u);
-  // a count at the end of its line, the status at the right end of the first
+  // a count at the end of its line, the status at the right end of the
+  // line with the most room
   t[1] = {"Kollision", 12, 0, 3};
   sdl::DrawStrip(t, "Schritt 80 (Pause)", palette, plan, px.data(), plan.w);
   pruefe(1, '+', 10, 12);
   pruefe(1, '3', 11, 12);
+  pruefe(0, 'A', 0, 14);
   pruefe(0, ')', 77, events::StripStatusColour);
   pruefe(0, 'S', 78 - 18, events::StripStatusColour);
+  t[0].text = std::string(70, 'x');
+  sdl::DrawStrip(t, "Schritt 80 (Pause)", palette, plan, px.data(), plan.w);
+  pruefe(1, ')', 77, events::StripStatusColour);
+  pruefe(0, 'x', 69, 14);
 }
 
 // The strip takes the picture's scale while its lines fit, a smaller font

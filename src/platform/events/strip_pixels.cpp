@@ -1,6 +1,7 @@
 #include "platform/events/strip_pixels.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 #include "platform/fonts/fonts.h"
@@ -50,24 +51,33 @@ void DrawStripPixels(const std::vector<StripLineText>& lines, const std::string&
     std::fill(pixels + y * pitch, pixels + y * pitch + w, y == 0 ? StripRuleColour : uint8_t{0});
   const int chars = std::max(0, (w - 2 * StripTextLeft) / 8);
   const std::string right = fonts::ToCp437(status);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int top = StripTopRow + static_cast<int>(i) * StripLineStep;
-    if (top + 8 > h) break;
-    const StripLineText& l = lines[i];
+  const int shown = std::min(static_cast<int>(lines.size()), StripLinesIn(h));
+  // The status stands on the line with the most room at its end.
+  std::vector<std::string> texts(static_cast<size_t>(shown));
+  int statusLine = 0;
+  size_t shortest = SIZE_MAX;
+  for (int i = 0; i < shown; ++i) {
+    const StripLineText& l = lines[static_cast<size_t>(i)];
+    texts[static_cast<size_t>(i)] =
+        fonts::ToCp437(l.text) + (l.more > 0 ? " +" + std::to_string(l.more) : "");
+    if (texts[static_cast<size_t>(i)].size() < shortest) {
+      shortest = texts[static_cast<size_t>(i)].size();
+      statusLine = i;
+    }
+  }
+  for (int i = 0; i < shown; ++i) {
+    const StripLineText& l = lines[static_cast<size_t>(i)];
+    const int top = StripTopRow + i * StripLineStep;
     const std::string more = l.more > 0 ? " +" + std::to_string(l.more) : "";
     int room = chars - static_cast<int>(more.size());
-    if (i == 0 && !right.empty()) room -= static_cast<int>(right.size()) + 2;
+    if (i == statusLine && !right.empty()) room -= static_cast<int>(right.size()) + 2;
     std::string text = fonts::ToCp437(l.text);
     text.resize(std::min(text.size(), static_cast<size_t>(std::max(room, 0))));
     Text(text + more, StripTextLeft, top, l.colour & 15, pixels, w, h, pitch);
-    if (i == 0 && !right.empty())
-      Text(right, StripTextLeft + (chars - static_cast<int>(right.size())) * 8, top,
-           StripStatusColour, pixels, w, h, pitch);
   }
-  // A status without lines still shows.
-  if (lines.empty() && !right.empty() && h >= StripTopRow + 8)
-    Text(right, StripTextLeft + (chars - static_cast<int>(right.size())) * 8, StripTopRow,
-         StripStatusColour, pixels, w, h, pitch);
+  if (!right.empty() && h >= StripTopRow + 8)
+    Text(right, StripTextLeft + (chars - static_cast<int>(right.size())) * 8,
+         StripTopRow + statusLine * StripLineStep, StripStatusColour, pixels, w, h, pitch);
 }
 
 }  // namespace events

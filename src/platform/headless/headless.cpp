@@ -180,7 +180,15 @@ void HeadlessBackend::Deliver() {
         Capture();  // the recording shows what the shot shows
         std::string name(script_.Name(c));
         std::string path = outDir_.empty() ? name : outDir_ + "/" + name;
-        bool ok = png::SaveFrame(path);
+        bool ok = false;
+        if (bild_.inhalt().Schlicht()) {
+          ok = png::SaveFrame(path);
+        } else {
+          std::vector<uint8_t> pixel;
+          int w = 0, h = 0;
+          bild::Zusammensetzen(bild_.inhalt(), pixel, w, h);
+          ok = png::SavePixels(path, pixel.data(), w, h);
+        }
         if (!ok) shotsOk_ = false;
         Log("shot " + name + (ok ? "" : " failed"));
         break;
@@ -192,11 +200,20 @@ void HeadlessBackend::Deliver() {
 void HeadlessBackend::Capture() {
   // The palette is read when the recording starts: not before the graphics are open.
   if (!recordPath_.empty() && bgi::GraphOpen()) {
-    Report(rec_.Start(recordPath_));
+    int w = 0, h = 0;
+    bild::Groesse(bild_.inhalt(), w, h);
+    bild_.Setze(bild_.inhalt());  // the first frame counts as new
+    Report(rec_.Start(recordPath_, w, h));
+    recW_ = w;
+    recH_ = h;
     recordPath_.clear();
   }
   if (!rec_.Recording()) return;
-  Report(rec_.Capture(static_cast<uint32_t>(now_)));
+  if (bild_.inhalt().Schlicht()) {
+    Report(rec_.Capture(static_cast<uint32_t>(now_)));
+  } else if (bild_.Neu() && bild_.Breite() == recW_ && bild_.Hoehe() == recH_) {
+    Report(rec_.AddFrame(bild_.Pixel(), static_cast<uint32_t>(now_)));
+  }
 }
 
 void HeadlessBackend::Report(gif::Error e) {

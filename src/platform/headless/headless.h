@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/bild/bild.h"
 #include "platform/events/events.h"
 #include "platform/gif/gif.h"
 #include "platform/headless/script.h"
@@ -44,6 +45,9 @@ class HeadlessBackend : public events::Backend {
   // stop, or --record). A fault ends the recording with one line on stderr;
   // the run goes on.
   void StartRecording(const std::string& path);
+  // What shots and recordings hold besides the frame (--bildgroesse,
+  // --bildstreifen); by default the frame alone.
+  void SetPicture(const bild::Inhalt& inhalt) { bild_.Setze(inhalt); }
   void StopRecording();
   bool Recording() const { return rec_.Recording(); }
   // False once a recording failed.
@@ -73,6 +77,8 @@ class HeadlessBackend : public events::Backend {
   bool pointerVisible_ = false;
   uint16_t tone_ = 0;
   gif::Recorder rec_;
+  bild::Bild bild_;
+  int recW_ = 0, recH_ = 0;  // the running recording's picture
   bool recordingsOk_ = true;
   std::string recordPath_;  // a recording asked for before the graphics were open
 };

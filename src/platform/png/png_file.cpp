@@ -11,8 +11,10 @@
 namespace png {
 
 bool SaveFrame(const std::string& path) {
-  int w = bgi::FrameWidth(), h = bgi::FrameHeight();
-  const uint8_t* fb = bgi::FrameBuffer();
+  return SavePixels(path, bgi::FrameBuffer(), bgi::FrameWidth(), bgi::FrameHeight());
+}
+
+bool SavePixels(const std::string& path, const uint8_t* fb, int w, int h) {
   if (w <= 0 || h <= 0 || fb == nullptr) return false;
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
   uint32_t colours[16];

@@ -116,6 +116,7 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
   b->tone_ = std::make_unique<SdlBackend::Tone>();
   b->smooth_ = options.smooth;
   b->strip_ = options.strip;
+  b->bild_.Setze(options.bild);
   Screen screen = QueryScreen();
   int blockH = PictureH + (b->strip_ ? StripH : 0);
   Size size = StartSize(screen, b->strip_);
@@ -356,7 +357,16 @@ void SdlBackend::Screenshot() {
     name = std::string("netzlabor-") + stamp + "-" + std::to_string(n) + ".png";
   std::filesystem::path where = std::filesystem::absolute(name, ec);
   std::string path = ec ? name : where.string();
-  if (png::SaveFrame(name)) {
+  bool saved = false;
+  if (bild_.inhalt().Schlicht()) {
+    saved = png::SaveFrame(name);
+  } else {
+    std::vector<uint8_t> pixel;
+    int w = 0, h = 0;
+    bild::Zusammensetzen(bild_.inhalt(), pixel, w, h);
+    saved = png::SavePixels(name, pixel.data(), w, h);
+  }
+  if (saved) {
     std::fprintf(stderr, "netzlabor: %s\n", Trf("Bildschirmfoto %1 gespeichert", {path}).c_str());
     Notice(Trf("Bildschirmfoto gespeichert: %1", {path}));
   } else {
@@ -373,7 +383,9 @@ void SdlBackend::ToggleRecording() {
     return;
   }
   const std::string name = gif::DefaultName(static_cast<int64_t>(std::time(nullptr)));
-  const gif::Error e = rec_.Start(name);
+  bild::Groesse(bild_.inhalt(), recW_, recH_);
+  bild_.Setze(bild_.inhalt());  // the first frame counts as new
+  const gif::Error e = rec_.Start(name, recW_, recH_);
   if (e != gif::Error::None) {
     std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), name.c_str());
     Notice(gif::Message(e));
@@ -386,7 +398,12 @@ void SdlBackend::ToggleRecording() {
 
 void SdlBackend::CaptureFrame() {
   if (!rec_.Recording()) return;
-  const gif::Error e = rec_.Capture(static_cast<uint32_t>(SDL_GetTicks64()));
+  const uint32_t now = static_cast<uint32_t>(SDL_GetTicks64());
+  gif::Error e = gif::Error::None;
+  if (bild_.inhalt().Schlicht())
+    e = rec_.Capture(now);
+  else if (bild_.Neu() && bild_.Breite() == recW_ && bild_.Hoehe() == recH_)
+    e = rec_.AddFrame(bild_.Pixel(), now);
   if (e == gif::Error::None) return;
   events::SetTitlePart(events::TitlePart::Recording, "");
   std::fprintf(stderr, "netzlabor: %s (%s)\n", gif::Message(e).c_str(), rec_.Path().c_str());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/bild/bild.h"
 #include "platform/events/events.h"
 #include "platform/gif/gif.h"
 #include "platform/sdl/layout.h"
@@ -26,6 +27,7 @@ struct Options {
   bool fullscreen = false;
   bool smooth = false;  // scale to any size with filtering instead of whole steps
   bool strip = true;    // the explanation strip shown at the start
+  bild::Inhalt bild;    // what F12 and Shift+F12 keep besides the frame
 };
 
 class SdlBackend;
@@ -125,6 +127,8 @@ class SdlBackend : public events::Backend {
   };
   std::unique_ptr<Tone> tone_;
   gif::Recorder rec_;
+  bild::Bild bild_;
+  int recW_ = 0, recH_ = 0;  // the running recording's picture
 };
 
 }  // namespace sdl
