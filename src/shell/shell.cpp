@@ -7,6 +7,7 @@
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
+#include "platform/bgi/graph.h"
 #include "platform/fonts/fonts.h"
 #include "shell/help.h"
 #include "shell/schritte.h"
@@ -87,8 +88,17 @@ bool Answer(const std::vector<std::string>& args, Options& opt, int& exitCode) {
   // choice; a headless run, a bad command line and the answers below take
   // the command line's word alone, so they stay reproducible.
   const bool nurBefehlszeile = !ok || opt.headless || opt.help || opt.version || opt.list;
-  Sprache::Setze(Sprache::Startsprache(opt.sprache, nurBefehlszeile,
-                                       Sprache::Einstellungsverzeichnis(), std::cerr));
+  Sprache::Kennung sprache = Sprache::Startsprache(opt.sprache, nurBefehlszeile,
+                                                  Sprache::Einstellungsverzeichnis(), std::cerr);
+  // --help speaks the language the window keeps, and keeps it as it is.
+  if (ok && opt.help && !opt.headless && !opt.sprache)
+    sprache = Sprache::LiesEinstellung(Sprache::Einstellungsverzeichnis(), std::cerr).value_or(sprache);
+  Sprache::Setze(sprache);
+  // The colours likewise, kept for the window's next starts.
+  if (ok && !opt.help && !opt.version && !opt.list)
+    opt.farben = Sprache::Startfarben(
+        opt.farben.empty() ? std::nullopt : std::optional<std::string>(opt.farben),
+        nurBefehlszeile, Sprache::Einstellungsverzeichnis(), std::cerr);
   if (!ok) {
     Options neu;
     ParseArgs(args, neu, error);  // again, now in the chosen language
@@ -203,6 +213,7 @@ int RunOn(const Options& opt, events::Backend& backend) {
     }
   }
   Erklaerung::StreifenAnmelden();
+  bgi::SetColours(opt.farben == "beamer" ? bgi::Colours::Beamer : bgi::Colours::Standard);
   Menue::Setze_Dateiwahl(DateiGewaehlt);
   events::ResetState();
   events::SetBackend(&backend);
@@ -227,6 +238,7 @@ int RunOn(const Options& opt, events::Backend& backend) {
   Menue::Setze_Dateiwahl(nullptr);
   Erklaerung::StreifenAbmelden();
   Erklaerung::SchliesseJsonDatei();
+  bgi::SetColours(bgi::Colours::Standard);
   events::SetBackend(nullptr);
   return 0;
 }

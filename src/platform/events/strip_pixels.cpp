@@ -65,6 +65,10 @@ void DrawStripPixels(const std::vector<StripLineText>& lines, const std::string&
       statusLine = i;
     }
   }
+  // A line of its own where none has room for it.
+  if (!right.empty() && shown > 0 && shown < StripLinesIn(h) &&
+      shortest + right.size() + 2 > static_cast<size_t>(chars))
+    statusLine = shown;
   for (int i = 0; i < shown; ++i) {
     const StripLineText& l = lines[static_cast<size_t>(i)];
     const int top = StripTopRow + i * StripLineStep;
