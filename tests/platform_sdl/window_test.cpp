@@ -20,6 +20,7 @@
 
 #include "platform/bgi/graph.h"
 #include "platform/events/events.h"
+#include "platform/events/strip_pixels.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/sdl_backend.h"
 #include "root_grab.h"
@@ -162,6 +163,50 @@ TEST(Window, FullScreenFillsTheScreenSharplyAtEverySize) {
       EXPECT_LE(*hi - *lo, 1);
     }
   }
+}
+
+// Full screen hides the title bar: the step counter stands in the strip,
+// and leaves it again with the title in sight.
+TEST(Window, FullScreenShowsTheStepCounterInTheStrip) {
+  if (!HaveXvfb()) GTEST_SKIP() << "no Xvfb";
+  const int w = 1280, h = 800;
+  Xvfb x(w, h);
+  ASSERT_FALSE(x.Display().empty());
+  setenv("DISPLAY", x.Display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  int16_t driver = bgi::Detect, mode = 0;
+  bgi::InitGraph(driver, mode, "");
+  sdl::Options o;
+  o.fullscreen = true;
+  std::string error;
+  std::unique_ptr<sdl::SdlBackend> b = sdl::Open(o, error);
+  ASSERT_TRUE(b) << error;
+  events::SetBackend(b.get());
+  events::SetTitlePart(events::TitlePart::Step, "Schritt 7 (Pause)");
+  const uint32_t zaehler = Colour(events::StripStatusColour);
+  // Pixels of the counter's colour on the screen, once it holds still.
+  auto zaehle = [&](bool voll) {
+    const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::vector<uint32_t> bild, davor;
+    uint64_t seit = b->Presents();
+    while (std::chrono::steady_clock::now() < bis) {
+      b->Sleep(20);
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(b->Window(), &ww, &wh);
+      if ((ww == w && wh == h) != voll || b->Presents() <= seit) continue;
+      davor = std::move(bild);
+      bild = testsupport::GrabRoot(x.Display(), w, h);
+      if (!bild.empty() && bild == davor) break;
+    }
+    return std::count(bild.begin(), bild.end(), zaehler);
+  };
+  EXPECT_GT(zaehle(true), 100);
+  b->ToggleFullscreen();
+  EXPECT_EQ(zaehle(false), 0);
+  events::SetTitlePart(events::TitlePart::Step, "");
+  events::SetBackend(nullptr);
+  b.reset();
+  bgi::CloseGraph();
 }
 
 }  // namespace
