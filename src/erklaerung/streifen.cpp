@@ -27,18 +27,6 @@ constexpr size_t kWartenHoechstens = 16;
 
 std::string Zeile(const Ereignis& e) { return Satz(e); }
 
-// Whether the kind is important, remembered for the kind seen last: a run
-// reports few kinds, many times.
-bool IstWichtig(const Ereignis& e) {
-  static const Art* zuletzt = nullptr;
-  static bool wichtig = false;
-  if (e.art != zuletzt) {
-    zuletzt = e.art;
-    wichtig = e.art != nullptr && Wichtig(*e.art);
-  }
-  return wichtig;
-}
-
 class Streifen : public Zuhoerer {
  public:
   bool an = false;
@@ -188,6 +176,18 @@ class Streifen : public Zuhoerer {
   }
 
   static Streifen& Instanz();
+
+  // Whether the kind is important, remembered for the kind seen last: a run
+  // reports few kinds, many times.
+  bool IstWichtig(const Ereignis& e) {
+    if (e.art != artZuletzt_) {
+      artZuletzt_ = e.art;
+      artWichtig_ = e.art != nullptr && Wichtig(*e.art);
+    }
+    return artWichtig_;
+  }
+  const Art* artZuletzt_ = nullptr;
+  bool artWichtig_ = false;
 
   std::string neu_, alt_, hinweis_;
   bool neuWichtig_ = false;

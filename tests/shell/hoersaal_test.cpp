@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,36 @@ TEST(Hoersaal, PauseNamesItsKeysF1ShowsThemAndPaceKeysSayTheSpeed) {
   ASSERT_LT(erst, gesehen.size()) << "the strip never said the speed";
   EXPECT_LT(danach + 1, gesehen.size());
   EXPECT_FALSE(Enthaelt(gesehen.back(), "Tempo"));
+}
+
+// CSMA/CD at the normal pace: several events come in one step, and the
+// strip still shows every collision (each sentence held, the collision
+// never given way).
+TEST(Hoersaal, RunningStripShowsEveryCollision) {
+  const fs::path d = testsupport::FreshDirForTest("hoersaal");
+  gesehen.clear();
+  Vgeschw::zustand.haken = Mitschreiben;
+  const fs::path ereignisse = d / "ereignisse.jsonl";
+  EXPECT_EQ(app::RunScript("wait 500\nkey Return\nwait 120000\n", d.string(), 1,
+                           {"--start", "12", "--events", ereignisse.string()}),
+            0);
+  Vgeschw::zustand.haken = nullptr;
+  std::set<std::string> kollisionen, gezeigt;
+  std::istringstream in(testsupport::ReadFile(ereignisse));
+  for (std::string zeile; std::getline(in, zeile);) {
+    const size_t t = zeile.find("\"text\":\"Kollision");
+    if (t != std::string::npos) kollisionen.insert(zeile.substr(t + 8, zeile.find('"', t + 8) - t - 8));
+  }
+  ASSERT_GE(kollisionen.size(), 1u);
+  size_t gezeigtAnzahl = 0;
+  for (const std::string& s : gesehen)
+    if (Enthaelt(s, "Kollision")) ++gezeigtAnzahl;
+  EXPECT_GT(gezeigtAnzahl, 0u);
+  for (const std::string& k : kollisionen) {
+    bool da = false;
+    for (const std::string& s : gesehen) da = da || Enthaelt(s, k);
+    EXPECT_TRUE(da) << k;
+  }
 }
 
 // The menu comes back with its defaults, as specified; F2 marks the values

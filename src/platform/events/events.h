@@ -181,7 +181,7 @@ inline constexpr const char* HintAnyKey = TrNoop("Weiter mit einer beliebigen Ta
 inline constexpr const char* HintPause = TrNoop("Pause – weiter mit F3");
 // The pause of a run that can be stepped through: the keys that work there.
 inline constexpr const char* HintSchritte =
-    TrNoop("Pause – F3 weiter, Rechts Schritt vor, Links zurück, Pos1 Anfang, F1 Tasten");
+    TrNoop("Pause – weiter mit F3 · Rechts vor · Links zurück · Pos1 Anfang · F1 Tasten");
 inline constexpr const char* HintEnd = TrNoop("Ende – Esc kehrt zum Menü zurück");
 void SetWaitHint(const char* text);  // nullptr or "": the wait ended
 const char* CurrentWaitHint();       // "" when none
