@@ -15,6 +15,7 @@
 #include "erklaerung/erklaerung.h"
 #include "menus/menue.h"
 #include "pacing/vgeschw.h"
+#include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
 #include "support/support.h"
@@ -127,6 +128,31 @@ TEST(Hoersaal, F2MarksTheValuesLastUsed) {
             0);
   EXPECT_EQ(testsupport::ReadFile(e / "danach.png"), vorgabe);
   EXPECT_EQ(testsupport::ReadFile(e / "f2.png"), hoch);
+}
+
+// What a run and the menus after it said leaves the strip with them: after
+// Datei1 was saved, the sample-count menu does not say it is missing.
+TEST(Hoersaal, TheStripForgetsARunAndItsSaveMenu) {
+  const fs::path d = testsupport::FreshDirForTest("hoersaal");
+  const std::string skript =
+      "wait 500\nkey Return\nwait 500\nkey Return\nwait 80000\nkey Esc\nwait 2000\n"
+      "shot speichern.png\nkey Return\nwait 2000\nshot danach.png\n";
+  ASSERT_EQ(app::RunScript(skript, d.string(), 1,
+                           {"--start", "14", "--bildstreifen", "--data-dir", (d / "daten").string()}),
+            0);
+  ASSERT_TRUE(fs::exists(d / "daten" / "Datei1"));
+  // Lit pixels in the strip below the rule.
+  auto schrift = [](const fs::path& bild) {
+    testsupport::Picture p;
+    EXPECT_TRUE(testsupport::DecodePng(bild.string(), p));
+    int n = 0;
+    for (int y = 481; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x)
+        if (!p.Is(x, y, bgi::Rgb{0, 0, 0})) ++n;
+    return n;
+  };
+  EXPECT_GT(schrift(d / "speichern.png"), 100);  // "Datei1 gibt es noch nicht"
+  EXPECT_EQ(schrift(d / "danach.png"), 0);
 }
 
 // The window (here a script without a single key in its place) goes from
