@@ -59,8 +59,10 @@ class Streifen : public Zuhoerer {
 
   void Wartet(const std::string& h) override {
     hinweis_ = h;
+    // By the text: a constant's address may differ from one file to the next.
     const char* w = events::CurrentWaitHint();
-    const bool pause = w == events::HintSchritte || w == events::HintPause;
+    const bool pause =
+        std::strcmp(w, events::HintSchritte) == 0 || std::strcmp(w, events::HintPause) == 0;
     if (pause && !pause_) Vergessen();  // the pause shows the step's own events
     pause_ = pause;
     if (pause_)

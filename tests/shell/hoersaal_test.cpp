@@ -26,7 +26,7 @@ namespace {
 
 // The hints the screens waited with, as the services name them.
 struct Hinweise : Erklaerung::Zuhoerer {
-  std::vector<const char*> h;
+  std::vector<std::string> h;
   void Gemeldet(const Erklaerung::Ereignis&) override {}
   void Wartet(const std::string&) override { h.push_back(events::CurrentWaitHint()); }
 };
@@ -55,10 +55,10 @@ TEST(Hoersaal, PauseNamesItsKeysF1ShowsThemAndPaceKeysSayTheSpeed) {
   Vgeschw::zustand.haken = nullptr;
   Erklaerung::Abmelden(&hinweise);
   // The pause said its keys; the keys page waited for any key, then the pause again.
-  std::vector<const char*> pausen;
-  for (const char* h : hinweise.h)
+  std::vector<std::string> pausen;
+  for (const std::string& h : hinweise.h)
     if (h == events::HintSchritte || h == events::HintAnyKey) pausen.push_back(h);
-  EXPECT_EQ(pausen, (std::vector<const char*>{events::HintAnyKey, events::HintSchritte,
+  EXPECT_EQ(pausen, (std::vector<std::string>{events::HintAnyKey, events::HintSchritte,
                                               events::HintAnyKey, events::HintSchritte}));
   // The keys page covers the picture, and the picture comes back as it was.
   const std::string pause = testsupport::ReadFile(d / "pause.png");
