@@ -101,7 +101,7 @@ std::vector<int> Runs(const std::vector<uint32_t>& px, int w, int from, int to, 
 
 TEST(Window, FullScreenFillsTheScreenSharplyAtEverySize) {
   if (!HaveXvfb()) GTEST_SKIP() << "no Xvfb";
-  const OhneLeckpruefung ohne;
+  [[maybe_unused]] const OhneLeckpruefung ohne;
   struct Groesse {
     int w, h;
   };
@@ -183,7 +183,7 @@ TEST(Window, FullScreenFillsTheScreenSharplyAtEverySize) {
 // and leaves it again with the title in sight.
 TEST(Window, FullScreenShowsTheStepCounterInTheStrip) {
   if (!HaveXvfb()) GTEST_SKIP() << "no Xvfb";
-  const OhneLeckpruefung ohne;
+  [[maybe_unused]] const OhneLeckpruefung ohne;
   const int w = 1280, h = 800;
   Xvfb x(w, h);
   ASSERT_FALSE(x.Display().empty());
