@@ -25,11 +25,9 @@ void BM_MeldenOhneZuhoerer(benchmark::State& state) {
 }
 BENCHMARK(BM_MeldenOhneZuhoerer);
 
-void Zeile(int, const std::string& text, uint8_t) { benchmark::DoNotOptimize(text.data()); }
-
 void BM_MeldenMitStreifen(benchmark::State& state) {
   Erklaerung::LaufBeginnen();
-  Erklaerung::StreifenAnmelden(Zeile);
+  Erklaerung::StreifenAnmelden();
   for (auto _ : state) Melde();
   Erklaerung::StreifenAbmelden();
   Erklaerung::LaufBeginnen();

@@ -3,6 +3,8 @@
 // visualisation: animation steps per second of CPU time, and the longest CPU
 // time between two steps (the work of one step: model, drawing, bar poll;
 // the fixed pauses a visualisation makes cost nothing headless).
+// The ..._streifen runs have the explanation strip listening, as the window
+// has: the strip's cost per step is the difference.
 //   build/.../bench/bench_visual [--benchmark_filter=Token]
 #include <benchmark/benchmark.h>
 
@@ -58,7 +60,7 @@ void Vorgaben(int16_t k) {
 
 // One run of the visualisation until it has made `grenze` steps or the
 // script (a long wait, no input) is used up.
-void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs) {
+void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs, bool streifen) {
   const shell::Visualisation& v = *shell::FindVisualisation(punkt);
   // The D/A's first offer is a sample file, which a fresh run has not saved
   // yet; the offer beside it needs none.
@@ -72,6 +74,7 @@ void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs) {
   Vorgaben(v.menu);
   messung.grenze = grenze;
   Vgeschw::zustand.haken = Haken;
+  if (streifen) Erklaerung::StreifenAnmelden();
   Erklaerung::LaufBeginnen();
   try {
     events::HideMouse();
@@ -80,12 +83,14 @@ void EinLauf(int punkt, uint64_t grenze, uint64_t virtuelleMs) {
   } catch (const events::ProgramClosed&) {
   }
   Vgeschw::zustand.haken = nullptr;
+  if (streifen) Erklaerung::StreifenAbmelden();
   messung.ereignisse = Erklaerung::Anzahl();
   shell::EndModules();
 }
 
 void BM_Visualisierung(benchmark::State& state) {
   const int punkt = static_cast<int>(state.range(0));
+  const bool streifen = state.range(1) != 0;
   // The conversions run to their own end (their fixed pauses are long);
   // the others are closed after a fixed number of steps.
   const bool wandlung =
@@ -95,7 +100,7 @@ void BM_Visualisierung(benchmark::State& state) {
   for (auto _ : state) {
     messung = Messung{};
     const double t0 = CpuSekunden();
-    EinLauf(punkt, wandlung ? UINT64_MAX : 5000, wandlung ? 70000 : 3600000);
+    EinLauf(punkt, wandlung ? UINT64_MAX : 5000, wandlung ? 70000 : 3600000, streifen);
     cpu += CpuSekunden() - t0;
     schritte += messung.schritte;
     ereignisse += messung.ereignisse;
@@ -117,10 +122,13 @@ std::string Name(const shell::Visualisation& v) {
 
 const bool registriert = [] {
   for (const shell::Visualisation& v : shell::Visualisations())
-    benchmark::RegisterBenchmark(("BM_Visualisierung/" + Name(v)).c_str(), BM_Visualisierung)
-        ->Arg(v.item)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+    for (int streifen : {0, 1})
+      benchmark::RegisterBenchmark(
+          ("BM_Visualisierung/" + Name(v) + (streifen ? "_streifen" : "")).c_str(),
+          BM_Visualisierung)
+          ->Args({v.item, streifen})
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(3);
   return true;
 }();
 

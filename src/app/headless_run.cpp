@@ -113,6 +113,7 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
               << "\n";
     return 2;
   }
+  backend.SetPicture({opt.bildgroesse, opt.bildstreifen});
   if (!opt.record.empty()) backend.RecordWholeRun(opt.record);
   // The script's diagramm commands write the figure as it stands.
   const bool diagramme = backend.WantsDiagrams();
@@ -167,6 +168,8 @@ int Main(const std::vector<std::string>& args, const WindowOpener& openWindow) {
               << "\n";
     return 1;
   }
+  // With --start the window goes straight to the item.
+  if (opt.start != 0) opt.introWarten = false;
   std::string error;
   if (!shell::CheckOutputs(opt, "", shell::OutputsOf(opt), error)) {
     std::cerr << "netzlabor: " << error << "\n";

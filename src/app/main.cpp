@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     o.scale = opt.scale;
     o.fullscreen = opt.fullscreen;
     o.smooth = opt.smooth;
+    o.bild = {opt.bildgroesse, opt.bildstreifen};
     return sdl::Open(o, error);
   };
 #endif

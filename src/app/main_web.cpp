@@ -89,7 +89,10 @@ void Umschalten() {
     // The title in the new language at once; the run shows its step again.
     if (const shell::Visualisation* v = shell::FindVisualisation(shell::state.param))
       events::SetTitlePart(events::TitlePart::Visualisation, Sprache::Tr(v->name));
-    const bool pause = std::strcmp(events::CurrentWaitHint(), events::HintPause) == 0;
+    // A run's pause says its keys (HintSchritte); a pause outside a run just F3.
+    const char* hinweis = events::CurrentWaitHint();
+    const bool pause = std::strcmp(hinweis, events::HintSchritte) == 0 ||
+                       std::strcmp(hinweis, events::HintPause) == 0;
     if (!events::TitlePartText(events::TitlePart::Step).empty()) Vgeschw::ZeigeSchritt(pause);
     throw Vgeschw::Zurueck{Ziel(pause)};
   }

@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/events/events.h"
+
 namespace Erklaerung {
 
 // One kind of event: the word written as "art", and the German sentence with
@@ -92,12 +94,20 @@ void SchliesseJsonDatei();
 // "" when it waits for nothing in particular.
 std::string Hinweis();
 
-// The strip below the picture: the newest event on line 1, the one before on
-// line 0. While a screen waits, its hint takes line 1 and the newest event
-// moves up; the lines come back when the wait ends. setze is the window's
-// events::SetStripLine.
-using Zeilensetzer = void (*)(int line, const std::string& utf8Text, uint8_t colour);
-void StreifenAnmelden(Zeilensetzer setze);
+// The strip below the picture (its explanation block). Running: the newest
+// event below the one before; each sentence stays HaltenMs before the next
+// replaces it, and what comes meanwhile waits, counted as "+N" (an important
+// event, Wichtig, always gets its turn; the others give way to newer ones).
+// While a screen waits, its hint takes the lower line and the newest event
+// moves up. In the pause of a run: the keys of the pause, then every event of
+// the current step, the important ones first. The lines are the services'
+// explanation block (events::StripBlock::Explanation).
+void StreifenAnmelden();
 void StreifenAbmelden();
+// A run ended (and the menus after it): its sentences leave the strip.
+void StreifenLeeren();
+constexpr uint32_t HaltenMs = 1500;
+// Collisions, refusals, losses and their like: never left out of the strip.
+bool Wichtig(const Art& art);
 
 }  // namespace Erklaerung

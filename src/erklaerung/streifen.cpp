@@ -1,5 +1,11 @@
-// The strip below the picture: the newest event and the one before; while a
-// screen waits, what it waits for on the lower line and the newest event above.
+// The strip below the picture: what happens now, held long enough to read,
+// and in the pause every event of the step.
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <iterator>
+#include <vector>
+
 #include "erklaerung/erklaerung.h"
 
 namespace Erklaerung {
@@ -9,62 +15,221 @@ namespace {
 constexpr uint8_t kNeu = 15;      // white
 constexpr uint8_t kAlt = 7;       // light grey
 constexpr uint8_t kHinweis = 14;  // yellow
+constexpr uint8_t kWichtig = 12;  // light red
+
+// The kinds that are never left out: something went wrong or was refused.
+constexpr const char* kWichtigeArten[] = {
+    "kollision", "stoersignal", "abgewiesen", "erneut", "verloren", "doppelt",
+};
+
+// Important events that wait for their turn, at most; beyond, the oldest goes.
+constexpr size_t kWartenHoechstens = 16;
+
+std::string Zeile(const Ereignis& e) { return Satz(e); }
 
 class Streifen : public Zuhoerer {
  public:
-  Zeilensetzer setze = nullptr;
-  std::string neuester, davor, hinweis;
+  bool an = false;
 
+  // Costs a few comparisons unless the sentence is shown now: the events
+  // that wait are kept by their number in the run, their sentences made
+  // only when they are shown.
   void Gemeldet(const Ereignis& e) override {
-    davor = std::move(neuester);
-    neuester = Satz(e);
-    Zeigen();
-  }
-  void LaufBeginnt(bool) override {
-    neuester.clear();
-    davor.clear();
-    Zeigen();
-  }
-  void Wartet(const std::string& h) override {
-    hinweis = h;
-    Zeigen();
-  }
-  void Zeigen() {
-    if (hinweis.empty()) {
-      setze(0, davor, kAlt);
-      setze(1, neuester, kNeu);
+    if (pause_) {
+      // Reported in the pause (a step's own work): the pause shows it too.
+      Pause();
+      return;
+    }
+    const uint64_t nr = Anzahl();
+    if (!Wartend() && events::StripClock() >= haltenBis_) {
+      Zeigen(e, events::StripClock());
+      return;
+    }
+    if (IstWichtig(e)) {
+      if (wichtige_.size() >= kWartenHoechstens) wichtige_.pop_front();
+      wichtige_.push_back(nr);
     } else {
-      setze(0, neuester, kAlt);
-      setze(1, hinweis, kHinweis);
+      letztes_ = nr;
+    }
+    if (++mehr_ == 1) Wecker();
+    events::SetStripMore(events::StripBlock::Explanation, zeileNeu_, mehr_);
+  }
+
+  void LaufBeginnt(bool) override { Leeren(); }
+
+  void Wartet(const std::string& h) override {
+    hinweis_ = h;
+    // By the text: a constant's address may differ from one file to the next.
+    const char* w = events::CurrentWaitHint();
+    const bool pause =
+        std::strcmp(w, events::HintSchritte) == 0 || std::strcmp(w, events::HintPause) == 0;
+    if (pause && !pause_) Vergessen();  // the pause shows the step's own events
+    pause_ = pause;
+    if (pause_)
+      Pause();
+    else
+      Laufend();
+  }
+
+  void Leeren() {
+    neu_.clear();
+    alt_.clear();
+    Vergessen();
+    haltenBis_ = 0;
+    neuWichtig_ = false;
+    if (pause_)
+      Pause();
+    else
+      Laufend();
+  }
+
+  // The hold ended: the oldest important event that waits, else the newest
+  // of the others (those before it gave way).
+  void Faellig() {
+    if (pause_ || !Wartend()) return;
+    uint64_t nr = 0;
+    if (!wichtige_.empty()) {
+      nr = wichtige_.front();
+      wichtige_.pop_front();
+      if (letztes_ < nr) letztes_ = 0;
+    } else {
+      nr = letztes_;
+      letztes_ = 0;
+    }
+    mehr_ = static_cast<uint32_t>(wichtige_.size() + (letztes_ != 0 ? 1 : 0));
+    const Ereignis* e = Nummer(nr);
+    if (e != nullptr) {
+      Zeigen(*e, events::StripClock());
+    } else {
+      Laufend();
     }
   }
-  void Leeren() {
-    neuester.clear();
-    davor.clear();
-    hinweis.clear();
-    setze(0, "", kAlt);
-    setze(1, "", kNeu);
+
+ private:
+  bool Wartend() const { return !wichtige_.empty() || letztes_ != 0; }
+
+  void Vergessen() {
+    wichtige_.clear();
+    letztes_ = 0;
+    mehr_ = 0;
+    events::SetStripTimer(0, nullptr);
   }
+
+  // The event of that number in the run, if it is still kept.
+  static const Ereignis* Nummer(uint64_t nr) {
+    const std::deque<Ereignis>& alle = Ereignisse();
+    const uint64_t erstes = Anzahl() - alle.size() + 1;
+    if (nr < erstes || nr > Anzahl()) return nullptr;
+    return &alle[static_cast<size_t>(nr - erstes)];
+  }
+
+  void Zeigen(const Ereignis& e, uint64_t jetzt) {
+    alt_ = std::move(neu_);
+    neu_ = Zeile(e);
+    neuWichtig_ = IstWichtig(e);
+    haltenBis_ = jetzt + HaltenMs;
+    if (Wartend()) Wecker();
+    Laufend();
+  }
+
+  void Wecker() {
+    events::SetStripTimer(haltenBis_, [] { Instanz().Faellig(); });
+  }
+
+  // Only lines with a text: an empty strip takes no room.
+  void Laufend() {
+    const uint8_t farbe = neuWichtig_ ? kWichtig : kNeu;
+    events::StripLineText z[2];
+    size_t n = 0;
+    if (hinweis_.empty()) {
+      if (!alt_.empty()) z[n++] = {alt_, kAlt, 1, 0};
+      zeileNeu_ = n;
+      if (!neu_.empty()) z[n++] = {neu_, farbe, 0, mehr_};
+    } else {
+      zeileNeu_ = n;
+      if (!neu_.empty()) z[n++] = {neu_, farbe, 1, mehr_};
+      z[n++] = {hinweis_, kHinweis, 0, 0};
+    }
+    Setzen(z, n);
+  }
+
+  // The keys of the pause, then the events of the step shown (the newest
+  // before it when the step has none), the important ones first.
+  void Pause() {
+    std::vector<events::StripLineText> z;
+    z.push_back({hinweis_, kHinweis, 0, 0});
+    const std::deque<Ereignis>& alle = Ereignisse();
+    const uint64_t schritt = Schritt() - 1;  // the pause stands in the step's Warte_Zeit
+    auto von = alle.end();
+    while (von != alle.begin() && std::prev(von)->schritt >= schritt) --von;
+    if (von == alle.end()) {
+      if (!alle.empty()) z.push_back({Zeile(alle.back()), kAlt, 2, 0});
+    } else {
+      for (const bool wichtig : {true, false})
+        for (auto it = von; it != alle.end(); ++it)
+          if (IstWichtig(*it) == wichtig)
+            z.push_back({Zeile(*it), wichtig ? kWichtig : kNeu, static_cast<uint8_t>(wichtig ? 1 : 2), 0});
+    }
+    Setzen(z.data(), z.size());
+  }
+
+  void Setzen(const events::StripLineText* z, size_t n) {
+    if (an) events::SetStripBlock(events::StripBlock::Explanation, z, n);
+  }
+
+  static Streifen& Instanz();
+
+  // Whether the kind is important, remembered for the kind seen last: a run
+  // reports few kinds, many times.
+  bool IstWichtig(const Ereignis& e) {
+    if (e.art != artZuletzt_) {
+      artZuletzt_ = e.art;
+      artWichtig_ = e.art != nullptr && Wichtig(*e.art);
+    }
+    return artWichtig_;
+  }
+  const Art* artZuletzt_ = nullptr;
+  bool artWichtig_ = false;
+
+  std::string neu_, alt_, hinweis_;
+  bool neuWichtig_ = false;
+  bool pause_ = false;
+  uint64_t haltenBis_ = 0;
+  size_t zeileNeu_ = 1;     // the line that carries the count
+  std::deque<uint64_t> wichtige_;  // numbers in the run of the important events waiting
+  uint64_t letztes_ = 0;    // the newest other event waiting, 0: none
+  uint32_t mehr_ = 0;       // reported since the sentence shown and not shown
 };
 Streifen streifen;
+Streifen& Streifen::Instanz() { return streifen; }
 
 }  // namespace
 
-void StreifenAnmelden(Zeilensetzer setze) {
+bool Wichtig(const Art& art) {
+  for (const char* name : kWichtigeArten)
+    if (std::strcmp(art.name, name) == 0) return true;
+  return false;
+}
+
+void StreifenAnmelden() {
   StreifenAbmelden();
-  if (setze == nullptr) return;
-  streifen.setze = setze;
+  streifen.an = true;
+  streifen.Wartet(Hinweis());
   streifen.Leeren();
-  streifen.hinweis = Hinweis();
-  streifen.Zeigen();
   Anmelden(&streifen);
 }
 
 void StreifenAbmelden() {
-  if (streifen.setze == nullptr) return;
+  if (!streifen.an) return;
   Abmelden(&streifen);
+  streifen.Wartet("");
   streifen.Leeren();
-  streifen.setze = nullptr;
+  streifen.an = false;
+  events::ClearStripBlock(events::StripBlock::Explanation);
+}
+
+void StreifenLeeren() {
+  if (streifen.an) streifen.Leeren();
 }
 
 }  // namespace Erklaerung

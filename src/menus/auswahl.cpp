@@ -1,11 +1,15 @@
 // Running a selection menu until Return or Esc, and the parameter slots it
 // leaves behind.
+#include <string>
+#include <vector>
+
 #include "graphics/grafik.h"
 #include "menus/bauen.h"
 #include "menus/menue.h"
 #include "menus/zeilen.h"
 #include "platform/events/events.h"
 #include "pacing/vgeschw.h"
+#include "sprache/sprache.h"
 
 namespace Menue {
 
@@ -50,6 +54,18 @@ void Tempo_Auf(int16_t h) {
   for (int i = 0; i < 10 && Vgeschw::zustand.stufe != h; ++i) {
     Vgeschw::Aender_Zeit(Vgeschw::zustand.stufe < h ? events::KeyPlus : events::KeyMinus);
   }
+}
+
+// The first item of each group of a menu that fills a slot, in slot order
+// (slot 1 first): what the menu leaves in the slots, group by group.
+std::vector<int16_t> Slotgruppen(const Auswahlzeile& z) {
+  std::vector<int16_t> g;
+  for (const Gruppe& gruppe : z.gruppen) {
+    if (gruppe.slot == 0) continue;
+    if (g.size() < static_cast<size_t>(gruppe.slot)) g.resize(static_cast<size_t>(gruppe.slot), 0);
+    g[static_cast<size_t>(gruppe.slot - 1)] = gruppe.punkte.von;
+  }
+  return g;
 }
 
 // How an input leaves the menu: not at all, cancelled, or confirmed.
@@ -98,6 +114,8 @@ struct Lauf {
     } else if (zeichen == 0 && scan == events::ScanF6 && zeile.fuehrung != Fuehrung::Tempo) {
       intern::Tempomenue_Zeigen();
       Zeichne_Punkte(1, zeileF1);
+    } else if (zeichen == 0 && scan == events::ScanF2 && Zuletzt_Angeboten()) {
+      Zuletzt_Markieren();
     } else if (zeichen != 0 || scan != 0) {
       Taste(zeichen, scan);
     }
@@ -184,6 +202,61 @@ struct Lauf {
     }
   }
 
+  // The slots this menu was last confirmed with; F2 marks them (not in the
+  // save menu, whose file is chosen anew each time).
+  const std::vector<int16_t>& Zuletzt() const { return zustand.zuletzt[zeile.nr]; }
+  bool Zuletzt_Angeboten() const {
+    return zeile.fuehrung != Fuehrung::Tempo && zeile.nr != Speichermenue && !Zuletzt().empty();
+  }
+
+  // The first item of each group that fills a slot, in slot order.
+  std::vector<int16_t> Gruppen() const { return Slotgruppen(zeile); }
+
+  // The marked item of every group, in slot order.
+  std::vector<int16_t> Markierte() {
+    std::vector<int16_t> m;
+    for (int16_t g : Gruppen()) {
+      Menuepunkt* p = nullptr;
+      Finde_Markiert(p, g);
+      m.push_back(p ? p->nr : 0);
+    }
+    return m;
+  }
+
+  void Zuletzt_Markieren() {
+    const std::vector<int16_t> gruppen = Gruppen();
+    const Gruppe* bisher = Aktuelle_Gruppe();
+    for (size_t j = 0; j < gruppen.size() && j < Zuletzt().size(); ++j) {
+      Menuepunkt* p = nullptr;
+      Finde_Markiert(p, gruppen[j]);
+      if (p && p->nr != Zuletzt()[j]) Markiere(p, Zuletzt()[j]);
+    }
+    // The keys go on in the group they were in.
+    Finde_Markiert(akt, bisher != nullptr ? bisher->punkte.von : gruppen[0]);
+    Angebot();
+  }
+
+  // What F2 would mark, in the strip while it differs from the marks.
+  void Angebot() {
+    if (!Zuletzt_Angeboten() || Markierte() == Zuletzt()) {
+      events::ClearStripBlock(events::StripBlock::Menu);
+      return;
+    }
+    std::string werte;
+    for (int16_t nr : Zuletzt()) {
+      Menuepunkt* p = nullptr;
+      Finde_Punkt(p, nr);
+      if (p == nullptr || p->nr != nr) continue;
+      std::string w = p->zeile1;
+      while (!w.empty() && w.front() == ' ') w.erase(0, 1);
+      werte += (werte.empty() ? "" : ", ") + w;
+    }
+    constexpr uint8_t kTuerkis = 11;
+    const events::StripLineText angebot{
+        Sprache::Trf("F2: die zuletzt benutzten Werte (%1)", {werte}), kTuerkis, 0, 0};
+    events::SetStripBlock(events::StripBlock::Menu, &angebot, 1);
+  }
+
   // Every group with a slot leaves its marked item there.
   void Slots_Fuellen() {
     Menuepunkt* p = nullptr;
@@ -237,6 +310,7 @@ void Auswahlmenue(int16_t& id) {
   Ausgang ausgang = Ausgang::weiter;
   int16_t gemeldet = 0;
   Datei_Melden(l, gemeldet);
+  l.Angebot();
   while (ausgang == Ausgang::weiter) {
     int32_t x = 0, y = 0;
     bool click = false;
@@ -244,7 +318,9 @@ void Auswahlmenue(int16_t& id) {
     Menuepunkt* p = nullptr;
     ausgang = click ? l.Klick(Punkt_An(x, y, p)) : l.Eingabe_Taste(x, y);
     Datei_Melden(l, gemeldet);
+    if (x != 0 || y != 0) l.Angebot();
   }
+  events::ClearStripBlock(events::StripBlock::Menu);
   const bool bestaetigt = ausgang == Ausgang::bestaetigen;
 
   if (tempo) {
@@ -255,7 +331,15 @@ void Auswahlmenue(int16_t& id) {
     return;
   }
   l.Slots_Fuellen();
+  if (bestaetigt) Merke_Zuletzt(z->nr);
   id = bestaetigt ? 1 : 0;
+}
+
+void Merke_Zuletzt(int16_t k) {
+  const Auswahlzeile* z = intern::Zeile(k);
+  if (z == nullptr || z->fuehrung == Fuehrung::Tempo) return;
+  const size_t n = Slotgruppen(*z).size();
+  zustand.zuletzt[k].assign(zustand.parameter, zustand.parameter + n);
 }
 
 }  // namespace Menue

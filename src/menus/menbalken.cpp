@@ -130,6 +130,7 @@ void Menuebalken(int16_t& arg) {
         events::ReadKey();
         Tempo_Taste(static_cast<char>(naechste));
       }
+      Vgeschw::ZeigeTempo();
     }
   }
   arg = zustand.parameter[0] != 0 ? 1 : 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,6 +48,10 @@ struct Zustand {
   int16_t parameter[6] = {};  // slots 1..6
   // The main menu's visualisations, items ErsterHauptpunkt.. in this order.
   std::span<const Hauptpunkt> hauptpunkte;
+  // The slots each selection menu (not the speed menu) left when it was last
+  // confirmed in this run (or preset), by menu; none before: F2 there marks
+  // them again.
+  std::map<int16_t, std::vector<int16_t>> zuletzt;
 };
 extern Zustand zustand;
 
@@ -86,6 +91,8 @@ void Zeige_Hilfe(int16_t n);
 int16_t Hole_Param(int16_t n);
 void Init_Auswahl(int16_t k);
 void Auswahlmenue(int16_t& id);
+// Remembers the slots of menu k as its values last used (its F2 offers them).
+void Merke_Zuletzt(int16_t k);
 // Told which file (1..12) is marked in a file menu (8 or 9) when it opens and
 // whenever the mark moves, so that someone can say what choosing it means.
 using Dateiwahl = void (*)(int16_t menue, int16_t datei);

@@ -101,6 +101,7 @@ void Setze_Auswahl(int16_t k, const std::vector<int16_t>& punkte) {
     // The slots as a confirmed menu leaves them.
     zustand.parameter[g.slot - 1] = gewaehlt;
   }
+  Merke_Zuletzt(k);
 }
 
 std::string Auswahl_Text(int16_t k) {

@@ -62,13 +62,23 @@ void Warten(int32_t& x, int32_t& y, bool& maus) {
   if (events::KeyPressed()) LiesTaste(x, y);
 }
 
+namespace {
+// Keys that make a step, forward or back.
+bool Schrittaste(bool erweitert, uint8_t code) {
+  return erweitert ? code == events::ScanRight || code == events::ScanLeft || code == events::ScanHome
+                   : code == '.' || code == ',';
+}
+}  // namespace
+
 void Warte_Auf_F3() {
   // A replay re-makes the run: the pauses it passes were left already.
   if (events::Replaying()) return;
-  const events::WaitHint hinweis(events::HintPause);
   Vgeschw::Zustand& z = Vgeschw::zustand;
+  const events::WaitHint hinweis(z.lauf ? events::HintSchritte : events::HintPause);
   events::TapeHold hold;  // what the pause reads is not the run's input
   Vgeschw::ZeigeSchritt(true);
+  // Of the step keys that came while the step ran, one counts.
+  events::KeepLeadingKeys(Schrittaste, 1);
   for (;;) {
     int32_t x = 0, y = 0;
     bool maus = true;
@@ -80,6 +90,12 @@ void Warte_Auf_F3() {
       break;
     }
     if (!z.lauf) continue;
+    if (erweitert && y == events::ScanF1 && z.tastenseite != nullptr) {
+      z.tastenseite();
+      continue;
+    }
+    if (Schrittaste(erweitert, static_cast<uint8_t>(erweitert ? y : x)))
+      events::KeepLeadingKeys(Schrittaste, 1);
     if ((erweitert && y == events::ScanRight) || x == '.') {
       // After going back, the next step is the one that happened the first
       // time, as long as the tape has it.

@@ -60,6 +60,14 @@ void LaufBeenden() {
   events::SetTitlePart(events::TitlePart::Step, "");
 }
 
+void ZeigeTempo() {
+  if (events::Replaying()) return;
+  constexpr uint32_t kTempoMs = 1500;
+  constexpr uint8_t kGelb = 14;
+  events::ShowStripNotice(Sprache::Trf("Tempo %1 %", {std::to_string(10 * (zustand.stufe - 1))}),
+                          kGelb, kTempoMs);
+}
+
 void ZeigeSchritt(bool pause) {
   Zustand& z = zustand;
   if (!z.lauf || events::Replaying()) return;

@@ -11,6 +11,7 @@ struct Zustand {
   // pause; LaufBeginnen sets it back to 0 when a visualisation starts.
   uint64_t schritte = 0;
   void (*haken)() = nullptr;  // tools only: called at every step, before its pause
+  void (*tastenseite)() = nullptr;  // F1 in the pause of a run: the keys page, or nullptr
 
   // Stepping through a run, under the shell's control (lauf).
   bool lauf = false;
@@ -35,6 +36,8 @@ uint16_t Pause();
 // the counter from 0; ziel is where a replay pauses (0 for none).
 void LaufBeginnen(uint64_t ziel = 0);
 void LaufBeenden();
+// "Tempo 70 %" in the strip for a moment, after "+" or "-".
+void ZeigeTempo();
 // The counter in the title (and a --log line): "Schritt N", with " (Pause)"
 // while paused. Running, at most four times a second of pauses.
 void ZeigeSchritt(bool pause);

@@ -36,6 +36,10 @@ const char* const kRest[] = {
     Sprache::TrNoop("                        wie der Bildschirm erlaubt)"),
     Sprache::TrNoop("  --fullscreen          im Vollbild starten"),
     Sprache::TrNoop("  --smooth              im Fenster stufenlos und geglättet vergrößern"),
+    Sprache::TrNoop("  --farben beamer       Farben für einen hellen Hintergrund (Projektor);"),
+    Sprache::TrNoop("                        im Fenster gemerkt, --farben standard zurück"),
+    Sprache::TrNoop("  --bildgroesse N       Bildschirmfotos und Aufnahmen N-mal so groß (1..4)"),
+    Sprache::TrNoop("  --bildstreifen        Bildschirmfotos und Aufnahmen mit dem Erklärungsstreifen"),
     Sprache::TrNoop("  -h, --help            diese Hilfe"),
     Sprache::TrNoop("  --version             die Version"),
     Sprache::TrNoop(
@@ -53,6 +57,8 @@ const char* const kRest[] = {
         "  In der Pause: Rechts oder . ein Schritt vor, Links oder , ein Schritt zurück,"),
     Sprache::TrNoop(
         "                Pos1 zurück zum ersten Schritt (die Titelleiste zählt die Schritte)"),
+    Sprache::TrNoop("                F1 zeigt diese und die weiteren Tasten"),
+    Sprache::TrNoop("  F2 im Auswahlmenü          die zuletzt benutzten Werte wieder wählen"),
     Sprache::TrNoop("  Esc                        beendet die Animation"),
     Sprache::TrNoop(
         "  F2, F4                     synchrone Übertragung: Startbyte und Stoppbyte senden;"),

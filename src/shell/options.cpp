@@ -90,7 +90,13 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string& t, long long) { o.diagramm = t; }},
     {"--auswahl", nullptr, Takes::Text, 0, 0,
      [](Options& o, const std::string& t, long long) { o.auswahl = t; }},
-    // --sprache de|en: checked in ParseOne, as its values are words.
+    {"--bildgroesse", nullptr, Takes::Number, 1, 4,
+     [](Options& o, const std::string&, long long n) { o.bildgroesse = static_cast<int>(n); }},
+    {"--bildstreifen", nullptr, Takes::Nothing, 0, 0,
+     [](Options& o, const std::string&, long long) { o.bildstreifen = true; }},
+    // --farben beamer and --sprache de|en: checked in ParseOne, as their values are words.
+    {"--farben", nullptr, Takes::Text, 0, 0,
+     [](Options& o, const std::string& t, long long) { o.farben = t; }},
     {"--sprache", nullptr, Takes::Text, 0, 0,
      [](Options& o, const std::string& t, long long) { o.sprache = Sprache::KennungAus(t); }},
 };
@@ -162,6 +168,10 @@ bool ParseOne(const std::vector<std::string>& args, size_t& i, Options& opt, std
   long long n = 0;
   if (o->takes == Takes::Number && !Number(value, o->min, o->max, n)) {
     error = RangeError(*o, value);
+    return false;
+  }
+  if (arg == "--farben" && value != "beamer" && value != "standard") {
+    error = Sprache::Trf("--farben erwartet beamer oder standard, nicht %1", {Quote(value)});
     return false;
   }
   if (arg == "--sprache" && !Sprache::KennungAus(value)) {

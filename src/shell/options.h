@@ -31,6 +31,12 @@ struct Options {
   std::string auswahl;        // chosen values of the started item's selection menu
   std::string diagramm;       // --diagramm: the run's figure as SVG, empty for none
   std::optional<Sprache::Kennung> sprache;  // --sprache, none when not given
+  // The intro waits for a key; the window skips the wait when --start names
+  // an item (scripts are written with the intro's key).
+  bool introWarten = true;
+  int bildgroesse = 1;        // screenshots and recordings: each pixel a block of N x N
+  bool bildstreifen = false;  // screenshots and recordings: the strip below the picture
+  std::string farben;         // --farben: "beamer", empty for the standard palette
 };
 
 // Parses the arguments (without the program name). On an error returns false

@@ -13,16 +13,20 @@
 
 namespace shell {
 
-const char* const kProtokoll = Sprache::TrNoop("Protokoll");
-const char* const kEreignisdatei = Sprache::TrNoop("Ereignisdatei");
-const char* const kAufnahme = Sprache::TrNoop("Aufnahme");
-const char* const kDiagramm = Sprache::TrNoop("Diagramm");
-const char* const kBildschirmfoto = Sprache::TrNoop("Bildschirmfoto");
+const char* const kProtokoll = Sprache::TrNoop("Ausgabe", "Protokoll");
+const char* const kEreignisdatei = Sprache::TrNoop("Ausgabe", "Ereignisdatei");
+const char* const kAufnahme = Sprache::TrNoop("Ausgabe", "Aufnahme");
+const char* const kDiagramm = Sprache::TrNoop("Ausgabe", "Diagramm");
+const char* const kBildschirmfoto = Sprache::TrNoop("Ausgabe", "Bildschirmfoto");
 
 namespace {
 
 using text::Quote;
 using text::Reason;
+
+// An output's name in messages (context "Ausgabe": "Aufnahme" is also the
+// strip's word for a recording that runs, translated otherwise).
+std::string Was(const Output& o) { return Sprache::Tr("Ausgabe", o.what); }
 
 constexpr int kMaxLinks = 40;  // as the kernel follows them
 constexpr int kSampleFiles = 12;
@@ -80,7 +84,7 @@ bool SameOutput(const Target& a, const Target& b) {
 
 std::string Refused(const Output& o, const std::string& reason) {
   return Sprache::Trf("%1 %2 lässt sich nicht schreiben (%3)",
-                      {Sprache::Tr(o.what), Quote(o.path), reason});
+                      {Was(o), Quote(o.path), reason});
 }
 
 // 0 when the folder takes a new file, else the errno.
@@ -119,7 +123,7 @@ bool CheckOne(const Options& opt, const Output& o, const Target& t, std::string&
   if (t.exists && !opt.script.empty() && ::stat(opt.script.c_str(), &script) == 0 &&
       Same(script, t.file)) {
     error = Sprache::Trf("%1 %2 ist das Skript selbst; es bleibt unverändert",
-                         {Sprache::Tr(o.what), Quote(o.path)});
+                         {Was(o), Quote(o.path)});
     return false;
   }
   // A sample file: Datei1 .. Datei12 as they are, and any DateiN the data
@@ -137,7 +141,7 @@ bool CheckOne(const Options& opt, const Output& o, const Target& t, std::string&
   }
   if (sample) {
     error = Sprache::Trf("%1 %2 ist eine Abtastdatei; sie bleibt unverändert",
-                         {Sprache::Tr(o.what), Quote(o.path)});
+                         {Was(o), Quote(o.path)});
     return false;
   }
   return true;
@@ -209,7 +213,7 @@ bool CheckOutputs(const Options& opt, const std::string& outDir, const std::vect
       if (!SameOutput(seen[i], t)) continue;
       const Output& other = *seenOutputs[i];
       error = Sprache::Trf("%1 %2 ist dieselbe Datei wie %3 %4",
-                           {Sprache::Tr(o.what), Quote(o.path), Sprache::Tr(other.what),
+                           {Was(o), Quote(o.path), Was(other),
                             Quote(other.path)});
       return false;
     }

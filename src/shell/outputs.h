@@ -13,7 +13,7 @@
 namespace shell {
 
 struct Output {
-  const char* what;  // names it in messages: a German noun of the catalogue ("Protokoll")
+  const char* what;  // names it in messages: a German noun of the catalogue ("Protokoll"), context "Ausgabe"
   std::string path;
   bool inOutDir = false;  // a shot's path: in the folder for the shots, made when missing
 };

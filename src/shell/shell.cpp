@@ -9,10 +9,12 @@
 #include "menus/menue.h"
 #include "platform/events/events.h"
 #include "pacing/vgeschw.h"
+#include "platform/bgi/graph.h"
 #include "platform/fonts/fonts.h"
 #include "platform/text/text.h"
 #include "shell/help.h"
 #include "shell/schritte.h"
+#include "shell/tasten.h"
 #include "shell/visualisations.h"
 #include "sprache/einstellung.h"
 #include "sprache/sprache.h"
@@ -53,9 +55,14 @@ void RunOnce(const Visualisation& v) {
   einstellungen += " --tempo " + std::to_string(Vgeschw::zustand.stufe) + state.samen;
   Diagramme::LaufVorbereiten(v.item, Sprache::Tr(v.name), einstellungen);
   RunStepped(v);
+  // What the run said does not stay in the menus after it.
+  Erklaerung::StreifenLeeren();
   events::ShowMouse();
   DiagrammSchreiben();
-  if (v.after != nullptr) v.after();
+  if (v.after != nullptr) {
+    v.after();
+    Erklaerung::StreifenLeeren();
+  }
 }
 
 // A visualisation with a selection menu runs again after every confirmed
@@ -103,8 +110,17 @@ bool Answer(const std::vector<std::string>& args, Options& opt, int& exitCode) {
   // choice; a headless run, a bad command line and the answers below take
   // the command line's word alone, so they stay reproducible.
   const bool nurBefehlszeile = !ok || opt.headless || opt.help || opt.version || opt.list;
-  Sprache::Setze(Sprache::Startsprache(opt.sprache, nurBefehlszeile,
-                                       Sprache::Einstellungsverzeichnis(), std::cerr));
+  Sprache::Kennung sprache = Sprache::Startsprache(opt.sprache, nurBefehlszeile,
+                                                  Sprache::Einstellungsverzeichnis(), std::cerr);
+  // --help speaks the language the window keeps, and keeps it as it is.
+  if (ok && opt.help && !opt.headless && !opt.sprache)
+    sprache = Sprache::LiesEinstellung(Sprache::Einstellungsverzeichnis(), std::cerr).value_or(sprache);
+  Sprache::Setze(sprache);
+  // The colours likewise, kept for the window's next starts.
+  if (ok && !opt.help && !opt.version && !opt.list)
+    opt.farben = Sprache::Startfarben(
+        opt.farben.empty() ? std::nullopt : std::optional<std::string>(opt.farben),
+        nurBefehlszeile, Sprache::Einstellungsverzeichnis(), std::cerr);
   if (!ok) {
     Options neu;
     ParseArgs(args, neu, error);  // again, now in the chosen language
@@ -154,7 +170,7 @@ void Init_System() {
   BeginModules();
 }
 
-void Intro() {
+void Intro(bool warten) {
   using namespace Grafik;
   events::HideMouse();
   // The three title lines are padded to one length so that they stand
@@ -178,7 +194,7 @@ void Intro() {
   }
   // One key ends the intro; an extended key is read whole, so its scan code
   // does not reach the main menu.
-  {
+  if (warten) {
     const events::WaitHint hinweis(events::HintAnyKey);
     if (events::ReadKey() == 0) events::ReadKey();
   }
@@ -229,7 +245,8 @@ int RunOn(const Options& opt, events::Backend& backend) {
       return 2;
     }
   }
-  Erklaerung::StreifenAnmelden(events::SetStripLine);
+  Erklaerung::StreifenAnmelden();
+  bgi::SetColours(opt.farben == "beamer" ? bgi::Colours::Beamer : bgi::Colours::Standard);
   Menue::Setze_Dateiwahl(DateiGewaehlt);
   events::ResetState();
   events::SetBackend(&backend);
@@ -246,7 +263,8 @@ int RunOn(const Options& opt, events::Backend& backend) {
   try {
     Init_System();
     if (opt.tempo != 0) Menue::Setze_Tempo(static_cast<int16_t>(opt.tempo));
-    Intro();
+    Vgeschw::zustand.tastenseite = Tastenseite;
+    Intro(opt.introWarten);
     Hauptschleife(opt.start);
   } catch (const events::ProgramClosed&) {
     // The window was closed or the script is used up: end as usual.
@@ -255,11 +273,13 @@ int RunOn(const Options& opt, events::Backend& backend) {
   DiagrammSchreiben();
   Diagramme::DateiAmEnde("");
   Ende_System();
+  Vgeschw::zustand.tastenseite = nullptr;
   Menue::Setze_Dateiwahl(nullptr);
   Erklaerung::StreifenAbmelden();
   // An event file that failed on the way ends the run as a log does (its line came then).
   const int rc = Erklaerung::JsonDateiOk() ? 0 : 2;
   Erklaerung::SchliesseJsonDatei();
+  bgi::SetColours(bgi::Colours::Standard);
   events::SetBackend(nullptr);
   if (rc == 0 && state.diagrammFehler) return 1;
   return rc;

@@ -48,7 +48,8 @@ void Init_System();
 // that run a visualisation or a menu outside the main loop; EndModules undoes
 // it.
 void BeginModules();
-void Intro();
+// Shows the intro; warten: until a key (not when --start asked for an item).
+void Intro(bool warten = true);
 void Hauptschleife(int start);
 void Ende_System();
 // For tools that run a visualisation outside the main loop: ends what the

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "platform/text/text.h"
 
@@ -55,17 +56,17 @@ std::string Einstellungsverzeichnis() {
   return (fs::path(basis) / "netzlabor").string();
 }
 
-std::optional<Kennung> LiesEinstellung(const std::string& verzeichnis, std::ostream& meldung) {
-  if (verzeichnis.empty()) return std::nullopt;
+Einstellungen LiesEinstellungen(const std::string& verzeichnis, std::ostream& meldung) {
+  if (verzeichnis.empty()) return {};
   const fs::path pfad = fs::path(verzeichnis) / kEinstellungsdatei;
   std::error_code ec;
   auto status = fs::status(pfad, ec);
-  if (!fs::exists(status)) return std::nullopt;
+  if (!fs::exists(status)) return {};
   // One line, and the file counts as no choice.
   const std::string name = text::Quote(pfad.string());
-  auto verwerfen = [&](const char* muster) -> std::optional<Kennung> {
+  auto verwerfen = [&](const char* muster) -> Einstellungen {
     meldung << "netzlabor: " << Trf(muster, {name}) << "\n";
-    return std::nullopt;
+    return {};
   };
   if (!fs::is_regular_file(status))
     return verwerfen(TrNoop("Einstellungsdatei %1 ist keine gewöhnliche Datei; sie wird nicht beachtet"));
@@ -79,17 +80,61 @@ std::optional<Kennung> LiesEinstellung(const std::string& verzeichnis, std::ostr
   text.resize(static_cast<size_t>(in.gcount()));
   if (!in.is_open() || in.bad())
     return verwerfen(TrNoop("Einstellungsdatei %1 lässt sich nicht lesen; sie wird nicht beachtet"));
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  const std::string schluessel = "sprache=";
-  if (text.rfind(schluessel, 0) != 0)
-    return verwerfen(TrNoop("Einstellungsdatei %1 ist beschädigt; sie wird nicht beachtet"));
-  auto kennung = KennungAus(std::string_view(text).substr(schluessel.size()));
-  if (!kennung)
-    return verwerfen(TrNoop("Einstellungsdatei %1 nennt eine unbekannte Sprache; sie wird nicht beachtet"));
-  return kennung;
+  Einstellungen e;
+  size_t anfang = 0;
+  bool irgendwas = false;
+  while (anfang < text.size()) {
+    size_t ende = text.find('\n', anfang);
+    if (ende == std::string::npos) ende = text.size();
+    std::string zeile = text.substr(anfang, ende - anfang);
+    anfang = ende + 1;
+    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+    const size_t gleich = zeile.find('=');
+    const std::string schluessel = gleich == std::string::npos ? zeile : zeile.substr(0, gleich);
+    const std::string wert = gleich == std::string::npos ? "" : zeile.substr(gleich + 1);
+    if (gleich != std::string::npos && schluessel == "sprache" && !e.sprache) {
+      e.sprache = KennungAus(wert);
+      if (!e.sprache)
+        return verwerfen(TrNoop("Einstellungsdatei %1 nennt eine unbekannte Sprache; sie wird nicht beachtet"));
+    } else if (gleich != std::string::npos && schluessel == "farben" && !e.farben &&
+               (wert == "standard" || wert == "beamer")) {
+      e.farben = wert;
+    } else {
+      return verwerfen(TrNoop("Einstellungsdatei %1 ist beschädigt; sie wird nicht beachtet"));
+    }
+    irgendwas = true;
+  }
+  if (!irgendwas) return verwerfen(TrNoop("Einstellungsdatei %1 ist beschädigt; sie wird nicht beachtet"));
+  return e;
 }
 
+std::optional<Kennung> LiesEinstellung(const std::string& verzeichnis, std::ostream& meldung) {
+  return LiesEinstellungen(verzeichnis, meldung).sprache;
+}
+
+namespace {
+
+bool Schreibe(const std::string& verzeichnis, const Einstellungen& e, std::string& fehler);
+
+}  // namespace
+
 bool SchreibeEinstellung(const std::string& verzeichnis, Kennung kennung, std::string& fehler) {
+  std::ostringstream still;
+  Einstellungen e = LiesEinstellungen(verzeichnis, still);
+  e.sprache = kennung;
+  return Schreibe(verzeichnis, e, fehler);
+}
+
+bool SchreibeFarben(const std::string& verzeichnis, const std::string& farben, std::string& fehler) {
+  std::ostringstream still;
+  Einstellungen e = LiesEinstellungen(verzeichnis, still);
+  e.farben = farben;
+  return Schreibe(verzeichnis, e, fehler);
+}
+
+namespace {
+
+bool Schreibe(const std::string& verzeichnis, const Einstellungen& e, std::string& fehler) {
   if (verzeichnis.empty()) {
     fehler = Tr("kein Ort für die Einstellungen (weder XDG_CONFIG_HOME noch HOME gesetzt)");
     return false;
@@ -103,7 +148,9 @@ bool SchreibeEinstellung(const std::string& verzeichnis, Kennung kennung, std::s
     fehler = Nichtschreibbar(ziel, errno);
     return false;
   }
-  const std::string text = std::string("sprache=") + Name(kennung) + "\n";
+  std::string text;
+  if (e.sprache) text += std::string("sprache=") + Name(*e.sprache) + "\n";
+  if (e.farben) text += "farben=" + *e.farben + "\n";
   int fehlernummer = 0;
   auto merke = [&fehlernummer] {
     if (fehlernummer == 0) fehlernummer = errno != 0 ? errno : EIO;
@@ -126,12 +173,26 @@ bool SchreibeEinstellung(const std::string& verzeichnis, Kennung kennung, std::s
   return true;
 }
 
+}  // namespace
+
 Kennung Startsprache(std::optional<Kennung> befehlszeile, bool headless,
                      const std::string& verzeichnis, std::ostream& meldung) {
   if (headless) return befehlszeile.value_or(Kennung::De);
   if (!befehlszeile) return LiesEinstellung(verzeichnis, meldung).value_or(Kennung::De);
   std::string fehler;
   if (!SchreibeEinstellung(verzeichnis, *befehlszeile, fehler)) meldung << "netzlabor: " << fehler << "\n";
+  return *befehlszeile;
+}
+
+std::string Startfarben(std::optional<std::string> befehlszeile, bool headless,
+                        const std::string& verzeichnis, std::ostream& meldung) {
+  if (headless) return befehlszeile.value_or("standard");
+  if (!befehlszeile) {
+    std::ostringstream still;
+    return LiesEinstellungen(verzeichnis, still).farben.value_or("standard");
+  }
+  std::string fehler;
+  if (!SchreibeFarben(verzeichnis, *befehlszeile, fehler)) meldung << "netzlabor: " << fehler << "\n";
   return *befehlszeile;
 }
 

@@ -1,6 +1,7 @@
-// The language choice kept between starts, in one small settings file
+// The choices kept between starts, in one small settings file
 // $XDG_CONFIG_HOME/netzlabor/einstellungen (default ~/.config/netzlabor/),
-// holding the line "sprache=de" or "sprache=en". Headless runs never use it.
+// one line each: "sprache=de" or "sprache=en", and "farben=standard" or
+// "farben=beamer". Headless runs never use it.
 #pragma once
 
 #include <optional>
@@ -17,14 +18,23 @@ constexpr const char* kEinstellungsdatei = "einstellungen";
 // absolute path) nor HOME is set.
 std::string Einstellungsverzeichnis();
 
-// The kept choice. A missing file is no choice; a damaged file (unknown
-// line or language, too long, unreadable) is ignored with one line on meldung.
+struct Einstellungen {
+  std::optional<Kennung> sprache;
+  std::optional<std::string> farben;  // "standard" or "beamer"
+};
+
+// The kept choices. A missing file is no choice; a damaged file (unknown
+// line or value, too long, unreadable) is ignored with one line on meldung.
+Einstellungen LiesEinstellungen(const std::string& verzeichnis, std::ostream& meldung);
+// The kept language.
 std::optional<Kennung> LiesEinstellung(const std::string& verzeichnis, std::ostream& meldung);
 
 // Keeps the choice, replacing the file atomically (temporary file in the same
 // folder, then rename); the folder is created when missing. On failure
 // returns false with one line in fehler.
+// The other choices stay as they were kept.
 bool SchreibeEinstellung(const std::string& verzeichnis, Kennung kennung, std::string& fehler);
+bool SchreibeFarben(const std::string& verzeichnis, const std::string& farben, std::string& fehler);
 
 // The language a start uses: the command line's choice (kept for the next
 // starts of the window), else the kept one, else German. A headless run takes
@@ -32,5 +42,9 @@ bool SchreibeEinstellung(const std::string& verzeichnis, Kennung kennung, std::s
 // stay reproducible. Problems with the file go to meldung, one line each.
 Kennung Startsprache(std::optional<Kennung> befehlszeile, bool headless,
                      const std::string& verzeichnis, std::ostream& meldung);
+// The same for the colours ("standard" when nothing is chosen); a damaged
+// file was reported by Startsprache already.
+std::string Startfarben(std::optional<std::string> befehlszeile, bool headless,
+                        const std::string& verzeichnis, std::ostream& meldung);
 
 }  // namespace Sprache

@@ -11,6 +11,7 @@
 #include "erklaerung/erklaerung.h"
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
+#include "platform/headless/headless.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -97,26 +98,91 @@ TEST_F(Dienst, ListenersHearEventsRunStartsAndReplays) {
   EXPECT_EQ(m.laeufe, 1);
 }
 
-std::vector<std::pair<int, std::string>> streifen;
-void Zeile(int line, const std::string& text, uint8_t) { streifen.emplace_back(line, text); }
+// The strip's lines as the services hold them.
+struct Streifen {
+  size_t size() const { return events::StripLineCount(); }
+  bool empty() const { return size() == 0; }
+  const events::StripLineText& operator[](size_t i) const { return events::StripLineAt(i); }
+} streifen;
+std::vector<std::string> Texte() {
+  std::vector<std::string> t;
+  for (size_t i = 0; i < streifen.size(); ++i) t.push_back(streifen[i].text);
+  return t;
+}
 
-// The newest event on the lower line, the one before above it; a run start
-// and signing off empty both.
-TEST_F(Dienst, StripShowsTheNewestBelowTheOneBefore) {
-  StreifenAnmelden(Zeile);
-  streifen.clear();
-  Melden(kZugestellt, {Text("ort", "Station 4"), Zahl("nr", 1), Zahl("quelle", 1)});
-  Melden(kZugestellt, {Text("ort", "Station 2"), Zahl("nr", 2), Zahl("quelle", 3)});
-  ASSERT_EQ(streifen.size(), 4u);
-  EXPECT_EQ(streifen[2], std::make_pair(0, std::string("Station 4 erhält Paket 1 von Station 1")));
-  EXPECT_EQ(streifen[3], std::make_pair(1, std::string("Station 2 erhält Paket 2 von Station 3")));
-  streifen.clear();
+constexpr Art kKollision{"kollision", "Kollision zwischen DEE {a} und DEE {b}"};
+void Paket(int nr) {
+  Melden(kZugestellt, {Text("ort", "Station 4"), Zahl("nr", nr), Zahl("quelle", 1)});
+}
+std::string PaketSatz(int nr) {
+  return "Station 4 erhält Paket " + std::to_string(nr) + " von Station 1";
+}
+
+// Running: the newest shown below the one before; a sentence stays HaltenMs,
+// what comes meanwhile is counted and gives way to newer ones, unless it is
+// important; a run start, the end of a run and signing off empty the strip.
+TEST_F(Dienst, StripHoldsEachSentenceAndNeverDropsAnImportantOne) {
+  headless::Session s("wait 100000\n");
+  StreifenAnmelden();
+  Paket(1);
+  EXPECT_EQ(Texte(), (std::vector<std::string>{PaketSatz(1)}));
+  events::Delay(1000);
+  Paket(2);
+  Melden(kKollision, {Zahl("a", 1), Zahl("b", 3)});
+  Paket(3);
+  Paket(4);
+  EXPECT_EQ(Texte(), (std::vector<std::string>{PaketSatz(1)}));
+  EXPECT_EQ(streifen[0].more, 4u);
+  events::Delay(600);  // the hold ends: the collision first, in its colour
+  events::Delay(0);
+  EXPECT_EQ(Texte(), (std::vector<std::string>{PaketSatz(1), "Kollision zwischen DEE 1 und DEE 3"}));
+  EXPECT_EQ(streifen[1].colour, 12);
+  EXPECT_EQ(streifen[1].more, 1u);  // packet 4 waits; 2 and 3 gave way
+  events::Delay(HaltenMs);
+  events::Delay(0);
+  EXPECT_EQ(Texte()[1], PaketSatz(4));
+  EXPECT_EQ(streifen[1].more, 0u);
+  events::Delay(HaltenMs);
+  Paket(5);  // nothing waits and the hold is over: at once
+  EXPECT_EQ(Texte()[1], PaketSatz(5));
   LaufBeginnen();
-  EXPECT_EQ(streifen, (std::vector<std::pair<int, std::string>>{{0, ""}, {1, ""}}));
-  StreifenAbmelden();
-  streifen.clear();
-  Melden(kOhne, {});
   EXPECT_TRUE(streifen.empty());
+  events::Delay(HaltenMs);
+  Paket(6);
+  StreifenLeeren();
+  EXPECT_TRUE(streifen.empty());
+  StreifenAbmelden();
+  EXPECT_TRUE(streifen.empty());
+  Paket(7);
+  EXPECT_TRUE(streifen.empty());
+}
+
+// In the pause of a run: the keys of the pause, then every event of the
+// step, the important ones first; the step before when this one had none.
+TEST_F(Dienst, PauseShowsEveryEventOfTheStepTheImportantFirst) {
+  headless::Session s("wait 100000\n");
+  StreifenAnmelden();
+  Vgeschw::LaufBeginnen();
+  Paket(1);
+  Vgeschw::zustand.schritte++;  // step 1 done: its pause
+  Paket(2);
+  Melden(kKollision, {Zahl("a", 2), Zahl("b", 4)});
+  Paket(3);
+  Vgeschw::zustand.schritte++;  // step 2 done
+  {
+    const events::WaitHint pause(events::HintSchritte);
+    EXPECT_EQ(Texte(), (std::vector<std::string>{events::HintSchritte,
+                                                 "Kollision zwischen DEE 2 und DEE 4",
+                                                 PaketSatz(2), PaketSatz(3)}));
+    EXPECT_EQ(streifen[1].rank, 1);
+    EXPECT_EQ(streifen[2].rank, 2);
+  }
+  Vgeschw::zustand.schritte++;  // step 3 reported nothing: the newest before it
+  {
+    const events::WaitHint pause(events::HintSchritte);
+    EXPECT_EQ(Texte(), (std::vector<std::string>{events::HintSchritte, PaketSatz(3)}));
+  }
+  Vgeschw::LaufBeenden();
 }
 
 // Every line of the file is one JSON object with step, kind, sentence and
@@ -173,36 +239,32 @@ TEST_F(Dienst, WaitHintTakesTheLowerLineUntilTheWaitEnds) {
     void Gemeldet(const Ereignis&) override {}
     void Wartet(const std::string& x) override { h.push_back(x); }
   } hinweise;
-  StreifenAnmelden(Zeile);
+  headless::Session s("wait 100000\n");
+  StreifenAnmelden();
   Anmelden(&hinweise);
-  Melden(kZugestellt, {Text("ort", "Station 4"), Zahl("nr", 1), Zahl("quelle", 1)});
-  Melden(kZugestellt, {Text("ort", "Station 2"), Zahl("nr", 2), Zahl("quelle", 3)});
-  const auto zeilen = [] {
-    std::map<int, std::string> z;
-    for (const auto& [l, t] : streifen) z[l] = t;
-    return std::make_pair(z[0], z[1]);
-  };
-  const auto ohne = zeilen();
+  Paket(1);
+  events::Delay(HaltenMs);
+  Paket(2);
+  const auto ohne = Texte();
+  EXPECT_EQ(ohne, (std::vector<std::string>{PaketSatz(1), PaketSatz(2)}));
   text::SetTranslator([](const char* d) {
-    return std::string(d) == events::HintPause ? std::string("Paused - F3 resumes") : std::string(d);
+    return std::string(d) == events::HintEnd ? std::string("End - Esc returns") : std::string(d);
   });
   {
-    const events::WaitHint pause(events::HintPause);
-    EXPECT_EQ(zeilen(), std::make_pair(std::string("Station 2 erhält Paket 2 von Station 3"),
-                                       std::string("Paused - F3 resumes")));
+    const events::WaitHint ende(events::HintEnd);
+    EXPECT_EQ(Texte(), (std::vector<std::string>{PaketSatz(2), "End - Esc returns"}));
     {
       const events::WaitHint hilfe(events::HintAnyKey);
-      EXPECT_EQ(zeilen().second, events::HintAnyKey);
+      EXPECT_EQ(Texte()[1], events::HintAnyKey);
     }
-    EXPECT_EQ(Hinweis(), "Paused - F3 resumes");
-    Melden(kZugestellt, {Text("ort", "Station 5"), Zahl("nr", 3), Zahl("quelle", 1)});
-    EXPECT_EQ(zeilen().first, "Station 5 erhält Paket 3 von Station 1");
+    EXPECT_EQ(Hinweis(), "End - Esc returns");
+    events::Delay(HaltenMs);
+    Paket(5);
+    EXPECT_EQ(Texte()[0], PaketSatz(5));
   }
-  EXPECT_EQ(zeilen(), std::make_pair(std::string("Station 2 erhält Paket 2 von Station 3"),
-                                     std::string("Station 5 erhält Paket 3 von Station 1")));
-  EXPECT_NE(ohne, zeilen());
-  EXPECT_EQ(hinweise.h, (std::vector<std::string>{"Paused - F3 resumes", events::HintAnyKey,
-                                                  "Paused - F3 resumes", ""}));
+  EXPECT_EQ(Texte(), (std::vector<std::string>{PaketSatz(2), PaketSatz(5)}));
+  EXPECT_EQ(hinweise.h, (std::vector<std::string>{"End - Esc returns", events::HintAnyKey,
+                                                  "End - Esc returns", ""}));
   EXPECT_STREQ(events::CurrentWaitHint(), "");
   Abmelden(&hinweise);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/events/events.h"
+#include "platform/events/strip_pixels.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -136,25 +137,75 @@ TEST_F(Events, RandomStaysInRangeAndRepeatsWithItsSeed) {
   EXPECT_NE(folge(0), folge(1));
 }
 
-TEST_F(Events, StripKeepsTwoLinesCutToTheirWidth) {
+// Blocks of lines from the top in their order, cut to the width; the same
+// lines again are no change, a count alone is; a notice goes by itself.
+TEST_F(Events, StripShowsItsBlocksInOrderCutToTheWidth) {
+  using events::StripBlock;
+  using events::StripLineText;
   uint64_t gen = events::StripGeneration();
-  events::SetStripLine(0, "Paket 3 erreicht Knoten B", 14);
-  events::SetStripLine(1, std::string(70, 'x') + "äöüäöüäöüä", 99);  // 80 characters
-  events::SetStripLine(2, "nirgends", 1);
-  events::SetStripLine(-1, "nirgends", 1);
+  const StripLineText erklaerung[2] = {{"Paket 3 erreicht Knoten B", 14, 1, 0},
+                                       {std::string(70, 'x') + "äöüäöüäöüä", 99, 0, 0}};
+  const StripLineText frage{"Welche Station sendet als nächste?", 11, 0, 0};
+  events::SetStripBlock(StripBlock::Question, &frage, 1);
+  events::SetStripBlock(StripBlock::Explanation, erklaerung, 2);
+  ASSERT_EQ(events::StripLineCount(), 3u);
   EXPECT_EQ(events::StripLine(0), "Paket 3 erreicht Knoten B");
   EXPECT_EQ(events::StripColour(0), 14);
   EXPECT_EQ(events::StripLine(1), std::string(70, 'x') + "äöüäöüäö");  // 78, cut at a character
   EXPECT_EQ(events::StripColour(1), 99 & 15);
-  EXPECT_EQ(events::StripLine(2), "");
+  EXPECT_EQ(events::StripLine(2), frage.text);
+  EXPECT_EQ(events::StripLine(3), "");
   EXPECT_EQ(events::StripGeneration(), gen + 2);
-  // the same text again is no change; the strip outlives a reset of the input
-  events::SetStripLine(0, "Paket 3 erreicht Knoten B", 14);
+  // the same lines again are no change; the strip outlives a reset of the input
+  events::SetStripBlock(StripBlock::Explanation, erklaerung, 2);
   events::ResetState();
   EXPECT_EQ(events::StripGeneration(), gen + 2);
-  EXPECT_EQ(events::StripLine(0), "Paket 3 erreicht Knoten B");
-  events::SetStripLine(0, "", 15);
-  events::SetStripLine(1, "", 15);
+  events::SetStripMore(StripBlock::Explanation, 1, 3);
+  EXPECT_EQ(events::StripLineAt(1).more, 3u);
+  EXPECT_EQ(events::StripGeneration(), gen + 3);
+  // a room for two lines keeps the lowest ranks and counts the rest
+  const std::vector<StripLineText> zwei = events::StripLinesFor(2);
+  ASSERT_EQ(zwei.size(), 2u);
+  EXPECT_EQ(zwei[0].text, events::StripLine(1));
+  EXPECT_EQ(zwei[1].text, frage.text);
+  EXPECT_EQ(zwei[1].more, 1u);
+  events::ClearStripBlock(StripBlock::Explanation);
+  events::ClearStripBlock(StripBlock::Question);
+  EXPECT_EQ(events::StripLineCount(), 0u);
+}
+
+TEST_F(Events, StripNoticeAndTimerGoWhenTheirTimeComes) {
+  headless::Session s("wait 5000\n");
+  events::ShowStripNotice("Tempo 70 %", 14, 1500);
+  static int geweckt = 0;
+  geweckt = 0;
+  events::SetStripTimer(events::StripClock() + 500, [] { ++geweckt; });
+  EXPECT_EQ(events::StripLine(0), "Tempo 70 %");
+  events::Delay(400);
+  events::Delay(0);
+  EXPECT_EQ(geweckt, 0);
+  events::Delay(200);
+  events::Delay(0);
+  EXPECT_EQ(geweckt, 1);
+  EXPECT_EQ(events::StripLine(0), "Tempo 70 %");
+  events::Delay(1000);
+  events::Delay(0);
+  EXPECT_EQ(events::StripLineCount(), 0u);
+  EXPECT_EQ(geweckt, 1);
+}
+
+// Step keys held or pressed many times: at most one stays queued.
+TEST_F(Events, KeepLeadingKeysDropsTheRepeatsBeyondThoseKept) {
+  auto schritt = [](bool ext, uint8_t c) { return (ext && c == events::ScanRight) || c == '.'; };
+  for (int i = 0; i < 5; ++i) events::PushExtendedKey(events::ScanRight);
+  events::PushKey('.');
+  events::PushExtendedKey(events::ScanF3);
+  events::PushExtendedKey(events::ScanRight);
+  events::KeepLeadingKeys(schritt, 1);
+  std::vector<uint8_t> rest;
+  while (events::KeysWaiting() > 0) rest.push_back(events::ReadKey());
+  EXPECT_EQ(rest, (std::vector<uint8_t>{0, events::ScanRight, 0, events::ScanF3, 0,
+                                        events::ScanRight}));
 }
 
 TEST_F(Events, TitleJoinsThePartsThatAreSetInTheirOrder) {

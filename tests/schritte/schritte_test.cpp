@@ -221,19 +221,16 @@ TEST(Schritte, HomeGoesToTheFirstStepAndLeftStaysThere) {
   Vergleiche(g.pausen, Ununterbrochen(9, "wait 200\nkey Return\n", 2), 2);
 }
 
-// Keys held down come faster than the steps: each is taken by a pause in turn.
-TEST(Schritte, KeysQueuedInThePauseAreAllTakenInOrder) {
+// Step keys held down or pressed many times come faster than the steps: of
+// those that wait while a step runs, one is taken, so the run stops soon
+// after the last press.
+TEST(Schritte, AtMostOneQueuedStepKeyIsTaken) {
   const Gestuft g = Stufen(9, kPaket + Tasten("Right", 5, 0) + "wait 8000\n" + Tasten("Left", 5, 0) +
                                   "wait 8000\n" + Tasten(".", 2, 0) + "wait 8000\n");
-  ASSERT_EQ(g.pausen.size(), 12u);
+  ASSERT_EQ(g.pausen.size(), 6u);
   const uint64_t p = g.pausen[0].first - 1;
-  std::vector<uint64_t> erwartet;
-  for (uint64_t i = 1; i <= 5; ++i) erwartet.push_back(p + i);
-  for (uint64_t i = 4; i + 1 > 0; --i) erwartet.push_back(p + i);
-  erwartet.push_back(p + 1);
-  erwartet.push_back(p + 2);
-  EXPECT_EQ(Schrittfolge(g), erwartet);
-  Vergleiche(g.pausen, Ununterbrochen(9, "wait 200\nkey Return\nwait 4000\n", p + 5), p + 5);
+  EXPECT_EQ(Schrittfolge(g), (std::vector<uint64_t>{p + 1, p + 2, p + 1, p, p + 1, p + 2}));
+  Vergleiche(g.pausen, Ununterbrochen(9, "wait 200\nkey Return\nwait 4000\n", p + 2), p + 2);
 }
 
 // Stepping past the last step: the run waits for its end key as usual.

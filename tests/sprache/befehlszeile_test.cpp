@@ -104,6 +104,27 @@ TEST_F(Befehlszeile, AnswersInTheChosenLanguage) {
   EXPECT_FALSE(fs::exists(datei)) << "an answer keeps no choice";
 }
 
+// --help speaks the language the window keeps (without changing it), and
+// --farben is kept like the language.
+TEST_F(Befehlszeile, HelpSpeaksTheKeptLanguageAndColoursAreKept) {
+  ASSERT_TRUE(Frage({"--sprache", "en", "--farben", "beamer", "--version"}).fertig);
+  EXPECT_NE(Frage({"--help"}).out.find("Aufruf:"), std::string::npos);  // nothing kept by --version
+  Antwort a = Frage({"--sprache", "en", "--farben", "beamer"});  // a window start keeps both
+  ASSERT_FALSE(a.fertig);
+  EXPECT_EQ(a.opt.farben, "beamer");
+  a = Frage({"--help"});
+  EXPECT_NE(a.out.find("Usage:"), std::string::npos);
+  EXPECT_EQ(Frage({"--sprache", "de", "--help"}).out.find("Usage:"), std::string::npos);
+  EXPECT_NE(Frage({"--help"}).out.find("Usage:"), std::string::npos);  // --help kept nothing
+  EXPECT_EQ(Frage({}).opt.farben, "beamer");
+  EXPECT_EQ(Frage({"--headless", "--script", "x"}).opt.farben, "standard");
+  EXPECT_EQ(Frage({"--farben", "standard"}).opt.farben, "standard");
+  EXPECT_EQ(Frage({}).opt.farben, "standard");
+  a = Frage({"--farben", "grell"});
+  EXPECT_EQ(a.rc, 2);
+  EXPECT_NE(a.err.find("grell"), std::string::npos);
+}
+
 // English --help: within 80 columns, the selection menus' columns in English
 // beside the values the command line takes.
 TEST_F(Befehlszeile, EnglishHelpFitsEightyColumns) {

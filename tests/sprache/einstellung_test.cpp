@@ -1,4 +1,4 @@
-// The language choice kept in the settings file.
+// The language and colour choices kept in the settings file.
 #include "sprache/einstellung.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +102,36 @@ TEST_F(Einstellung, StartTakesCommandLineThenKeptChoiceAndHeadlessOnlyTheCommand
   EXPECT_EQ(start(Kennung::En, false), Kennung::En);
   const std::string m = meldung.str();
   EXPECT_EQ(std::count(m.begin(), m.end(), '\n'), 1) << m;
+}
+
+// The colours are kept beside the language: each choice leaves the other as
+// it was; the window reads and writes them, a headless run neither.
+TEST_F(Einstellung, ColoursAreKeptBesideTheLanguage) {
+  using Sprache::Kennung;
+  const std::string d = dir_.string();
+  std::ostringstream meldung;
+  EXPECT_EQ(Sprache::Startfarben(std::nullopt, false, d, meldung), "standard");
+  EXPECT_EQ(Sprache::Startfarben(std::string("beamer"), true, d, meldung), "beamer");
+  EXPECT_EQ(Sprache::Startfarben(std::nullopt, false, d, meldung), "standard");
+  EXPECT_EQ(Sprache::Startsprache(Kennung::En, false, d, meldung), Kennung::En);
+  EXPECT_EQ(Sprache::Startfarben(std::string("beamer"), false, d, meldung), "beamer");
+  EXPECT_EQ(Sprache::Startfarben(std::nullopt, false, d, meldung), "beamer");
+  EXPECT_EQ(Sprache::Startfarben(std::nullopt, true, d, meldung), "standard");
+  EXPECT_EQ(Sprache::Startsprache(std::nullopt, false, d, meldung), Kennung::En);
+  EXPECT_EQ(Sprache::Startsprache(Kennung::De, false, d, meldung), Kennung::De);
+  const Sprache::Einstellungen e = Sprache::LiesEinstellungen(d, meldung);
+  EXPECT_EQ(e.sprache, Kennung::De);
+  EXPECT_EQ(e.farben, "beamer");
+  EXPECT_EQ(meldung.str(), "");
+  // Either line alone, in either order, is a whole file; an unknown colour is not.
+  for (const char* inhalt : {"farben=beamer\n", "farben=standard\nsprache=en\n"}) {
+    Datei(inhalt);
+    EXPECT_TRUE(Sprache::LiesEinstellungen(d, meldung).farben.has_value()) << inhalt;
+  }
+  EXPECT_EQ(meldung.str(), "");
+  Datei("sprache=en\nfarben=grell\n");
+  EXPECT_FALSE(Sprache::LiesEinstellungen(d, meldung).sprache.has_value());
+  EXPECT_NE(meldung.str(), "");
 }
 
 TEST(EinstellungsOrt, FollowsXdgConfigHomeThenHome) {

@@ -28,6 +28,16 @@ void TakeDirtyRows(int& y1, int& y2);
 bool UpdateShownRows(std::vector<uint8_t>& shown, bool all, int& y1, int& y2);
 // RGB of a palette index on the current adapter.
 Rgb PaletteColor(uint8_t index);
+// The colours the indices show: the standard palette, or one for a light
+// background on a projector, in which every colour keeps its contrast
+// against the background (index 0, now light) and against white (index 15,
+// now dark). Only how a pixel looks changes, never its index; it outlives
+// InitGraph and CloseGraph.
+enum class Colours : uint8_t { Standard, Beamer };
+void SetColours(Colours colours);
+Colours CurrentColours();
+// The 16 colours of a palette, for tests.
+const Rgb* PaletteOf(Colours colours);
 // Where each channel of a packed 32-bit pixel lies, as a shift.
 struct PixelLayout {
   int red, green, blue, alpha;

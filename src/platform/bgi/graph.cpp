@@ -78,6 +78,23 @@ constexpr Rgb kStandard[16] = {
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
 
+// For a projector: the background light and white dark; red and cyan in
+// between, so that they keep 3:1 against both (relative luminance 0.10 ..
+// 0.30), and yellow a dark brown, 3:1 from the cyan lines that meet its
+// boxes. The contrast test computes it from the pictures.
+constexpr Rgb kBeamer[16] = {
+    {0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0xAA}, {0x00, 0x70, 0x00}, {0x00, 0xA0, 0xA0},
+    {0xD0, 0x00, 0x00}, {0x8B, 0x00, 0x8B}, {0x7A, 0x41, 0x00}, {0x59, 0x59, 0x59},
+    {0x8C, 0x8C, 0x8C}, {0x33, 0x33, 0xCC}, {0x2E, 0x7D, 0x32}, {0x00, 0x6B, 0x6B},
+    {0xC6, 0x28, 0x28}, {0xA0, 0x20, 0xA0}, {0x5C, 0x3D, 0x00}, {0x00, 0x00, 0x00},
+};
+
+// What the indices show; a display setting, not part of a run's state.
+struct Anzeige {
+  Colours colours = Colours::Standard;
+};
+Anzeige anzeige;
+
 // The four fixed palettes of the 320x200 four-colour modes, as indices into
 // the standard colours; entry 0 is the background.
 constexpr uint8_t kFourColor[4][4] = {
@@ -282,13 +299,18 @@ bool UpdateShownRows(std::vector<uint8_t>& shown, bool all, int& y1, int& y2) {
 
 Rgb PaletteColor(uint8_t index) {
   const Zustand& z = zustand;
-  if (z.colors == 16) return kStandard[index & 15];
+  const Rgb* farben = PaletteOf(anzeige.colours);
+  if (z.colors == 16) return farben[index & 15];
   if (z.colors == 4) {
     const int palette = std::clamp<int>(z.mode, 0, 3);
-    return kStandard[kFourColor[palette][index & 3]];
+    return farben[kFourColor[palette][index & 3]];
   }
-  return (index & 1) ? kStandard[White] : kStandard[Black];
+  return (index & 1) ? farben[White] : farben[Black];
 }
+
+void SetColours(Colours colours) { anzeige.colours = colours; }
+Colours CurrentColours() { return anzeige.colours; }
+const Rgb* PaletteOf(Colours colours) { return colours == Colours::Beamer ? kBeamer : kStandard; }
 
 bool GraphOpen() { return zustand.open; }
 

@@ -29,6 +29,12 @@ uint32_t LocalTimeOfDayMs() {
          ms;
 }
 
+uint64_t Backend::NowMs() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 void SetBackend(Backend* b) {
   backend = b ? b : &nullBackend;
   UpdatePointer();

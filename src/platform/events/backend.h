@@ -12,8 +12,8 @@
 //    FrameGeneration tells whether anything was drawn, TakeDirtyRows and
 //    UpdateShownRows which rows changed, PalettePixels (or PaletteColor) how
 //    to colour them, FrameBuffer the palette indices themselves;
-//  - the strip below the picture and the title are read here (StripLine,
-//    StripColour, TitleText) and drawn again only when their generation
+//  - the strip below the picture and the title are read here (StripLineAt,
+//    StripLineCount, TitleText) and drawn again only when their generation
 //    changed; a backend may set the title parts it owns (Recording, Notice);
 //  - the end of the program is the exception ProgramClosed, thrown out of
 //    Pump, Idle, Sleep or Watch; nothing else is thrown.
@@ -56,6 +56,9 @@ class Backend {
   // A replay runs and reads nothing from here: notice a closed window (may
   // throw ProgramClosed), but present nothing and never wait.
   virtual void Watch() {}
+  // A clock in ms that only runs forward, for what the strip shows for a
+  // while (headless: the virtual clock).
+  virtual uint64_t NowMs();
 };
 
 // A backend that does nothing: input reads find nothing and time does not
@@ -91,16 +94,49 @@ void SetMouseInstalled(bool installed);
 bool PointerShown();
 size_t KeysWaiting();
 
-// ---- The explanation strip: two lines of text below the picture ----
-constexpr int StripLines = 2;
-constexpr size_t StripWidth = 78;  // characters
-// Sets line 0 or 1 (other lines are ignored) to a UTF-8 text of at most
-// StripWidth characters (cut beyond) in a palette colour 0..15.
-void SetStripLine(int line, const std::string& utf8Text, uint8_t colour);
-std::string StripLine(int line);  // empty for other lines
+// ---- The explanation strip: lines of text below the picture ----
+// The strip is made of blocks of lines, each with one owner that sets it,
+// shown from the top in the order of StripBlock. When a backend has less
+// room than lines, it leaves out the lines of the highest rank first (the
+// rest stay in their order) and says how many it left out.
+enum class StripBlock : uint8_t {
+  Explanation,  // what happens in the model, what the screen waits for (Erklaerung)
+  Question,     // the prediction mode's questions
+  Progress,     // the progress of a long jump to a step
+  Menu,         // what a menu offers besides its keys
+  Notice,       // a message for a moment (ShowStripNotice)
+};
+constexpr int StripBlocks = 5;
+constexpr size_t StripMaxLines = 12;  // of one block; more are left out
+constexpr size_t StripWidth = 78;     // characters of a line; cut beyond
+struct StripLineText {
+  std::string text;  // UTF-8
+  uint8_t colour = 15;  // palette colour 0..15
+  uint8_t rank = 0;     // 0: always shown; higher ranks give way first
+  uint32_t more = 0;    // shown as " +N": that many more are waiting
+  bool operator==(const StripLineText&) const = default;
+};
+// Replaces a block's lines (cut to StripWidth characters, colours to 0..15);
+// the same lines again are no change.
+void SetStripBlock(StripBlock block, const StripLineText* lines, size_t count);
+void ClearStripBlock(StripBlock block);
+// Only the count of a line already set: no text is cut or compared.
+void SetStripMore(StripBlock block, size_t line, uint32_t more);
+// A line for a moment in the notice block, replacing the one before; gone
+// after ms of the backend's clock.
+void ShowStripNotice(const std::string& utf8Text, uint8_t colour, uint32_t ms);
+// Every line of every block, from the top.
+size_t StripLineCount();
+const StripLineText& StripLineAt(size_t line);  // an empty line beyond the last
+std::string StripLine(int line);  // its text; empty beyond the last
 uint8_t StripColour(int line);
 // Counts every change of the strip, so a backend draws it only when it changed.
 uint64_t StripGeneration();
+// The backend's clock in ms, for the strip's timing (virtual headless).
+uint64_t StripClock();
+// One timer for the strip's owner: due is called once the clock reaches
+// atMs, from inside an input read or a delay (0 or nullptr: none).
+void SetStripTimer(uint64_t atMs, void (*due)());
 
 // ---- The title: "netzlabor – PART – PART" ----
 // What the window's title bar (and the page beside its canvas) says besides

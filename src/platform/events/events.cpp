@@ -1,6 +1,7 @@
 // The services: keyboard buffer, mouse state, delay and tone.
 #include "platform/events/events.h"
 
+#include <cstddef>
 #include <deque>
 
 #include "platform/events/intern.h"
@@ -46,6 +47,24 @@ void SetMouseInstalled(bool installed) { state.installed = installed; }
 bool PointerShown() { return state.tracking && state.hideCount <= 0; }
 size_t KeysWaiting() { return state.keys.size(); }
 
+void KeepLeadingKeys(bool (*pick)(bool extended, uint8_t code), size_t keep) {
+  std::deque<uint8_t>& k = state.keys;
+  size_t i = 0, kept = 0;
+  while (i < k.size()) {
+    const bool extended = k[i] == 0 && i + 1 < k.size();
+    const uint8_t code = extended ? k[i + 1] : k[i];
+    if (!pick(extended, code)) break;
+    const size_t width = extended ? 2 : 1;
+    if (kept < keep) {
+      ++kept;
+      i += width;
+    } else {
+      k.erase(k.begin() + static_cast<std::ptrdiff_t>(i),
+              k.begin() + static_cast<std::ptrdiff_t>(i + width));
+    }
+  }
+}
+
 void InitEvents() {
   if (!state.installed) return;
   state.tracking = true;
@@ -80,6 +99,7 @@ bool MouseEvents() { return state.tracking; }
 uint8_t MouseButtons() {
   uint32_t v = 0;
   if (Replayed(Read::MouseButtons, v)) return static_cast<uint8_t>(v);
+  StripTimers();
   backend->Pump();
   // Reading the buttons is a poll: let time pass, also with keys waiting, so
   // that a held button is released eventually and a loop waiting for the
@@ -111,6 +131,7 @@ void MouseWhere(int16_t& x, int16_t& y) {
 bool KeyPressed() {
   uint32_t v = 0;
   if (Replayed(Read::KeyPressed, v)) return v != 0;
+  StripTimers();
   backend->Pump();
   const bool held = Held();
   if (state.keys.empty() || held) backend->Idle();
@@ -139,6 +160,7 @@ uint8_t ReadKey() {
   // Without a backend no key can ever come: end instead of hanging.
   if (state.keys.empty() && dynamic_cast<NullBackend*>(backend) != nullptr) throw ProgramClosed{};
   while (state.keys.empty()) {
+    StripTimers();
     backend->Idle();
   }
   uint8_t c = state.keys.front();
@@ -148,6 +170,7 @@ uint8_t ReadKey() {
 
 void Delay(uint16_t ms) {
   if (Quiet()) return;
+  StripTimers();
   // Sleep(0) returns at once; the backend still learns that a loop paused.
   backend->Sleep(ms);
 }

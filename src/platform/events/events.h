@@ -67,6 +67,11 @@ class TapeHold {
   TapeHold& operator=(const TapeHold&) = delete;
 };
 
+// Leaves at most keep of the keys at the front of the keyboard buffer that
+// pick takes (an extended key is its scan code), drops the others among
+// them: a key held down or pressed many times while a step runs.
+void KeepLeadingKeys(bool (*pick)(bool extended, uint8_t code), size_t keep);
+
 // While held, the program finds no key (KeyPressed, PeekKey) and no button:
 // one step taken from a pause leaves the keys behind it for the next pause.
 // ReadKey, which waits, still takes a key, and a hold ends by itself after a
@@ -80,6 +85,9 @@ void HoldInput(bool hold);
 // listens here and translates.
 inline constexpr const char* HintAnyKey = text::TrNoop("Weiter mit einer beliebigen Taste");
 inline constexpr const char* HintPause = text::TrNoop("Pause – weiter mit F3");
+// The pause of a run that can be stepped through: the keys that work there.
+inline constexpr const char* HintSchritte =
+    text::TrNoop("Pause – weiter mit F3 · Rechts vor · Links zurück · Pos1 Anfang · F1 Tasten");
 inline constexpr const char* HintEnd = text::TrNoop("Ende – Esc kehrt zum Menü zurück");
 void SetWaitHint(const char* text);  // nullptr or "": the wait ended
 const char* CurrentWaitHint();       // "" when none

@@ -67,5 +67,8 @@ bool Replayed(Read kind, uint32_t& value);
 bool Quiet();
 // Input held back for one step (HoldInput): true while it lasts.
 bool Held();
+// The strip's timed changes (its notice, its owner's timer), looked at in
+// every input read and delay; nothing due costs one comparison.
+void StripTimers();
 
 }  // namespace events::intern

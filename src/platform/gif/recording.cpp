@@ -30,11 +30,16 @@ void Recording::Capture(uint64_t timeMs) {
   if (!pending_.empty() && bgi::GraphOpen()) {
     const std::string path = pending_;
     pending_.clear();
-    Fault(rec_.Start(path), path);
+    bild::Groesse(picture_, w_, h_);
+    bild_.Setze(picture_);  // the first frame counts as new
+    Fault(rec_.Start(path, w_, h_), path);
   }
   if (!rec_.Recording()) return;
   const std::string path = rec_.Path();
-  Fault(rec_.Capture(timeMs), path);
+  if (bild_.inhalt().Schlicht())
+    Fault(rec_.Capture(timeMs), path);
+  else if (bild_.Neu() && bild_.Breite() == w_ && bild_.Hoehe() == h_)
+    Fault(rec_.AddFrame(bild_.Pixel(), timeMs), path);
 }
 
 void Recording::Stop(uint64_t timeMs) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/bild/bild.h"
 #include "platform/gif/gif.h"
 
 namespace gif {
@@ -21,6 +22,11 @@ class Recording {
 
   // sayKept: a kept recording is said too ("Aufnahme ... gespeichert").
   Recording(Name name, Tell tell, bool sayKept);
+
+  // What the frames hold besides the frame itself (--bildgroesse,
+  // --bildstreifen), for the recordings started from now on; by default the
+  // frame alone.
+  void SetPicture(const bild::Inhalt& inhalt) { picture_ = inhalt; }
 
   // Starts a recording into path; one still running is discarded. Before the
   // graphics are open it waits for the first Capture after they are (the
@@ -41,6 +47,9 @@ class Recording {
   void Fault(Error e, const std::string& path);
 
   Recorder rec_;
+  bild::Inhalt picture_;
+  bild::Bild bild_;          // the running recording's picture, unless plain
+  int w_ = 0, h_ = 0;        // its size
   std::string pending_;  // asked for before the graphics were open
   Name name_;
   Tell tell_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iostream>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/bgi/graph.h"
@@ -201,7 +202,15 @@ void HeadlessBackend::Deliver() {
         std::string name(script_.Name(c));
         std::string path = outDir_.empty() ? name : outDir_ + "/" + name;
         int error = 0;
-        const bool ok = png::SaveFrame(path, &error);
+        bool ok = false;
+        if (bild_.Schlicht()) {
+          ok = png::SaveFrame(path, &error);
+        } else {
+          std::vector<uint8_t> pixel;
+          int w = 0, h = 0;
+          bild::Zusammensetzen(bild_, pixel, w, h);
+          ok = png::SavePixels(path, pixel.data(), w, h, &error);
+        }
         if (!ok && shotsOk_) {
           shotsOk_ = false;
           failedShot_ = name;
@@ -226,6 +235,12 @@ void HeadlessBackend::Capture() {
 }
 
 void HeadlessBackend::RecordWholeRun(const std::string& path) { whole_.Start(path, now_); }
+
+void HeadlessBackend::SetPicture(const bild::Inhalt& inhalt) {
+  bild_ = inhalt;
+  whole_.SetPicture(inhalt);
+  scripted_.SetPicture(inhalt);
+}
 
 void HeadlessBackend::StopRecording() {
   whole_.Stop(now_);

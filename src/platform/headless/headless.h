@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/bild/bild.h"
 #include "platform/events/backend.h"
 #include "platform/gif/recording.h"
 #include "platform/headless/script.h"
@@ -30,6 +31,7 @@ class HeadlessBackend : public events::Backend {
   void SetPointerVisible(bool visible) override;
   uint32_t TimeOfDayMs() override;
   void Log(const std::string& line) override;
+  uint64_t NowMs() override { return now_; }
 
   uint64_t Now() const { return now_; }
   // True once every scripted command has been delivered.
@@ -50,6 +52,9 @@ class HeadlessBackend : public events::Backend {
   // both are asked for. A fault ends that recording with one line on stderr;
   // the run goes on.
   void RecordWholeRun(const std::string& path);
+  // What shots and recordings hold besides the frame (--bildgroesse,
+  // --bildstreifen); by default the frame alone.
+  void SetPicture(const bild::Inhalt& inhalt);
   // Ends every recording still running and keeps its file.
   void StopRecording();
   bool Recording() const { return whole_.Running() || scripted_.Running(); }
@@ -93,6 +98,7 @@ class HeadlessBackend : public events::Backend {
   gif::Recording whole_{[](const std::string& path) { return text::Quote(path); }, nullptr, false};
   gif::Recording scripted_{[](const std::string& path) { return text::Quote(path); }, nullptr,
                            false};
+  bild::Inhalt bild_;  // what a shot holds
   DiagramWriter diagramWriter_;
   bool diagramsOk_ = true;
 };

@@ -12,9 +12,11 @@
 namespace png {
 
 bool SaveFrame(const std::string& path, int* systemError) {
+  return SavePixels(path, bgi::FrameBuffer(), bgi::FrameWidth(), bgi::FrameHeight(), systemError);
+}
+
+bool SavePixels(const std::string& path, const uint8_t* fb, int w, int h, int* systemError) {
   if (systemError != nullptr) *systemError = 0;
-  int w = bgi::FrameWidth(), h = bgi::FrameHeight();
-  const uint8_t* fb = bgi::FrameBuffer();
   if (w <= 0 || h <= 0 || fb == nullptr) return false;
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
   uint32_t colours[16];

@@ -2,6 +2,7 @@
 // window's F12.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace png {
@@ -12,5 +13,9 @@ namespace png {
 // failed write leaves an earlier file as it was. Returns false on failure,
 // with the errno in systemError when given.
 bool SaveFrame(const std::string& path, int* systemError = nullptr);
+// The same for any w x h palette indices (a picture made larger or with the
+// strip), in the palette colours.
+bool SavePixels(const std::string& path, const uint8_t* pixels, int w, int h,
+                int* systemError = nullptr);
 
 }  // namespace png

@@ -13,31 +13,35 @@ bool WindowFits(int s, const Screen& screen, bool strip) {
   return PictureW * s <= screen.usableW && BlockH(strip) * s + TitleBarH <= screen.usableH;
 }
 
+// The widest block of PictureW x blockH proportions within w x h.
+Size Fit(int w, int h, int blockH) {
+  Size s{w, static_cast<int>(static_cast<int64_t>(w) * blockH / PictureW)};
+  if (s.h > h) s = {static_cast<int>(static_cast<int64_t>(h) * PictureW / blockH), h};
+  return s;
+}
+
 }  // namespace
 
-Layout Arrange(int outW, int outH, bool strip, bool smooth) {
+Layout Arrange(int outW, int outH, bool strip, bool smooth, bool fullscreen) {
   Layout l;
   const int blockH = BlockH(strip);
-  int s = std::min(outW / PictureW, outH / blockH);
-  int w = 0, h = 0, ph = 0;  // the block of picture and strip, the picture's height
-  if (!smooth && s >= 1) {
+  const int s = std::min(outW / PictureW, outH / blockH);
+  Size block = Fit(outW, outH, blockH);
+  // A whole scale where it fills the output (full screen) or falls short of
+  // the fit by less than a quarter (a window); the fit itself otherwise.
+  const bool whole = !smooth && s >= 1 &&
+                     (fullscreen ? block.w - PictureW * s <= s : block.w * 4 < PictureW * s * 5);
+  int ph = 0;  // the picture's height
+  if (whole) {
     l.scale = s;
-    w = PictureW * s;
-    h = blockH * s;
+    block = {PictureW * s, blockH * s};
     ph = PictureH * s;
   } else {
-    // the largest block of PictureW x blockH proportions
-    w = outW;
-    h = static_cast<int>(static_cast<int64_t>(outW) * blockH / PictureW);
-    if (h > outH) {
-      h = outH;
-      w = static_cast<int>(static_cast<int64_t>(outH) * PictureW / blockH);
-    }
-    ph = strip ? static_cast<int>(static_cast<int64_t>(w) * PictureH / PictureW) : h;
+    ph = strip ? static_cast<int>(static_cast<int64_t>(block.w) * PictureH / PictureW) : block.h;
   }
-  int x = (outW - w) / 2, y = (outH - h) / 2;
-  l.picture = {x, y, w, ph};
-  if (strip) l.strip = {x, y + ph, w, h - ph};
+  int x = (outW - block.w) / 2, y = (outH - block.h) / 2;
+  l.picture = {x, y, block.w, ph};
+  if (strip) l.strip = {x, y + ph, block.w, block.h - ph};
   return l;
 }
 
@@ -47,6 +51,19 @@ int StartScale(const Screen& screen, bool strip) {
          WindowFits(s + 1, screen, strip))
     ++s;
   return s;
+}
+
+Size StartSize(const Screen& screen, bool strip) {
+  const int blockH = BlockH(strip);
+  const int s = StartScale(screen, strip);
+  const Size whole{PictureW * s, blockH * s};
+  if (s > 1) return whole;
+  // The same bounds as StartScale: the picture within 90 % of the screen, the
+  // window within its usable part.
+  const int w = std::min(screen.w * 9 / 10, screen.usableW);
+  const int h = std::min({screen.h * 9 / 10 * blockH / PictureH, screen.usableH - TitleBarH});
+  const Size fit = Fit(w, h, blockH);
+  return fit.w * 4 >= PictureW * 5 ? fit : whole;
 }
 
 int FitScale(int wanted, const Screen& screen, bool strip) {

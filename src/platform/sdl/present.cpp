@@ -218,7 +218,9 @@ bool Presenter::Draw(SDL_Renderer* renderer, SDL_Window* window, const SDL_Rect&
   // that covers the output needs none.
   const bool covers = dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= ow && dst.y + dst.h >= oh;
   if (resized || force || (!covers && !software_)) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    // Beside the picture the background colour (black, or light for a projector).
+    const bgi::Rgb bg = bgi::PaletteColor(0);
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer);
   }
   // The software renderer keeps its output between presents, so at whole

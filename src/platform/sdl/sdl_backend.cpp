@@ -116,10 +116,14 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
   b->tone_ = std::make_unique<SdlBackend::Tone>();
   b->smooth_ = options.smooth;
   b->strip_ = options.strip;
+  b->bild_ = options.bild;
+  b->rec_.SetPicture(options.bild);
   Screen screen = QueryScreen();
-  int scale = StartScale(screen, b->strip_);
+  int blockH = PictureH + (b->strip_ ? StripH : 0);
+  Size size = StartSize(screen, b->strip_);
   if (options.scale > 0) {
-    scale = FitScale(options.scale, screen, b->strip_);
+    const int scale = FitScale(options.scale, screen, b->strip_);
+    size = {PictureW * scale, blockH * scale};
     if (scale < options.scale)
       std::fprintf(stderr, "netzlabor: %s\n",
                    Trf("--scale %1 passt nicht auf den Bildschirm (%2 x %3); das Fenster nimmt "
@@ -128,12 +132,9 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
                         std::to_string(screen.h), std::to_string(scale)})
                        .c_str());
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  b->fullscreen_ = options.fullscreen;
-  int blockH = PictureH + (b->strip_ ? StripH : 0);
-  b->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                PictureW * scale, blockH * scale, flags);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  b->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                                size.h, flags);
   if (b->window_) {
     SDL_SetWindowMinimumSize(b->window_, PictureW / 2, blockH / 2);
     SetWindowIcon(b->window_);
@@ -147,6 +148,9 @@ std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error) {
   }
   // after the renderer: it may have made the window anew
   WatchWindow(b->window_);
+  // Full screen as F11 makes it, also where no window manager would act on
+  // the window's flag.
+  if (options.fullscreen) b->ToggleFullscreen();
   // The system pointer stays visible: unlike a drawn one, it cannot be
   // overdrawn, and the bar is to be clicked during the animations.
   SDL_ShowCursor(SDL_ENABLE);
@@ -173,7 +177,8 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Dirty() const {
   return redraw_ || bgi::FrameGeneration() != shownGen_ ||
-         (strip_ && events::StripGeneration() != shownStripGen_);
+         (strip_ && events::StripGeneration() != shownStripGen_) ||
+         (strip_ && fullscreen_ && events::TitleGeneration() != stripTitleGen_);
 }
 
 uint32_t SdlBackend::PresentPendingIn() {
@@ -212,7 +217,7 @@ void SdlBackend::PresentIfDue(bool force) {
 Layout SdlBackend::CurrentLayout() {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  return Arrange(ow, oh, strip_, smooth_);
+  return Arrange(ow, oh, strip_, smooth_, fullscreen_);
 }
 
 void SdlBackend::Render() {
@@ -221,41 +226,54 @@ void SdlBackend::Render() {
   redraw_ = false;
   // A changed strip is drawn with the whole picture, since a renderer's
   // back buffer need not keep what it showed.
-  const bool stripChanged = strip_ && events::StripGeneration() != shownStripGen_;
+  const bool stripChanged =
+      strip_ && (events::StripGeneration() != shownStripGen_ ||
+                 (fullscreen_ && events::TitleGeneration() != stripTitleGen_));
   Layout layout = CurrentLayout();
   presenter_.SetSmooth(smooth_);
   if (!presenter_.Draw(renderer_, window_, ToSdl(layout.picture), force || stripChanged)) return;
   RenderStrip(layout);
   SDL_RenderPresent(renderer_);
+  ++presents_;
 }
 
 void SdlBackend::RenderStrip(const Layout& layout) {
   if (!strip_ || layout.strip.h <= 0) return;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // The strip may use the black below the picture too.
+  const StripPlan plan = PlanStrip(layout.strip.w, oh - layout.strip.y,
+                                   std::max(1, layout.picture.w / PictureW),
+                                   events::StripLineCount());
+  if (stripTexture_ && (plan.w != stripPlan_.w || plan.h != stripPlan_.h)) {
+    SDL_DestroyTexture(stripTexture_);
+    stripTexture_ = nullptr;
+  }
   if (!stripTexture_) {
     stripTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, StripW, StripH);
+                                      SDL_TEXTUREACCESS_STREAMING, plan.w, plan.h);
     shownStripGen_ = ~uint64_t{0};
     if (!stripTexture_) return;
   }
-  uint64_t gen = events::StripGeneration();
-  if (gen != shownStripGen_) {
-    StripText text = CurrentStrip();
-    if (!notice_.empty()) {
-      text.text[1] = notice_;
-      text.colour[1] = bgi::Yellow;
-    }
+  const uint64_t gen = events::StripGeneration();
+  const std::string status = fullscreen_ ? StatusText() : std::string();
+  stripTitleGen_ = events::TitleGeneration();
+  if (gen != shownStripGen_ || !(plan == stripPlan_) || status != shownStatus_) {
     uint32_t colours[16];
     bgi::PalettePixels(bgi::Argb8888, colours);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(stripTexture_, nullptr, &pixels, &pitch) == 0) {
-      DrawStrip(text, colours, static_cast<uint32_t*>(pixels), pitch / 4);
+      DrawStrip(events::StripLinesFor(plan.capacity), status, colours, plan,
+                static_cast<uint32_t*>(pixels), pitch / 4);
       SDL_UnlockTexture(stripTexture_);
     }
     shownStripGen_ = gen;
+    shownStatus_ = status;
+    stripPlan_ = plan;
   }
   SDL_SetTextureScaleMode(stripTexture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_Rect dst = ToSdl(layout.strip);
+  SDL_Rect dst{layout.strip.x, layout.strip.y, plan.w * plan.fontScale, plan.h * plan.fontScale};
   SDL_RenderCopy(renderer_, stripTexture_, nullptr, &dst);
 }
 
@@ -267,7 +285,7 @@ bool SdlBackend::MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy) {
   // window points to output pixels (they differ on high-density screens)
   int64_t px = static_cast<int64_t>(wx) * ow / ww;
   int64_t py = static_cast<int64_t>(wy) * oh / wh;
-  Rect d = Arrange(ow, oh, strip_, smooth_).picture;
+  Rect d = Arrange(ow, oh, strip_, smooth_, fullscreen_).picture;
   int w = std::max(1, bgi::FrameWidth()), h = std::max(1, bgi::FrameHeight());
   int64_t x = d.w > 0 ? (px - d.x) * w / d.w : 0;
   int64_t y = d.h > 0 ? (py - d.y) * h / d.h : 0;
@@ -312,8 +330,7 @@ void SdlBackend::Notice(const std::string& text) {
   noticeEnd_ = SDL_GetTicks64() + kNoticeMs;
   events::SetTitlePart(events::TitlePart::Notice, text);
   ShowTitleIfChanged();
-  shownStripGen_ = ~uint64_t{0};
-  redraw_ = true;
+  events::ShowStripNotice(notice_, bgi::Yellow, kNoticeMs);
 }
 
 void SdlBackend::EndNoticeIfDue() {
@@ -321,8 +338,6 @@ void SdlBackend::EndNoticeIfDue() {
   notice_.clear();
   events::SetTitlePart(events::TitlePart::Notice, "");
   ShowTitleIfChanged();
-  shownStripGen_ = ~uint64_t{0};
-  redraw_ = true;
 }
 
 // F12 saves the picture as a PNG in the current directory, under a name that
@@ -337,7 +352,16 @@ void SdlBackend::Screenshot() {
     name = std::string("netzlabor-") + stamp + "-" + std::to_string(n) + ".png";
   std::filesystem::path where = std::filesystem::absolute(name, ec);
   std::string path = ec ? name : where.string();
-  if (png::SaveFrame(name)) {
+  bool saved = false;
+  if (bild_.Schlicht()) {
+    saved = png::SaveFrame(name);
+  } else {
+    std::vector<uint8_t> pixel;
+    int w = 0, h = 0;
+    bild::Zusammensetzen(bild_, pixel, w, h);
+    saved = png::SavePixels(name, pixel.data(), w, h);
+  }
+  if (saved) {
     std::fprintf(stderr, "netzlabor: %s\n", Trf("Bildschirmfoto %1 gespeichert", {path}).c_str());
     Notice(Trf("Bildschirmfoto gespeichert: %1", {path}));
   } else {

@@ -8,10 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/bild/bild.h"
 #include "platform/events/backend.h"
 #include "platform/gif/recording.h"
 #include "platform/sdl/layout.h"
 #include "platform/sdl/present.h"
+#include "platform/sdl/strip.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -25,6 +27,7 @@ struct Options {
   bool fullscreen = false;
   bool smooth = false;  // scale to any size with filtering instead of whole steps
   bool strip = true;    // the explanation strip shown at the start
+  bild::Inhalt bild;    // what F12 and Shift+F12 keep besides the frame
 };
 
 class SdlBackend;
@@ -48,6 +51,9 @@ class SdlBackend : public events::Backend {
   void SetPointerVisible(bool visible) override;
   uint32_t TimeOfDayMs() override;
 
+  // For tests: how often a frame was presented, and the window.
+  uint64_t Presents() const { return presents_; }
+  SDL_Window* Window() const { return window_; }
   void ToggleFullscreen();
   void ToggleStrip();
 
@@ -95,9 +101,13 @@ class SdlBackend : public events::Backend {
   SDL_Texture* stripTexture_ = nullptr;
   uint64_t shownGen_ = ~uint64_t{0};
   uint64_t shownStripGen_ = ~uint64_t{0};
+  std::string shownStatus_;  // the run's status in the strip (full screen)
+  uint64_t stripTitleGen_ = ~uint64_t{0};
+  StripPlan stripPlan_;
   uint64_t shownTitleGen_ = 0;
   bool redraw_ = true;  // window exposed or resized, strip shown or hidden
   uint64_t lastPresent_ = 0;
+  uint64_t presents_ = 0;
   events::IdleStreak idle_;
   uint8_t buttons_ = 0;
   int16_t mouseX_ = 0, mouseY_ = 0;
@@ -126,6 +136,7 @@ class SdlBackend : public events::Backend {
                         if (!ending_) Notice(text);
                       },
                       true};
+  bild::Inhalt bild_;  // what F12 keeps besides the frame
 };
 
 }  // namespace sdl

@@ -1,37 +1,36 @@
 #include "platform/sdl/strip.h"
 
-#include "platform/fonts/fonts.h"
+#include <algorithm>
+
+#include "platform/text/text.h"
 
 namespace sdl {
 
-StripText CurrentStrip() {
-  StripText s;
-  for (int i = 0; i < events::StripLines; ++i) {
-    s.text[i] = events::StripLine(i);
-    s.colour[i] = events::StripColour(i);
-  }
+StripPlan PlanStrip(int roomW, int roomH, int pictureScale, size_t lines) {
+  StripPlan p;
+  const int need = events::StripHeightFor(static_cast<int>(std::max<size_t>(lines, 1)));
+  p.fontScale = std::max(1, pictureScale);
+  while (p.fontScale > 1 && need * p.fontScale > roomH) --p.fontScale;
+  p.w = std::max(1, roomW / p.fontScale);
+  p.h = std::max(1, roomH / p.fontScale);
+  p.capacity = static_cast<size_t>(std::max(0, events::StripLinesIn(p.h)));
+  return p;
+}
+
+std::string StatusText() {
+  std::string s = events::TitlePartText(events::TitlePart::Step);
+  if (!events::TitlePartText(events::TitlePart::Recording).empty())
+    s += (s.empty() ? "" : " · ") + text::Tr("Aufnahme");
   return s;
 }
 
-void DrawStrip(const StripText& strip, const uint32_t palette[16], uint32_t* pixels, int pitch) {
-  for (int y = 0; y < StripH; ++y) {
-    uint32_t fill = palette[y == 0 ? StripRuleColour : 0];
-    for (int x = 0; x < StripW; ++x) pixels[y * pitch + x] = fill;
-  }
-  for (int line = 0; line < events::StripLines; ++line) {
-    std::string cp437 = fonts::ToCp437(strip.text[line]);
-    uint32_t ink = palette[strip.colour[line] & 15];
-    int top = StripLineY[line];
-    for (size_t i = 0; i < cp437.size() && i < events::StripWidth; ++i) {
-      const uint8_t* glyph = fonts::BitmapGlyph(static_cast<uint8_t>(cp437[i]));
-      int left = StripTextX + static_cast<int>(i) * 8;
-      for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
-          if (glyph[r] & (0x80 >> c)) pixels[(top + r) * pitch + left + c] = ink;
-        }
-      }
-    }
-  }
+void DrawStrip(const std::vector<events::StripLineText>& lines, const std::string& status,
+               const uint32_t palette[16], const StripPlan& plan, uint32_t* pixels, int pitch) {
+  std::vector<uint8_t> idx(static_cast<size_t>(plan.w) * static_cast<size_t>(plan.h));
+  events::DrawStripPixels(lines, status, idx.data(), plan.w, plan.h, plan.w);
+  for (int y = 0; y < plan.h; ++y)
+    for (int x = 0; x < plan.w; ++x)
+      pixels[y * pitch + x] = palette[idx[static_cast<size_t>(y) * plan.w + x] & 15];
 }
 
 }  // namespace sdl
