@@ -757,13 +757,13 @@ let passed = 0, failed = 0;
 try {
   for (const c of cases.filter((c) => only.test(c.name))) {
     const context = await browser.newContext({ viewport: { width: 1024, height: 860 } });
-    if (throttle > 1) {
-      context.on('page', async (p) => {
-        const cdp = await context.newCDPSession(p);
-        await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
-      });
-    }
+    const bremsen = async (p) => {
+      const cdp = await context.newCDPSession(p);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    };
+    if (throttle > 1) context.on('page', bremsen);  // also the tabs a case opens
     const page = await context.newPage();
+    if (throttle > 1) await bremsen(page);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
     const t0 = Date.now();
