@@ -37,6 +37,33 @@ part() {
   merke "$name" "$r" $(($(now_ms) - t0))
   [ "$r" = passed ]
 }
+# part_behind NAME COMMAND...: starts a part in the background, its output
+# kept for part_done NAME, which waits for it and shows it. The sanitizer and
+# fuzz builds take CPU while the window and browser tests mostly wait.
+declare -A HINTEN
+part_behind() {
+  local name=$1
+  shift
+  local log="build/logs/${name// /-}.log"
+  mkdir -p build/logs
+  (
+    t0=$(now_ms)
+    rc=0
+    "$@" >"$log" 2>&1 || rc=$?
+    echo "$rc $(($(now_ms) - t0))" >"$log.ende"
+  ) &
+  HINTEN[$name]="$! $log"
+}
+part_done() {
+  local name=$1 pid log rc=1 ms=0
+  read -r pid log <<<"${HINTEN[$1]}"
+  wait "$pid"
+  echo "== $name"
+  cat "$log"
+  [ -f "$log.ende" ] && read -r rc ms <"$log.ende"
+  merke "$name" "$([ "$rc" = 0 ] && echo passed || echo failed)" "$ms"
+  [ "$rc" = 0 ]
+}
 # not_run NAME WHY: a part that cannot run; it counts as failed.
 not_run() {
   echo "== $1: not run, $2" >&2
@@ -51,11 +78,17 @@ passed() {  # passed NAME: whether that part passed
 }
 
 t_start=$(now_ms)
-part "packages" nl_install_missing "${NL_PACKAGES[@]}" xvfb xauth xdotool
+# Everything at once, before parts run side by side: one apt-get at a time.
+paket=("${NL_PACKAGES[@]}" xvfb xauth xdotool clang libclang-rt-14-dev)
+[ "${CI:-}" = true ] && paket+=(emscripten nodejs chromium)
+part "packages" nl_install_missing "${paket[@]}"
 
 part "build" nl_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNETZLABOR_WERROR=$werror
+part_behind "fuzz targets" scripts/fuzz.sh build
+part_behind "sanitizer build" nl_build build/asan -DCMAKE_BUILD_TYPE=Debug -DNETZLABOR_SANITIZE=ON \
+  -DNETZLABOR_BENCH=OFF -DNETZLABOR_WERROR=$werror
 if passed build; then
-  part "tests" bash -c 'cd build/test && ctest --output-on-failure -j "$1"' _ "$(nl_jobs)"
+  part "tests" bash -c 'cd build/test && ctest --output-on-failure --timeout 900 -j "$1"' _ "$(nl_jobs)"
   part "window close" env XVFB=1 scripts/close_test.sh 10 build/test/netzlabor
   part "killed saves" env NETZLABOR=build/test/netzlabor scripts/kill_test.sh 100
 else
@@ -76,13 +109,11 @@ else
   echo "== the page: skipped (no emcc, chromium or node)"
 fi
 
-part "fuzz targets" scripts/fuzz.sh build
-
-part "sanitizer build" nl_build build/asan -DCMAKE_BUILD_TYPE=Debug -DNETZLABOR_SANITIZE=ON \
-  -DNETZLABOR_BENCH=OFF -DNETZLABOR_WERROR=$werror
+part_done "fuzz targets"
+part_done "sanitizer build"
 if passed "sanitizer build"; then
   part "sanitizer tests" bash -c 'cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$1"' _ "$(nl_jobs)"
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure --timeout 900 -j "$1"' _ "$(nl_jobs)"
 else
   not_run "sanitizer tests" "the sanitizer build failed"
 fi

@@ -32,7 +32,7 @@ if [ -z "${DISPLAY:-}" ] || [ "${XVFB:-0}" = 1 ]; then
   XFILE=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1920x1080x24 3>"$XFILE" >/dev/null 2>&1 &
   XPID=$!
-  for _ in $(seq 50); do [ -s "$XFILE" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$XFILE" ] && break; sleep 0.1; done
   [ -s "$XFILE" ] || { echo "close_test: Xvfb did not start" >&2; exit 2; }
   export DISPLAY=":$(head -n1 "$XFILE")"
 fi
