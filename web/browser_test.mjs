@@ -108,6 +108,9 @@ function runNativeOnce(steps, args, files, seed) {
 
 // ---- The page side ----
 
+// The picture at rest: the program waits for input with the canvas current.
+const still = (page) => settled(page);
+
 async function click(page, x, y, holdMs = 30) {
   const box = await page.locator('#bild').boundingBox();
   const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
@@ -238,7 +241,7 @@ async function walkPage(page, steps, shots, tolerance = 0) {
       await inputTaken(page);
       offen = true;
     } else if (s.still) {
-      await settled(page);
+      await still(page);
       await compare(page, s.still, [shots[s.still][0]]);
       checked.push(s.still);
       offen = false;
