@@ -12,7 +12,7 @@
 #   fuzz targets                      built with clang, each run over its seeds
 #   sanitizer build, sanitizer tests  build/asan under ASan and UBSan
 set -uo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$0")" || exit 2
 source scripts/common.sh
 
 # In CI every warning is an error.

@@ -12,7 +12,7 @@
 # Without --part all three run, each even when one before failed; the exit
 # code is 1 when any failed.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 source scripts/common.sh
 
 teile=(browser bundle gif)
