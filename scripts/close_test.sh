@@ -58,7 +58,10 @@ for run in $(seq "$COUNT"); do
   PID=$!
   # 1 in 8 runs: close as soon as the window exists, during start-up
   early=$((RANDOM % 8 == 0))
-  W=$(timeout $((HANG_MS / 1000)) xdotool search --sync --pid "$PID" --name netzlabor 2>/dev/null | head -n1)
+  # the visible window: the renderer may replace the first, unmapped one, and
+  # keys or a close sent to that would reach nothing
+  W=$(timeout $((HANG_MS / 1000)) xdotool search --sync --onlyvisible --pid "$PID" --name netzlabor \
+    2>/dev/null | head -n1)
   if [ -z "$W" ]; then
     echo "run $run: no window (item $item)" >&2
     FAILS=$((FAILS + 1))
