@@ -440,7 +440,7 @@ const MIT_AUSWAHL = new Set([6, 7, 8, 9, 10, 14, 15]);
 // which no two runs share). Seeds in the native runs mask what chance moves;
 // a shape that chance puts where no native run had one (a curve, a station)
 // is allowed on a few pixels.
-const ZUFALL = new Set([8, 10, 11, 12, 14]);
+const ZUFALL = new Set([8, 10, 11, 12, 13, 14]);  // Token-Ring: data arrive by chance
 const ZUFALL_TOLERANZ = 0.005;
 for (const { item: n, name } of visualisations()) {
   test(`main-menu item ${n} (${name}) starts as in the window`, async ({ page, url }) => {
