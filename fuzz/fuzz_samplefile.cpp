@@ -14,6 +14,7 @@
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
+#include "shell/shell.h"
 #include "visual/conversion/dauadu.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dauadu::CleaningWoman(true);
 
   // The whole replay at the top speed; the script ends it in the end wait.
-  headless::Sitzung s("wait 40000\n", Verzeichnis().string());
+  headless::Session s("wait 40000\n", Verzeichnis().string());
   Grafik::Graf_Auf();
   Menue::Init_menue();
   Vgeschw::Init_Zeit();
@@ -59,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dauadu::SteuerDAU(1);
   } catch (const events::ProgramClosed&) {
   }
-  dauadu::CleaningWoman(true);
-  Menue::Ende_menue();
+  shell::EndModules();
   dauadu::zustand = dauadu::Zustand{};
   return 0;
 }

@@ -5,6 +5,9 @@
 // a case compares and where each case ends: any violation fails the case.
 //
 //   node browser_test.mjs --site DIR --native NETZLABOR [--out DIR] [--browser PATH] [--grep RE]
+//                         [--throttle N]
+// --throttle N slows the page's CPU down N times (Chromium's DevTools
+// throttling), as on a loaded machine: every case must pass all the same.
 //
 // Ends with "N passed, N failed"; exit code 1 when a case failed.
 import { chromium } from 'playwright-core';
@@ -15,6 +18,10 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { serve } from './serve.mjs';
+import {
+  HANG_MS, changed, eventListed, frames, inputTaken, logged, settled, started, stepReached,
+  stored, titleMatches, waitFor, waitInPage,
+} from './test_wait.mjs';
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -25,6 +32,7 @@ const native = option('--native');
 const out = path.resolve(option('--out', 'web-test-out'));
 const browserPath = option('--browser', '/usr/bin/chromium');
 const only = new RegExp(option('--grep', ''));  // runs only the cases whose name matches
+const throttle = Number(option('--throttle', '1'));
 if (!site || !native) {
   console.error('Aufruf: node browser_test.mjs --site DIR --native NETZLABOR [--out DIR]');
   process.exit(2);
@@ -40,7 +48,8 @@ const PAGE_KEY = {
 };
 const pageKey = (k) => PAGE_KEY[k] ?? k;
 
-const KEY_GAP_MS = 300;   // between keys, in both runs
+// The native run's virtual time; the page waits for what the program does.
+const KEY_GAP_MS = 300;   // native: between keys
 const STILL_MS = 700;     // native: time for a still picture to settle
 
 // ---- The native side ----
@@ -79,12 +88,19 @@ function runNativeOnce(steps, args, files, seed) {
       fs.writeFileSync(path.join(dir, name), bytes);
     }
     const r = spawnSync(path.resolve(native),
-      ['--headless', '--script', 'walk.txt', '--out', 'shots', '--seed', String(seed), ...args],
-      { cwd: dir, encoding: 'utf8', timeout: 60000 });
+      ['--headless', '--script', 'walk.txt', '--out', 'shots', '--log', 'log.txt', '--seed', String(seed),
+        ...args], { cwd: dir, encoding: 'utf8', timeout: HANG_MS });
     if (r.status !== 0) throw new Error(`native run failed (${r.status}): ${r.stderr}`);
     const shots = {};
     for (const f of fs.readdirSync(path.join(dir, 'shots'))) {
       shots[f.replace(/\.png$/, '')] = fs.readFileSync(path.join(dir, 'shots', f));
+    }
+    // the step counter as it stood at each shot ("step 140" lines of the log)
+    let schritt = 0;
+    for (const line of fs.readFileSync(path.join(dir, 'log.txt'), 'utf8').split('\n')) {
+      const m = /^\d+ (?:step (\d+)|shot (\S+)\.png)/.exec(line);
+      if (m && m[1]) schritt = Number(m[1]);
+      else if (m && m[2]) shots[`${m[2]}@schritt`] = schritt;
     }
     return shots;
   } finally {
@@ -94,28 +110,8 @@ function runNativeOnce(steps, args, files, seed) {
 
 // ---- The page side ----
 
-async function started(page) {
-  await page.waitForFunction(() => window.Module && Module.nlRunning && Module.nlFrames > 0,
-    null, { timeout: 30000 });
-}
-
-// Waits until no frame has reached the canvas for quietMs.
-async function still(page, quietMs = 400, maxMs = 10000) {
-  const t0 = Date.now();
-  let last = -1;
-  let since = Date.now();
-  while (Date.now() - t0 < maxMs) {
-    const n = await page.evaluate(() => Module.nlFrames);
-    if (n !== last) {
-      last = n;
-      since = Date.now();
-    } else if (Date.now() - since >= quietMs) {
-      return;
-    }
-    await page.waitForTimeout(50);
-  }
-  throw new Error(`the picture did not come to rest within ${maxMs} ms`);
-}
+// The picture at rest: the program waits for input with the canvas current.
+const still = (page) => settled(page);
 
 async function click(page, x, y, holdMs = 30) {
   const box = await page.locator('#bild').boundingBox();
@@ -142,51 +138,65 @@ async function quickClick(page, x, y, holdMs) {
   }), [x, y, holdMs]);
 }
 
-// Compares the canvas with the native shots: on the pixels that are equal in
-// all of them (the picture at rest, and what no seed changes), the canvas
-// must match exactly.
-async function compare(page, name, refs, tolerance = 0) {
-  const dataUrl = await page.evaluate(() => Module.canvas.toDataURL('image/png'));
-  fs.writeFileSync(path.join(out, `${name}-page.png`), Buffer.from(dataUrl.split(',')[1], 'base64'));
-  refs.forEach((png, i) => fs.writeFileSync(path.join(out, `${name}-native${i}.png`), png));
+// Hands the native shots to the page, decoded, for canvasDiffers: the pixels
+// that are equal in all of them (the picture at rest, and what no seed
+// changes) are the ones the canvas must match.
+async function setReference(page, refs) {
   const r = await page.evaluate(async (pngs) => {
     const c = Module.canvas;
     const w = c.width, h = c.height;
-    const got = c.getContext('2d').getImageData(0, 0, w, h).data;
     const bilder = [];
     for (const b64 of pngs) {
       const bytes = Uint8Array.from(atob(b64), (ch) => ch.charCodeAt(0));
       const bmp = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
         { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-      if (bmp.width !== w || bmp.height !== h) return { error: `native ${bmp.width}x${bmp.height}, page ${w}x${h}` };
+      if (bmp.width !== w || bmp.height !== h) return `native ${bmp.width}x${bmp.height}, page ${w}x${h}`;
       const oc = new OffscreenCanvas(w, h);
       const ox = oc.getContext('2d');
       ox.drawImage(bmp, 0, 0);
       bilder.push(ox.getImageData(0, 0, w, h).data);
     }
-    let ruhig = 0, falsch = 0, erster = null;
+    const ruhig = new Uint8Array(w * h);
     for (let p = 0; p < w * h; ++p) {
       const i = p * 4;
-      let gleich = true;
+      let gleich = 1;
       for (let r = 1; r < bilder.length && gleich; ++r)
-        for (let k = 0; k < 3; ++k) if (bilder[r][i + k] !== bilder[0][i + k]) gleich = false;
-      if (!gleich) continue;
-      ++ruhig;
-      if (got[i] !== bilder[0][i] || got[i + 1] !== bilder[0][i + 1] || got[i + 2] !== bilder[0][i + 2]) {
+        for (let k = 0; k < 3; ++k) if (bilder[r][i + k] !== bilder[0][i + k]) gleich = 0;
+      ruhig[p] = gleich;
+    }
+    window.nlTestReferenz = { w, h, bild: bilder[0], ruhig };
+    return null;
+  }, refs.map((b) => b.toString('base64')));
+  if (r) throw new Error(r);
+}
+
+// How the canvas differs from the reference: null when it matches on the
+// resting pixels (up to tolerance of them), else what differs.
+async function canvasDiffers(page, tolerance) {
+  const r = await page.evaluate(() => {
+    const { w, h, bild, ruhig } = window.nlTestReferenz;
+    const c = Module.canvas;
+    if (c.width !== w || c.height !== h) return { error: `the canvas is ${c.width}x${c.height}` };
+    const got = c.getContext('2d').getImageData(0, 0, w, h).data;
+    let n = 0, falsch = 0, erster = null;
+    for (let p = 0; p < w * h; ++p) {
+      if (!ruhig[p]) continue;
+      ++n;
+      const i = p * 4;
+      if (got[i] !== bild[i] || got[i + 1] !== bild[i + 1] || got[i + 2] !== bild[i + 2]) {
         ++falsch;
         if (!erster) erster = [p % w, Math.floor(p / w)];
       }
     }
-    return { ruhig, total: w * h, falsch, erster };
-  }, refs.map((b) => b.toString('base64')));
-  if (r.error) throw new Error(`${name}: ${r.error}`);
-  if (r.falsch > tolerance * r.ruhig) {
-    throw new Error(`${name}: ${r.falsch} of ${r.ruhig} resting pixels differ, first at ` +
-      `${r.erster[0]},${r.erster[1]} (see ${out}/${name}-*.png)`);
-  }
+    return { ruhig: n, total: w * h, falsch, erster };
+  });
+  if (r.error) return r.error;
   // A mask that left little to compare would prove nothing.
-  if (r.ruhig < r.total / 2) throw new Error(`${name}: only ${r.ruhig} of ${r.total} pixels at rest`);
-  await accessible(page, name);
+  if (r.ruhig < r.total / 2) return `only ${r.ruhig} of ${r.total} pixels at rest`;
+  if (r.falsch > tolerance * r.ruhig) {
+    return `${r.falsch} of ${r.ruhig} resting pixels differ, first at ${r.erster[0]},${r.erster[1]}`;
+  }
+  return null;
 }
 
 // axe-core on the page as it stands, every rule: a violation of any impact fails.
@@ -198,26 +208,64 @@ async function accessible(page, where) {
   }
 }
 
-// Plays the walk on the page and compares at every checkpoint.
+async function saveCanvas(page, name, refs) {
+  const dataUrl = await page.evaluate(() => Module.canvas.toDataURL('image/png'));
+  fs.writeFileSync(path.join(out, `${name}-page.png`), Buffer.from(dataUrl.split(',')[1], 'base64'));
+  refs.forEach((png, i) => fs.writeFileSync(path.join(out, `${name}-native${i}.png`), png));
+}
+
+// The canvas at rest must match the native shots now.
+async function compare(page, name, refs, tolerance = 0) {
+  await setReference(page, refs);
+  const falsch = await canvasDiffers(page, tolerance);
+  await saveCanvas(page, name, refs);
+  if (falsch) throw new Error(`${name}: ${falsch} (see ${out}/${name}-*.png)`);
+  await accessible(page, name);
+}
+
+// A running picture must come to match the native shots: the canvas is
+// looked at until it does (or the run hangs), whatever the machine's speed.
+async function compareRunning(page, name, refs, tolerance = 0) {
+  await setReference(page, refs);
+  let falsch = null;
+  try {
+    await waitFor(`${name}: the canvas does not come to match`,
+      async () => !(falsch = await canvasDiffers(page, tolerance)));
+  } catch (e) {
+    await saveCanvas(page, name, refs);
+    throw new Error(`${name}: ${falsch} (see ${out}/${name}-*.png)`);
+  }
+  await saveCanvas(page, name, refs);
+  await accessible(page, name);
+}
+
+// Plays the walk on the page and compares at every checkpoint. A key or a
+// click is sent when the one before it has been taken and the picture it
+// led to is at rest (as in the native run, where they are KEY_GAP_MS apart).
 async function walkPage(page, steps, shots, tolerance = 0) {
   const checked = [];
+  let offen = false;  // a key or click not yet followed by a checkpoint
   for (const s of steps) {
-    if (s.key) {
-      await page.keyboard.press(pageKey(s.key));
-      await page.waitForTimeout(KEY_GAP_MS);
-    } else if (s.click) {
-      if (s.holdMs !== undefined) await quickClick(page, s.click[0], s.click[1], s.holdMs);
+    if (s.key || s.click) {
+      if (offen) await settled(page);
+      if (s.key) await page.keyboard.press(pageKey(s.key));
+      else if (s.holdMs !== undefined) await quickClick(page, s.click[0], s.click[1], s.holdMs);
       else await click(page, s.click[0], s.click[1]);
-      await page.waitForTimeout(KEY_GAP_MS);
+      await inputTaken(page);
+      offen = true;
     } else if (s.still) {
       await still(page);
       await compare(page, s.still, [shots[s.still][0]]);
       checked.push(s.still);
+      offen = false;
     } else if (s.moving) {
-      // inside the span of the native shots, so that what rests there rests here
-      await page.waitForTimeout(s.at[1]);
-      await compare(page, s.moving, s.at.flatMap((_, i) => shots[`${s.moving}-${i}`]), tolerance);
+      // at least as far as the native run at its first shot, then until what
+      // rests in the native shots rests so on the canvas
+      const schritt = Math.min(...shots[`${s.moving}-0@schritt`]);
+      if (schritt > 0) await stepReached(page, schritt);
+      await compareRunning(page, s.moving, s.at.flatMap((_, i) => shots[`${s.moving}-${i}`]), tolerance);
       checked.push(s.moving);
+      offen = false;
     }
   }
   return checked;
@@ -249,7 +297,7 @@ test('intro, menus by keys and a click, a visualisation, its selection menu, the
   await walkPage(page, steps, shots);
   // Esc on the bar ends the program; the page says so
   await page.keyboard.press('Escape');
-  await page.waitForFunction(() => Module.nlEnde, null, { timeout: 5000 });
+  await waitInPage(page, 'the program did not end', () => Module.nlEnde);
   const ende = await page.locator('#meldung').innerText();
   if (!/beendet/.test(ende)) throw new Error(`after the end the page says "${ende}"`);
 });
@@ -283,26 +331,29 @@ test('?sprache=en shows the page and the program in English, and keeps it', asyn
   await page.evaluate(() => localStorage.removeItem('netzlabor.sprache'));
 });
 
-// A/D conversion with 5 samples on the page, then saved as DateiN (Tab
-// reaches the file list, Down moves in it); returns the bytes the tab wrote.
-async function saveSamples(page, url, n, { delayMs = 0 } = {}) {
-  await page.goto(`${url}?start=14`);
+// A/D conversion with 5 samples on the page, at the top speed, then saved as
+// DateiN (Tab reaches the file list, Down moves in it); returns the bytes the
+// tab wrote. With hold, the browser's store takes the save only when the
+// test calls Module.nlStoreGo().
+async function saveSamples(page, url, n, { hold = false } = {}) {
+  await page.goto(`${url}?start=14&tempo=11`);
   await started(page);
-  await page.evaluate((ms) => { Module.nlStoreDelayMs = ms; }, delayMs);
+  if (hold) {
+    await page.evaluate(() => { Module.nlStoreHalt = new Promise((go) => { Module.nlStoreGo = go; }); });
+  }
   await page.keyboard.press('Space');
-  await still(page);
+  await settled(page);
   await page.keyboard.press('ArrowUp');
   await page.keyboard.press('Enter');
-  await page.waitForTimeout(1500);
-  await still(page, 2500, 30000);  // the last sample has been drawn
+  await inputTaken(page);
+  await settled(page);  // the last sample has been drawn: the end waits for Esc
   await page.keyboard.press('Escape');
-  await still(page);
+  await settled(page);
   const vorher = await page.evaluate(() => Module.nlSaved);
   await page.keyboard.press('Tab');
   for (let i = 1; i < n; ++i) await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
-  await page.waitForFunction((v) => Module.nlSaved > v && Module.nlSavesPending() === 0,
-    vorher, { timeout: 10000 });
+  await stored(page, vorher);
   const bytes = Buffer.from(await page.evaluate((n) =>
     Array.from(Module.FS.readFile(`/rechtdat/Datei${n}`)), n));
   if (bytes.length !== 2 * (12 + 5)) throw new Error(`Datei${n} has ${bytes.length} bytes, not ${2 * 17}`);
@@ -365,13 +416,16 @@ test('leaving the page while a save is pending asks first; staying keeps the sav
     if (d.type() === 'beforeunload') ++gefragt;
     d.dismiss();  // stay on the page
   });
-  // saveSamples waits for the save, so start the save and reload at once
-  const save = saveSamples(page, url, 4, { delayMs: 3000 }).catch((e) => e);
-  await page.waitForFunction(() => window.Module && Module.nlSavesPending && Module.nlSavesPending() > 0,
-    null, { timeout: 30000, polling: 20 });
-  await page.reload({ timeout: 2000 }).catch(() => {});
-  if (gefragt !== 1) throw new Error(`a reload during the save asked ${gefragt} times, not once`);
+  // saveSamples waits for the save, which the store holds until the page was
+  // asked to reload
+  const save = saveSamples(page, url, 4, { hold: true }).catch((e) => e);
+  await waitInPage(page, 'the save did not start',
+    () => window.Module && Module.nlSavesPending && Module.nlSavesPending() > 0);
+  page.reload({ timeout: HANG_MS }).catch(() => {});  // refused: it never ends
+  await waitFor('a reload during the save did not ask', async () => gefragt > 0);
+  await page.evaluate(() => Module.nlStoreGo());
   const r = await save;
+  if (gefragt !== 1) throw new Error(`a reload during the save asked ${gefragt} times, not once`);
   if (r instanceof Error) throw r;
   if (!(await storedFile(page, 4))?.equals(r)) throw new Error('Datei4 is not stored after staying');
   // nothing pending: no question
@@ -396,7 +450,7 @@ function visualisations() {
 // which no two runs share). Seeds in the native runs mask what chance moves;
 // a shape that chance puts where no native run had one (a curve, a station)
 // is allowed on a few pixels.
-const ZUFALL = new Set([8, 10, 11, 12, 14]);
+const ZUFALL = new Set([8, 10, 11, 12, 13, 14]);  // Token-Ring: data arrive by chance
 const ZUFALL_TOLERANZ = 0.005;
 for (const { item: n, name, menu } of visualisations()) {
   test(`main-menu item ${n} (${name}) starts as in the window`, async ({ page, url }) => {
@@ -431,7 +485,7 @@ test('a deep link with tempo and selection values gives the native run of the sa
 
 test('a deep link with a value outside the menu is refused in a line above the picture', async ({ page, url }) => {
   await page.goto(`${url}?start=9&auswahl=5`);
-  await page.waitForFunction(() => window.Module && Module.nlEnde, null, { timeout: 30000 });
+  await waitInPage(page, 'the program did not end', () => window.Module && Module.nlEnde);
   const zeile = await page.locator('#adressfehler').innerText();
   if (!/Sender 1 erwartet einen der Werte 1\|2\|3\|4, nicht '5'/.test(zeile)) {
     throw new Error(`the line above the picture says "${zeile}"`);
@@ -444,16 +498,18 @@ test('the record button gives a GIF of what the canvas showed', async ({ page, u
   await page.goto(`${url}?start=13`);
   await started(page);
   await page.keyboard.press('Space');
-  await page.waitForTimeout(1000);
+  await inputTaken(page);
+  await changed(page, await frames(page), 2);  // the run draws
   const canvasPixels = () => page.evaluate(() => {
     const c = Module.canvas;
     return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
   });
   await page.click('#aufnehmen');
-  await page.waitForTimeout(3000);
+  await changed(page, await frames(page), 8);  // eight frames more in the recording
   // stopped during a pause of the animation (F3), so that the last frame is known
   await page.keyboard.press('F3');
-  await still(page);
+  await titleMatches(page, /\(Pause\)$/);
+  await settled(page);
   const ende = await canvasPixels();
   await page.click('#aufnehmen');
   const r = await page.evaluate(async () => {
@@ -474,13 +530,14 @@ test('the record button gives a GIF of what the canvas showed', async ({ page, u
       }
       image.close();
     }
-    return { size: bytes.length, frames: n, totalMs: total, last, text: a.textContent, encodeMs: Module.nlLastRecording.encodeMs };
+    return { size: bytes.length, frames: n, totalMs: total, last, text: a.textContent, ...Module.nlLastRecording };
   });
   if (r.error) throw new Error(r.error);
   if (r.frames < 5) throw new Error(`only ${r.frames} frames in ${r.size} bytes`);
   const sekunden = Number((/([0-9.]+) s\)/.exec(r.text) || [])[1]);
-  if (!(Math.abs(r.totalMs - sekunden * 1000) <= 100) || r.totalMs < 3000) {
-    throw new Error(`the frames last ${r.totalMs} ms, the recording ${r.text}`);
+  // the frames last as long as the canvas showed them: the recording's time
+  if (!(Math.abs(r.totalMs - sekunden * 1000) <= 100) || !(Math.abs(r.totalMs - r.ms) <= 100)) {
+    throw new Error(`the frames last ${r.totalMs} ms, the recording ${r.ms} ms (${r.text})`);
   }
   let falsch = 0;
   for (let i = 0; i < ende.length; i += 4) {
@@ -519,12 +576,8 @@ for (const m of MENU_CLICKS) {
   }
 }
 
-// Whether the picture keeps changing: frames reach the canvas within ms.
-async function moves(page, ms) {
-  const n0 = await page.evaluate(() => Module.nlFrames);
-  await page.waitForTimeout(ms);
-  return (await page.evaluate(() => Module.nlFrames)) !== n0;
-}
+const PAUSIERT = /\(Pause\)$/;
+const paused = (page) => page.evaluate((re) => new RegExp(re).test(Module.nlTitleText), PAUSIERT.source);
 
 // Multiplexing at its slowest: a click on "Pause" in the bar pauses; a click
 // in the pause changes nothing; F3 goes on; a slow click on "Pause" pauses
@@ -535,25 +588,30 @@ for (const holdMs of HOLD_MS) {
     await page.goto(`${url}?start=10`);
     await started(page);
     await page.keyboard.press('Space');
-    await still(page);
+    await settled(page);
     await page.keyboard.press('Enter');
     for (let i = 0; i < 8; ++i) await page.keyboard.press('-');
-    await page.waitForTimeout(1500);
-    if (!(await moves(page, 2500))) throw new Error('the animation does not run');
+    await inputTaken(page);
+    await changed(page, await frames(page), 2);  // the animation runs
     // the program hides its pointer while it draws; the system pointer stays
     const zeiger = await page.evaluate(() => [Module.nlPointerShown, getComputedStyle(Module.canvas).cursor]);
     if (zeiger[0] || zeiger[1] === 'none') throw new Error(`pointer during the animation: ${zeiger}`);
     await quickClick(page, PAUSE_AT[0], PAUSE_AT[1], holdMs);
-    await page.waitForTimeout(500);
-    if (await moves(page, 2500)) throw new Error('the click on "Pause" was not taken');
+    await titleMatches(page, PAUSIERT, 'the click on "Pause" was not taken');
+    await settled(page);
+    const f = await frames(page);
     await quickClick(page, 320, 240, holdMs);
-    if (await moves(page, 2500)) throw new Error('a click in the pause ended it');
+    // taken, and the program waits again; or the pause ended
+    const mark = await page.evaluate(() => Module.nlRests);
+    await waitInPage(page, 'the click in the pause was not taken', ([mark, re]) =>
+      (Module.nlInputWaiting() === 0 && Module.nlRests > mark) || !new RegExp(re).test(Module.nlTitleText),
+    [mark, PAUSIERT.source]);
+    if (!(await paused(page)) || (await frames(page)) !== f) throw new Error('a click in the pause ended it');
     await page.keyboard.press('F3');
-    if (!(await moves(page, 3000))) throw new Error('F3 after a click in the pause did not go on');
-    await page.waitForTimeout(300);
+    await titleMatches(page, /Schritt \d+$/, 'F3 after a click in the pause did not go on');
+    await changed(page, f);
     await click(page, PAUSE_AT[0], PAUSE_AT[1], 100);
-    await page.waitForTimeout(500);
-    if (await moves(page, 2500)) throw new Error('a slow click on "Pause" after the short ones was not taken');
+    await titleMatches(page, PAUSIERT, 'a slow click on "Pause" after the short ones was not taken');
   });
 }
 
@@ -563,22 +621,18 @@ test('the step buttons pause, step on, step back and go to the first step; the c
   await page.goto(`${url}?start=9`);
   await started(page);
   await page.keyboard.press('Space');
-  await still(page);
+  await settled(page);
   await page.keyboard.press('Enter');
-  await page.waitForTimeout(4000);
+  await stepReached(page, 10);
   const zaehler = async () => (await page.locator('#zaehler').innerText()).trim();
   const warte = async (re, was) => {
-    const t0 = Date.now();
-    while (Date.now() - t0 < 10000) {
-      const t = await zaehler();
-      if (re.test(t)) return t;
-      await page.waitForTimeout(100);
-    }
-    throw new Error(`${was}: the counter says "${await zaehler()}"`);
+    await waitInPage(page, `${was}: the counter says "${await zaehler()}"`, ([src, flags]) =>
+      new RegExp(src, flags).test(document.getElementById('zaehler').innerText.trim()), [re.source, re.flags]);
+    return zaehler();
   };
   await page.locator('#knopf-pause').click();
   const n = +(await warte(/Paketvermittlung – Schritt \d+ \(Pause\)$/, 'pause')).match(/Schritt (\d+)/)[1];
-  if (await moves(page, 1500)) throw new Error('the pause button did not pause');
+  await settled(page);  // the pause waits
   await page.locator('#knopf-vor').click();
   await warte(new RegExp(`Schritt ${n + 1} \\(Pause\\)$`), 'one step on');
   await page.locator('#knopf-vor').click();
@@ -593,9 +647,11 @@ test('the step buttons pause, step on, step back and go to the first step; the c
       throw new Error(`#${id} is not the one button named "${label}"`);
     }
   }
+  await settled(page);
+  const f = await frames(page);
   await page.locator('#knopf-pause').click();
   await warte(/Schritt \d+$/, 'going on');
-  if (!(await moves(page, 2000))) throw new Error('the pause button did not go on');
+  await changed(page, f);  // the animation draws again
 });
 
 test('the jam tone of CSMA/CD sounds through Web Audio', async ({ page, url }) => {
@@ -603,7 +659,7 @@ test('the jam tone of CSMA/CD sounds through Web Audio', async ({ page, url }) =
   await started(page);
   await page.keyboard.press('Space');
   for (let i = 0; i < 6; ++i) await page.keyboard.press('+');
-  await page.waitForFunction(() => Module.nlLog.some((l) => /^Sound [1-9]/.test(l)), null, { timeout: 15000 });
+  await logged(page, /^Sound [1-9]/);
   const hz = Number((await page.evaluate(() => Module.nlLog.find((l) => /^Sound/.test(l)))).split(' ')[1]);
   const a = await page.evaluate(() => Module.nlAudio());
   if (a.context === null) throw new Error('no AudioContext after the keys');
@@ -614,11 +670,11 @@ test('the list beside the canvas fills with the events of the run and says what 
   await page.goto(`${url}?start=12`);
   await started(page);
   const hinweis = () => page.locator('#ereignishinweis').innerText();
-  await page.waitForFunction(() => /beliebigen Taste/.test(document.getElementById('ereignishinweis').textContent),
-    null, { timeout: 5000 });
+  await waitInPage(page, 'no hint for the intro',
+    () => /beliebigen Taste/.test(document.getElementById('ereignishinweis').textContent));
   await page.keyboard.press('Space');
   for (let i = 0; i < 6; ++i) await page.keyboard.press('+');
-  await page.waitForFunction(() => document.querySelectorAll('#ereignisliste li').length >= 3, null, { timeout: 20000 });
+  await eventListed(page, /Bus frei: DEE \d und DEE \d beginnen zu senden/, 3);
   const items = await page.locator('#ereignisliste li').allInnerTexts();
   for (const t of items) {
     if (!/^\d+: \S/.test(t)) throw new Error(`an event without its step: "${t}"`);
@@ -630,34 +686,52 @@ test('the list beside the canvas fills with the events of the run and says what 
   if (steps.some((s, i) => i > 0 && s < steps[i - 1])) throw new Error(`steps go back: ${steps}`);
   const live = await page.locator('#ereignisansage').getAttribute('aria-live');
   if (live !== 'polite') throw new Error(`the live region is "${live}"`);
-  await page.waitForFunction(() => document.getElementById('ereignisansage').textContent.length > 0,
-    null, { timeout: 3000 });
+  await waitInPage(page, 'the live region says nothing',
+    () => document.getElementById('ereignisansage').textContent.length > 0);
   await page.keyboard.press('F3');
-  await page.waitForFunction(() => /Pause – weiter mit F3/.test(document.getElementById('ereignishinweis').textContent),
-    null, { timeout: 5000 });
+  await waitInPage(page, 'no hint for the pause',
+    () => /Pause – weiter mit F3/.test(document.getElementById('ereignishinweis').textContent));
   await page.keyboard.press('F3');
-  await page.waitForFunction(() => document.getElementById('ereignishinweis').textContent === '', null, { timeout: 5000 });
+  await waitInPage(page, 'the pause hint stays after the pause',
+    () => document.getElementById('ereignishinweis').textContent === '');
   if ((await hinweis()) !== '') throw new Error('the pause hint stays after the pause');
 });
 
-test('a key after a stray click in a slow animation is not held back by the click', async ({ page, url }) => {
-  await page.goto(`${url}?start=10`);
-  await started(page);
-  await page.keyboard.press('Space');
-  await still(page);
-  await page.keyboard.press('Enter');
-  for (let i = 0; i < 8; ++i) await page.keyboard.press('-');
-  await page.waitForTimeout(1500);
-  await quickClick(page, 320, 240, 10);  // on nothing
-  const t0 = Date.now();
-  await page.keyboard.press('Escape');
-  // Esc on the bar ends the run: the selection menu comes back
-  const steps = [{ key: 'Space' }, { still: 'auswahl-10' }];
-  const shots = runNative(steps, { args: ['--start', '10'] });
-  await still(page, 400, 3000);
-  await compare(page, 'esc-nach-klick', shots['auswahl-10']);
-  if (Date.now() - t0 > 3000) throw new Error(`Esc took ${Date.now() - t0} ms`);
-});
+// A stray click on nothing in a running animation, then Esc: the run ends at
+// its next poll of the bar, as in the window, where the click's press and
+// release and the key arrive together; the page must not hold the key back
+// behind the click's release. At the slowest speed (a poll every 450 ms) and
+// at a middle one (every 100 ms, where a held release lasted three polls).
+for (const tempo of [2, 9]) {
+  test(`a key after a stray click in an animation at speed ${tempo} is not held back by the click`, async ({ page, url }) => {
+    const steps = [{ key: 'Space' }, { still: 'auswahl-10' }];
+    const shots = runNative(steps, { args: ['--start', '10'] });
+    await page.goto(`${url}?start=10&tempo=${tempo}`);
+    await started(page);
+    await page.keyboard.press('Space');
+    await settled(page);
+    await page.keyboard.press('Enter');
+    await inputTaken(page);
+    await changed(page, await frames(page), 2);  // the animation runs
+    // the frames the run still draws after the key: one a step
+    await page.evaluate(() => {
+      const titel = Module.nlTitle;
+      Module.nlTitle = (text) => {
+        if (!/Schritt/.test(text) && Module.nlTestEnde === undefined) Module.nlTestEnde = Module.nlFrames;
+        titel(text);
+      };
+    });
+    await quickClick(page, 320, 240, 10);  // on nothing
+    const f = await frames(page);
+    await page.keyboard.press('Escape');
+    // Esc on the bar ends the run: the selection menu comes back
+    await settled(page);
+    await compare(page, `esc-nach-klick-${tempo}`, shots['auswahl-10']);
+    // the step that took the click draws its frame, the next poll takes Esc
+    const danach = (await page.evaluate(() => Module.nlTestEnde)) - f;
+    if (!(danach <= 2)) throw new Error(`the run drew ${danach} frames after Esc`);
+  });
+}
 
 // Requests as a client may send them, the path taken as it is.
 function rawGet(url, rawPath) {
@@ -691,7 +765,7 @@ test('the server refuses bad and outside paths and keeps serving', async ({ url 
 
 // Waits until the page's parts have stopped moving: the same boxes in two
 // frames one after the other (the picture follows its stage in a frame).
-async function settled(page) {
+async function layoutSettled(page) {
   await page.waitForFunction(() => new Promise((resolve) => {
     const boxes = () => JSON.stringify(['kopf', 'werkzeuge', 'buehne', 'bild', 'seite'].map((id) => {
       const r = document.getElementById(id).getBoundingClientRect();
@@ -699,7 +773,7 @@ async function settled(page) {
     }));
     const a = boxes();
     requestAnimationFrame(() => requestAnimationFrame(() => resolve(a === boxes())));
-  }), null, { timeout: 10000 });
+  }), null, { timeout: HANG_MS });
 }
 
 // What overlaps or leaves the window at this size: a list of findings.
@@ -752,7 +826,7 @@ test('nothing overlaps or leaves the window from 360 to 2560 px, with the link a
   await started(page);
   const faults = [];
   const measure = async (size, state) => {
-    await settled(page);
+    await layoutSettled(page);
     for (const f of await layoutFaults(page)) faults.push(`${size[0]}x${size[1]}, ${state}: ${f}`);
   };
   for (const size of SIZES) {
@@ -761,14 +835,14 @@ test('nothing overlaps or leaves the window from 360 to 2560 px, with the link a
   }
   // Token-Ring paused: the counter holds the item and its step, and stays
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => /Schritt \d+/.test(document.getElementById('zaehler').textContent), null, { timeout: 10000 });
+  await page.waitForFunction(() => /Schritt \d+/.test(document.getElementById('zaehler').textContent), null, { timeout: HANG_MS });
   await page.keyboard.press('F3');
-  await page.waitForFunction(() => /\(Pause\)$/.test(document.getElementById('zaehler').textContent), null, { timeout: 10000 });
+  await page.waitForFunction(() => /\(Pause\)$/.test(document.getElementById('zaehler').textContent), null, { timeout: HANG_MS });
   // At each size the toolbar grows as a user makes it grow: the link, a recording, its GIF.
   for (const sprache of ['de', 'en']) {
     await page.selectOption('#sprache', sprache);
     await page.waitForFunction((re) => new RegExp(re).test(document.getElementById('zaehler').textContent),
-      sprache === 'de' ? 'Schritt \\d+ \\(Pause\\)$' : 'Step \\d+ \\(paused\\)$', { timeout: 10000 });
+      sprache === 'de' ? 'Schritt \\d+ \\(Pause\\)$' : 'Step \\d+ \\(paused\\)$', { timeout: HANG_MS });
     for (const size of SIZES) {
       await page.setViewportSize({ width: size[0], height: size[1] });
       await page.evaluate(() => {
@@ -779,10 +853,10 @@ test('nothing overlaps or leaves the window from 360 to 2560 px, with the link a
       await page.click('#link-kopieren');
       await measure(size, `${sprache}, the link shown`);
       await page.click('#aufnehmen');
-      await page.waitForFunction(() => Module.nlRecording(), null, { timeout: 5000 });
+      await page.waitForFunction(() => Module.nlRecording(), null, { timeout: HANG_MS });
       await measure(size, `${sprache}, recording`);
       await page.click('#aufnehmen');
-      await page.waitForFunction(() => !document.getElementById('gif-laden').hidden, null, { timeout: 5000 });
+      await page.waitForFunction(() => !document.getElementById('gif-laden').hidden, null, { timeout: HANG_MS });
       await measure(size, `${sprache}, the GIF to save`);
     }
     await accessible(page, `${sprache}, the GIF to save`).catch((e) => faults.push(e.message));
@@ -828,10 +902,10 @@ test('the toolbar\'s symbols are drawn and named for screen readers', async ({ p
     [...b.querySelectorAll('svg')].filter((s) => s.getClientRects().length > 0).map((s) => s.firstElementChild.tagName));
   if ((await zeichen()).join() !== 'circle') throw new Error(`the record button shows ${await zeichen()}`);
   await page.click('#aufnehmen');
-  await page.getByRole('button', { name: 'Stop recording', exact: true }).waitFor({ timeout: 5000 });
+  await page.getByRole('button', { name: 'Stop recording', exact: true }).waitFor({ timeout: HANG_MS });
   if ((await zeichen()).join() !== 'path') throw new Error(`while recording the button shows ${await zeichen()}`);
   await page.click('#aufnehmen');
-  await page.getByRole('button', { name: 'Record (GIF)', exact: true }).waitFor({ timeout: 5000 });
+  await page.getByRole('button', { name: 'Record (GIF)', exact: true }).waitFor({ timeout: HANG_MS });
 });
 
 // Keyboard only: Shift+Tab leaves the picture for the toolbar, whose
@@ -842,14 +916,14 @@ test('the toolbar works by keyboard, and Shift+Tab leads there from the picture'
   await page.keyboard.press('Space');
   await still(page);
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => /Schritt \d+$/.test(document.getElementById('zaehler').textContent), null, { timeout: 10000 });
+  await page.waitForFunction(() => /Schritt \d+$/.test(document.getElementById('zaehler').textContent), null, { timeout: HANG_MS });
   const fokus = () => page.evaluate(() => document.activeElement.id);
   if (await fokus() !== 'bild') throw new Error(`the keyboard is at #${await fokus()}, not at the picture`);
   await page.keyboard.press('Shift+Tab');
   if (await fokus() !== 'sprache') throw new Error(`Shift+Tab from the picture goes to #${await fokus()}`);
   await page.keyboard.press('ArrowDown');
   await page.waitForFunction(() => /^Packet switching – Step \d+$/.test(document.getElementById('zaehler').textContent),
-    null, { timeout: 10000 });
+    null, { timeout: HANG_MS });
   if (await fokus() !== 'sprache') throw new Error(`after the choice the keyboard is at #${await fokus()}`);
   // back along the toolbar to the pause button; Enter there pauses the run
   const weg = [];
@@ -859,7 +933,7 @@ test('the toolbar works by keyboard, and Shift+Tab leads there from the picture'
   }
   if (await fokus() !== 'knopf-pause') throw new Error(`Shift+Tab went ${weg.join(', ')}`);
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => /\(paused\)$/.test(document.getElementById('zaehler').textContent), null, { timeout: 10000 });
+  await page.waitForFunction(() => /\(paused\)$/.test(document.getElementById('zaehler').textContent), null, { timeout: HANG_MS });
   if (await fokus() !== 'bild') throw new Error(`after the button the keyboard is at #${await fokus()}`);
 });
 
@@ -880,26 +954,26 @@ test('the language switch changes page and program in place: a paused step, a ru
   await still(page);
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => /Schritt ([3-9]|\d\d+)$/.test(document.getElementById('zaehler').textContent),
-    null, { timeout: 10000 });
+    null, { timeout: HANG_MS });
   for (const s of pause) {
     await page.keyboard.press(pageKey(s.key));
     await page.waitForFunction((re) => new RegExp(re).test(document.getElementById('zaehler').textContent),
-      s.then.source, { timeout: 10000 });
+      s.then.source, { timeout: HANG_MS });
   }
   await page.waitForFunction(() => document.getElementById('zaehler').textContent === 'Paketvermittlung – Schritt 3 (Pause)',
-    null, { timeout: 10000 });
+    null, { timeout: HANG_MS });
   await still(page);
   const deutsch = await liste(page);
   await page.selectOption('#sprache', 'en');
   await page.waitForFunction(() => document.getElementById('zaehler').textContent === 'Packet switching – Step 3 (paused)',
-    null, { timeout: 10000 });
+    null, { timeout: HANG_MS });
   await still(page);
   await compare(page, 'schritt-3-en', shots['schritt-3-en']);
   // the step's events again, in English
   await page.waitForFunction((d) => {
     const l = [...document.querySelectorAll('#ereignisliste li')].map((e) => e.innerText);
     return l.length === d.length && l.some((t, i) => t !== d[i]);
-  }, deutsch, { timeout: 5000 });
+  }, deutsch, { timeout: HANG_MS });
   const seite = await page.evaluate(() => ({
     noch: window.nlNochDa === true, lang: document.documentElement.lang, adresse: location.search,
     kept: localStorage.getItem('netzlabor.sprache'), title: document.title,
@@ -921,21 +995,21 @@ test('the language switch changes page and program in place: a paused step, a ru
   // Running: the animation goes on from where it stood, with its events in German again.
   await page.keyboard.press('F3');
   await page.waitForFunction(() => /^Packet switching – Step ([6-9]|\d\d+)$/.test(document.getElementById('zaehler').textContent),
-    null, { timeout: 20000 });
+    null, { timeout: HANG_MS });
   const vorher = await page.evaluate(() => +document.getElementById('zaehler').textContent.match(/\d+/)[0]);
   await page.selectOption('#sprache', 'de');
   await page.waitForFunction((n) => {
     const m = /^Paketvermittlung – Schritt (\d+)$/.exec(document.getElementById('zaehler').textContent);
     return m && +m[1] > n;
-  }, vorher, { timeout: 10000 });
+  }, vorher, { timeout: HANG_MS });
   await page.waitForFunction((d) => {
     const l = [...document.querySelectorAll('#ereignisliste li')].map((e) => e.innerText);
     return l.length >= d.length && d.every((t, i) => l[i] === t);
-  }, deutsch, { timeout: 5000 }).catch(async () => {
+  }, deutsch, { timeout: HANG_MS }).catch(async () => {
     throw new Error(`after the switch back the events begin ${JSON.stringify((await liste(page)).slice(0, 3))}, ` +
       `not ${JSON.stringify(deutsch.slice(0, 3))}`);
   });
-  if (!(await moves(page, 1500))) throw new Error('the animation stopped after the switch');
+  await changed(page, await frames(page), 2);  // the animation goes on after the switch
   if (!(await page.evaluate(() => window.nlNochDa === true))) throw new Error('the page was loaded again');
 });
 
@@ -955,12 +1029,12 @@ for (const sc of SCREENS) {
     for (const k of sc.keys) {
       const n = await page.evaluate(() => Module.nlFrames);
       await page.keyboard.press(pageKey(k));
-      await page.waitForFunction((n) => Module.nlFrames > n, n, { timeout: 5000 });
+      await page.waitForFunction((n) => Module.nlFrames > n, n, { timeout: HANG_MS });
     }
     await still(page);
     const frames = await page.evaluate(() => Module.nlFrames);
     await page.selectOption('#sprache', 'en');
-    await page.waitForFunction((n) => Module.nlFrames > n, frames, { timeout: 5000 });
+    await page.waitForFunction((n) => Module.nlFrames > n, frames, { timeout: HANG_MS });
     await still(page);
     const name = `neu-en-${sc.name.replace(/\W+/g, '-')}`;
     await compare(page, name, shots.en);
@@ -983,9 +1057,9 @@ test('with reduced motion the page says so and every animation starts paused at 
   await still(page);
   await page.keyboard.press('Enter');
   const zaehler = (re) => page.waitForFunction((src) => new RegExp(src).test(document.getElementById('zaehler').textContent),
-    re.source, { timeout: 10000 });
+    re.source, { timeout: HANG_MS });
   await zaehler(/^Paketvermittlung – Schritt 1 \(Pause\)$/);
-  if (await moves(page, 1000)) throw new Error('the animation moves in its first step');
+  await settled(page);  // paused in its first step: an animation that ran on would never rest
   await compare(page, 'schritt-1', shots['schritt-1']);
   await page.keyboard.press('ArrowRight');
   await zaehler(/^Paketvermittlung – Schritt 2 \(Pause\)$/);
@@ -995,7 +1069,7 @@ test('with reduced motion the page says so and every animation starts paused at 
   await page.selectOption('#sprache', 'en');
   if (!/reduced motion/.test(await zeile.innerText())) throw new Error(`in English: "${await zeile.innerText()}"`);
   await page.emulateMedia({ reducedMotion: 'no-preference' });
-  await page.waitForFunction(() => document.getElementById('ruhig').hidden, null, { timeout: 5000 });
+  await page.waitForFunction(() => document.getElementById('ruhig').hidden, null, { timeout: HANG_MS });
 });
 
 // The address's settings for pictures and colours reach the program's command line.
@@ -1011,7 +1085,7 @@ test('the address passes farben, bildgroesse and bildstreifen on to the program'
   const faults = [];
   for (const [query, want] of table) {
     await page.goto(url + query);
-    await page.waitForFunction(() => window.Module && (Module.nlRunning || Module.nlEnde), null, { timeout: 30000 });
+    await page.waitForFunction(() => window.Module && (Module.nlRunning || Module.nlEnde), null, { timeout: HANG_MS });
     const got = await page.evaluate(() => Module.arguments.slice());
     if (JSON.stringify(got) !== JSON.stringify(want)) faults.push(`${query}: ${JSON.stringify(got)}`);
   }
@@ -1031,18 +1105,26 @@ let passed = 0, failed = 0;
 try {
   for (const c of cases.filter((c) => only.test(c.name))) {
     const context = await browser.newContext({ viewport: { width: 1024, height: 860 } });
+    const bremsen = async (p) => {
+      const cdp = await context.newCDPSession(p);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    };
+    if (throttle > 1) context.on('page', bremsen);  // also the tabs a case opens
     const page = await context.newPage();
+    if (throttle > 1) await bremsen(page);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
+    const t0 = Date.now();
+    const dauer = () => `(${((Date.now() - t0) / 1000).toFixed(1)} s)`;
     try {
       await c.fn({ page, url });
       if (page.url().startsWith(url)) await accessible(page, 'the end of the case');
       if (errors.length) throw new Error(`errors on the page: ${errors.join('; ')}`);
       ++passed;
-      console.log(`ok: ${c.name}`);
+      console.log(`ok: ${c.name} ${dauer()}`);
     } catch (e) {
       ++failed;
-      console.log(`FAILED: ${c.name}: ${e.message}`);
+      console.log(`FAILED: ${c.name} ${dauer()}: ${e.message}`);
     } finally {
       await context.close();
     }

@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { settled, started, waitFor, waitInPage } from './test_wait.mjs';
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -53,26 +54,10 @@ async function staticServer(root) {
 
 // ---- The page ----
 
-async function started(frame) {
-  await frame.waitForFunction(() => window.Module && Module.nlRunning && Module.nlFrames > 0,
-    null, { timeout: 30000 });
-}
-
-// Waits until no frame has reached the canvas for 400 ms; returns the picture.
+// Waits until the picture is at rest; returns it.
 async function still(frame) {
-  const t0 = Date.now();
-  let last = -1, since = Date.now();
-  while (Date.now() - t0 < 15000) {
-    const n = await frame.evaluate(() => Module.nlFrames);
-    if (n !== last) {
-      last = n;
-      since = Date.now();
-    } else if (Date.now() - since >= 400) {
-      return frame.evaluate(() => Module.canvas.toDataURL('image/png'));
-    }
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  throw new Error('the picture did not come to rest');
+  await settled(frame);
+  return frame.evaluate(() => Module.canvas.toDataURL('image/png'));
 }
 
 // Coloured pixels on the canvas: the intro is more than a black screen.
@@ -88,8 +73,8 @@ async function colouredPixels(frame) {
 
 // Until the service worker controls the page and has its cache.
 async function cached(page) {
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 })
-    .catch(() => { throw new Error('no service worker controls the page'); });
+  await waitInPage(page, 'no service worker controls the page',
+    () => navigator.serviceWorker.controller !== null);
   return page.evaluate(() => caches.keys());
 }
 
@@ -135,13 +120,11 @@ test('a bundle of other content replaces the cached one', async ({ page, context
     server.root = neu;
     await page.reload();
     // the reload's update check finds the new worker, which takes over
-    const t0 = Date.now();
     let keys = [alt];
-    while (keys.length !== 1 || keys[0] === alt) {
-      if (Date.now() - t0 > 15000) throw new Error(`the cache stays ${keys}`);
-      await new Promise((r) => setTimeout(r, 200));
+    await waitFor(`the cache stays ${alt}`, async () => {
       keys = await page.evaluate(() => caches.keys());
-    }
+      return keys.length === 1 && keys[0] !== alt;
+    });
     await context.setOffline(true);
     await page.reload();
     await started(page);

@@ -48,37 +48,41 @@
     return lesungen >= kLesungenJeKnopf ||
       (lesungen >= 2 && performance.now() - geliefertUm >= kHaltMs);
   }
-  // Keys pass a held-back button record: a slow animation that reads once a
-  // step must not keep an Esc waiting behind a stray click.
+  // A key typed after a click shows that the click is over: the button
+  // records in front of it go with it, in order, as the window hands them
+  // over. Otherwise a slow animation, which reads once a step and takes a
+  // held button for a click, would keep an Esc waiting behind a stray click
+  // for several steps.
   Module.nlTakeInput = function (buf, max) {
     const base = buf >> 2;
-    const bleibt = [];
+    let vorTaste = 0;  // records in front of the last key
+    for (let i = 0; i < queue.length; i += 4) if (queue[i] <= 2) vorTaste = i;
     let n = 0;
-    let maus = true;  // mouse records may still go in order
-    for (let i = 0; i < queue.length; i += 4) {
+    let i = 0;
+    for (; i < queue.length && n < max; i += 4) {
       const k = queue[i];
-      let geht = n < max;
-      if (geht && k >= 3) {
-        if (maus && (k === 4 || k === 5)) {
-          if (!knopfDarf()) {
-            maus = false;
-          } else {
-            lesungen = 0;
-            geliefertUm = performance.now();
-          }
-        }
-        geht = maus;
+      if (k === 4 || k === 5) {
+        if (i >= vorTaste && !knopfDarf()) break;
+        lesungen = 0;
+        geliefertUm = performance.now();
       }
-      if (geht) {
-        for (let j = 0; j < 4; ++j) HEAP32[base + n * 4 + j] = queue[i + j];
-        ++n;
-      } else {
-        for (let j = 0; j < 4; ++j) bleibt.push(queue[i + j]);
-      }
+      for (let j = 0; j < 4; ++j) HEAP32[base + n * 4 + j] = queue[i + j];
+      ++n;
     }
-    queue.length = 0;
-    queue.push(...bleibt);
+    queue.splice(0, i);
     return n;
+  };
+  Module.nlInputWaiting = function () { return queue.length / 4; };
+
+  // The program waits for input and the canvas shows its latest frame (the
+  // backend's Idle): tests wait for this instead of for time. nlRests counts
+  // these moments; nlRestFrames is the frame count at the latest one.
+  Module.nlRests = 0;
+  Module.nlRestFrames = -1;
+  Module.nlRest = function () {
+    if (queue.length) return;
+    ++Module.nlRests;
+    Module.nlRestFrames = Module.nlFrames;
   };
 
   // ---- Waits ----
@@ -272,7 +276,7 @@
   let db = null;  // Promise of the open database
   let offen = 0;  // saves not yet in the store
   Module.nlSaved = 0;
-  Module.nlStoreDelayMs = 0;  // tests: holds each save back this long
+  Module.nlStoreHalt = null;  // tests: a Promise that holds each save back until it settles
 
   function datenbank() {
     if (db) return db;
@@ -367,8 +371,7 @@
       return Promise.resolve();
     }
     if (offen++ === 0) window.addEventListener('beforeunload', beimVerlassen);
-    const verzoegert = Module.nlStoreDelayMs > 0
-      ? new Promise(function (r) { setTimeout(r, Module.nlStoreDelayMs); }) : Promise.resolve();
+    const verzoegert = Promise.resolve(Module.nlStoreHalt);
     const schreiben = verzoegert.then(function () {
       return anfrage('readwrite', function (s) { return s.put(eintrag, pfad); });
     }).then(function () {

@@ -1,45 +1,73 @@
 #!/usr/bin/env bash
-# The browser test: builds the page (./web.sh --build), serves it on
-# 127.0.0.1, drives it in headless Chromium and compares the canvas with the
-# native headless screenshots after the same keys. Installs what is missing.
-#   web/test.sh [NATIVE]   NATIVE: a native netzlabor binary of the same tree
-#                          to compare with (e.g. build/test/netzlabor); by
-#                          default a headless-only build in build/web/native
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# The tests of the page: builds it (./web.sh --build), serves it on 127.0.0.1
+# and drives it in headless Chromium. Installs what is missing.
+#   web/test.sh [--part P] [NATIVE]
+#     browser  the canvas against the native headless shots after the same
+#              keys (web/browser_test.mjs); NATIVE: a native netzlabor of the
+#              same tree (e.g. build/test/netzlabor); by default a
+#              headless-only build in build/web/native
+#     bundle   the page as a bundle: offline after the first visit, a new
+#              version replaces the cache, it works inside an <iframe>
+#     gif      the page's GIF encoder against a small decoder
+#     server   the static server: HEAD as GET, 405 for other methods, time-outs
+# Without --part all four run, each even when one before failed; the exit
+# code is 1 when any failed.
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 2
 source scripts/common.sh
 
-./web.sh --build
-
+teile=(browser bundle gif server)
+if [ "${1:-}" = --part ]; then
+  case "${2:-}" in
+    browser | bundle | gif | server) teile=("$2") ;;
+    *) echo "Aufruf: web/test.sh [--part browser|bundle|gif|server] [NATIVE]" >&2; exit 2 ;;
+  esac
+  shift 2
+fi
 native=${1:-}
-if [ -z "$native" ]; then
-  # from the same tree as the page, so that both show the same program
-  nl_install_missing "${NL_PACKAGES[@]}"
-  nl_build build/web/native -DCMAKE_BUILD_TYPE=Release -DNETZLABOR_SDL=OFF \
-    -DNETZLABOR_TESTS=OFF -DNETZLABOR_BENCH=OFF
-  native=build/web/native/netzlabor
-fi
-if [ ! -x "$native" ]; then
-  echo "web/test.sh: $native is no native netzlabor" >&2
-  exit 2
-fi
 
-nl_install_missing chromium nodejs
-if [ ! -f web/node_modules/playwright-core/package.json ] ||
-   [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
-  (cd web && npm ci --no-audit --no-fund --loglevel=error >&2)
-fi
+vorbereiten() {
+  nl_install_missing chromium nodejs || return 1
+  if [ ! -f web/node_modules/playwright-core/package.json ] ||
+     [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+    (cd web && npm ci --no-audit --no-fund --loglevel=error >&2) || return 1
+  fi
+}
 
-rm -rf build/web/test-out
-node web/browser_test.mjs --site build/web/site --native "$native" --out build/web/test-out
+browser() {
+  ./web.sh --build || return 1
+  if [ -z "$native" ]; then
+    # from the same tree as the page, so that both show the same program
+    nl_install_missing "${NL_PACKAGES[@]}" || return 1
+    nl_build build/web/native -DCMAKE_BUILD_TYPE=Release -DNETZLABOR_SDL=OFF \
+      -DNETZLABOR_TESTS=OFF -DNETZLABOR_BENCH=OFF || return 1
+    native=build/web/native/netzlabor
+  fi
+  if [ ! -x "$native" ]; then
+    echo "web/test.sh: $native is no native netzlabor" >&2
+    return 2
+  fi
+  rm -rf build/web/test-out
+  node web/browser_test.mjs --site build/web/site --native "$native" --out build/web/test-out
+}
 
-# The page as a bundle: offline after the first visit, a new version replaces
-# the cache, and it works inside an <iframe>.
-./web.sh --dist build/web/dist
-node web/bundle_test.mjs --dist build/web/dist
+bundle() {
+  ./web.sh --dist build/web/dist || return 1
+  node web/bundle_test.mjs --dist build/web/dist
+}
 
-# The page's GIF encoder against a small decoder.
-node web/gif_encoder_test.mjs
+gif() {
+  node web/gif_encoder_test.mjs
+}
 
 # The static server alone: HEAD as GET, 405 for other methods, time-outs.
-node web/serve_test.mjs
+server() {
+  node web/serve_test.mjs
+}
+
+vorbereiten || exit 1
+rc=0
+for t in "${teile[@]}"; do
+  "$t" || rc=1
+done
+exit $rc

@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -72,9 +71,9 @@ TEST(Files, ReadRefusesWhatIsNotARegularFileOfTheLimit) {
   for (const auto& f : faelle) {
     const fs::path p = d / ("Datei" + std::to_string(++k));
     f.anlegen(p);
-    const auto start = std::chrono::steady_clock::now();
+    // A FIFO opened for reading or a device read to its end would block for
+    // good: the test would hang, and the test run's time-out ends it.
     const files::ReadResult r = files::ReadBounded(p.string(), 8);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << f.was;
     EXPECT_EQ(r.error, f.fehler) << f.was;
     EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), f.inhalt) << f.was;
     EXPECT_EQ(files::Exists(p.string()), fs::exists(fs::symlink_status(p))) << f.was;

@@ -13,6 +13,7 @@
 // The page side lives in web/glue.js (Module.nl*).
 EM_JS(int, nl_js_take_input, (int32_t * buf, int max), { return Module.nlTakeInput(buf, max); });
 EM_JS(void, nl_js_input_read, (), { Module.nlInputRead(); });
+EM_JS(void, nl_js_rest, (), { Module.nlRest(); });
 EM_JS(void, nl_js_present, (const uint32_t* px, int w, int h, int y1, int y2),
       { Module.nlPresent(px, w, h, y1, y2); });
 EM_ASYNC_JS(void, nl_js_wait, (double ms, int early), { await Module.nlWait(ms, early); });
@@ -128,6 +129,8 @@ void WebBackend::Yield(double ms, bool early) {
   // The page shows the canvas only between our turns; copy before leaving
   // when a frame is due or the wait is long enough to look at.
   if (ms >= kFrameMs || Now() - lastPresent_ >= kFrameMs) PresentIfChanged();
+  // Waiting for input with the canvas up to date: the picture is at rest.
+  if (early && bgi::FrameGeneration() == shownGen_) nl_js_rest();
   nl_js_wait(ms, early ? 1 : 0);
   lastYield_ = Now();
   TakeInput();
