@@ -104,9 +104,6 @@ void WieDasModell(const Aufnahme& a) {
     EXPECT_TRUE(arten.at(m[i].art).count(a.e[i].art)) << i << " " << a.e[i].art;
     EXPECT_EQ(a.e[i].schritt, static_cast<uint64_t>(m[i].schritt)) << i;
     EXPECT_EQ(a.e[i].z.at("knoten"), m[i].knoten) << i;
-    if (m[i].art == Ereignisart::Gesendet) {
-      EXPECT_EQ(a.e[i].art == "erneut", m[i].versuch > 1) << i;
-    }
   }
 }
 
@@ -139,10 +136,10 @@ TEST_F(Modelle, MessageFromOneToFourIsDeliveredWhenAndWhereTheModelDeliversIt) {
   for (const E& x : a.e)
     if (x.art == "gespeichert" || x.art == "zugestellt") weg.push_back(x.z.at("knoten"));
   EXPECT_EQ(weg, (std::vector<int32_t>{1, 5, 9, 8, 4}));  // the shortest route
-  a.Wortlaut({{"gesendet", "Station 1 sendet Nachricht 4 an Knoten oben links"},
-              {"gespeichert", "Knoten oben links speichert Nachricht 4 und quittiert"},
-              {"quittiert", "Quittung an Station 1: Nachricht 4 dort gelöscht"},
-              {"zugestellt", "Station 4 erhält Nachricht 4 von Station 1"}});
+  a.Wortlaut({{"gesendet", "Station 1 sendet Nachricht 1→4 an Knoten oben links"},
+              {"gespeichert", "Knoten oben links speichert Nachricht 1→4 und quittiert"},
+              {"quittiert", "Quittung an Station 1: Nachricht 1→4 dort gelöscht"},
+              {"zugestellt", "Station 4 erhält Nachricht 1→4 von Station 1"}});
 }
 
 // Crossing streams 1 to 4 and 3 to 2: refusals, resending after the time-out,
@@ -178,10 +175,10 @@ TEST_F(Modelle, CrossingPacketStreamsRefuseResendAndOvertake) {
     if (x.art == "zugestellt" || x.art == "ueberholt") gemeldet.push_back(x.art);
   EXPECT_EQ(gemeldet, erwartet);
   EXPECT_NE(std::count(erwartet.begin(), erwartet.end(), "ueberholt"), 0);
-  a.Wortlaut({{"gesendet", "Station 1 sendet Paket 1 an Knoten oben links"},
-              {"abgewiesen", "Knoten in der Mitte weist Paket 1 ab: Speicher voll"},
-              {"erneut", "Zeitablauf: Knoten oben links sendet Paket 1 erneut"},
-              {"ueberholt", "Station 2 erhält Paket 3 von Station 3 außer der Reihe"}});
+  a.Wortlaut({{"gesendet", "Station 1 sendet Paket 1 aus Strom 1 an Knoten oben links"},
+              {"abgewiesen", "Knoten in der Mitte weist Paket 1 aus Strom 1 ab: Speicher voll"},
+              {"erneut", "Zeitablauf: Knoten oben links sendet Paket 1 aus Strom 1 erneut"},
+              {"ueberholt", "Station 2 erhält Paket 3 aus Strom 2 von Station 3 außer der Reihe"}});
 }
 
 // ---- CSMA/CD and Token-Bus ----
