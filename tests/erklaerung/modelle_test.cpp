@@ -201,7 +201,7 @@ std::set<int16_t> Sendende() {
   return s;
 }
 
-TEST_F(Modelle, CsmaCdNamesTheCollidingPairJamBackoffAndRetransmission) {
+TEST_F(Modelle, CsmaCdNamesTheCollidingPairJamOrderAndRetransmission) {
   using namespace Busverf;
   BusBeginnen(true);
   std::vector<std::set<int16_t>> sendend{{}};  // after each step
@@ -236,15 +236,16 @@ TEST_F(Modelle, CsmaCdNamesTheCollidingPairJamBackoffAndRetransmission) {
     EXPECT_EQ(kol[i].z.at("a"), paare[i].first);
     EXPECT_EQ(kol[i].z.at("b"), paare[i].second);
   }
-  // Collision, jam and back-off follow each other; then the first one retransmits.
+  // Collision, jam and the order of retransmission follow each other; then
+  // the first one retransmits.
   for (size_t i = 0; i + 3 < a.e.size(); ++i) {
     if (a.e[i].art != "kollision") continue;
     EXPECT_EQ(a.e[i + 1].art, "stoersignal");
-    EXPECT_EQ(a.e[i + 2].art, "backoff");
+    EXPECT_EQ(a.e[i + 2].art, "reihenfolge");
     EXPECT_EQ(a.e[i + 2].schritt, a.e[i].schritt);
     EXPECT_EQ(a.e[i + 3].art, "wiederholt");
   }
-  const auto bo = a.Von("backoff");
+  const auto bo = a.Von("reihenfolge");
   for (size_t i = 0; i < bo.size(); ++i) {
     EXPECT_EQ(bo[i].z.at("erster"), reihenfolge[i].first);
     EXPECT_EQ(bo[i].z.at("zweiter"), reihenfolge[i].second);
@@ -259,8 +260,9 @@ TEST_F(Modelle, CsmaCdNamesTheCollidingPairJamBackoffAndRetransmission) {
   }
   a.Wortlaut({{"frei", "Bus frei: DEE 1 und DEE 2 beginnen zu senden"},
               {"kollision", "Kollision zwischen DEE 1 und DEE 2"},
-              {"stoersignal", "Störsignal: alle Stationen brechen ab"},
-              {"backoff", "Backoff: DEE 1 sendet zuerst, DEE 2 wartet"},
+              {"stoersignal", "Störsignal: DEE 1 und DEE 2 brechen ab"},
+              {"reihenfolge",
+               "DEE 1 sendet als Erste, sobald der Bus frei ist; DEE 2 danach mit Chance 1/3"},
               {"wiederholt", "DEE 1 wiederholt die Sendung"}});
   for (const std::string art : {"belegt", "empfangen"}) EXPECT_FALSE(a.Von(art).empty()) << art;
   EXPECT_NE(a.Von("belegt")[0].satz.find("hört den Bus belegt und wartet"), std::string::npos);
@@ -373,9 +375,11 @@ TEST_F(Modelle, AsynchronReportsStartEachDataBitParityAndStop) {
   a.Wortlaut({{"startbit", "Sender beginnt ein Zeichen mit dem Startbit 0"},
               {"start", "Empfänger erkennt das Startbit und synchronisiert seinen Takt"},
               {"datenbit", "Datenbit 1 abgetastet: " + std::to_string(zustand.rahmen[1].Wert)},
-              {"paritaet", "Paritätsbit " + std::to_string(zustand.rahmen[9].Wert) +
-                               " abgetastet: passt zu " + std::to_string(einsen) +
-                               " Einsen (gerade)"},
+              {"paritaet", "Paritätsbit " + std::to_string(zustand.rahmen[9].Wert) + ": " +
+                               std::to_string(einsen) + " Einsen in den Daten + " +
+                               std::to_string(zustand.rahmen[9].Wert) + " = " +
+                               std::to_string(einsen + zustand.rahmen[9].Wert) +
+                               ", gerade Parität stimmt"},
               {"stoppbit", "Stoppbit erkannt: Zeichen vollständig empfangen"}});
 
   // A parity bit flipped on its way is a parity error.
@@ -384,9 +388,12 @@ TEST_F(Modelle, AsynchronReportsStartEachDataBitParityAndStop) {
   const auto fehler = a.Von("paritaetsfehler");
   ASSERT_EQ(fehler.size(), 1u);
   EXPECT_TRUE(a.Von("paritaet").empty());
-  EXPECT_EQ(fehler[0].satz, "Paritätsbit " + std::to_string(fehler[0].z.at("wert")) +
-                                " abgetastet: Fehler, " + std::to_string(fehler[0].z.at("einsen")) +
-                                " Einsen (gerade)");
+  const int32_t w = fehler[0].z.at("wert"), n = fehler[0].z.at("einsen");
+  EXPECT_EQ(fehler[0].z.at("gesamt"), n + w);
+  EXPECT_EQ((n + w) % 2, 1);  // even parity broken
+  EXPECT_EQ(fehler[0].satz, "Paritätsbit " + std::to_string(w) + ": " + std::to_string(n) +
+                                " Einsen in den Daten + " + std::to_string(w) + " = " +
+                                std::to_string(n + w) + ", Fehler: nicht gerade");
 }
 
 // With the alternating sender, the bit in the channel has a number; a sample
@@ -451,7 +458,12 @@ TEST_F(Modelle, SynchronReportsFlagsStuffedBitsAndResynchronisation) {
     const uint64_t jetzt = Erklaerung::Schritt();
     const bool zieht = vorher == Phase::startflagge || vorher == Phase::daten ||
                        vorher == Phase::stoppflagge;
-    if (zieht && zustand.kanal != kanal) schritte["nachsynchronisiert"].push_back(jetzt);
+    // The receiver resynchronises on every change of what reaches it; the
+    // sentence says whether the level changed or only the kind of bit.
+    if (zieht && zustand.kanal != kanal) {
+      schritte[zustand.kanal.Wert != kanal.Wert ? "nachsynchronisiert" : "bitgrenze"].push_back(jetzt);
+      EXPECT_EQ(zustand.empfaenger->Zaehler, 1);
+    }
     if (neu) {
       gesendet.push_back(zustand.bit);
       if (!zustand.bit.Datenbit) schritte["stopfbit"].push_back(davor);
@@ -479,6 +491,7 @@ TEST_F(Modelle, SynchronReportsFlagsStuffedBitsAndResynchronisation) {
               {"stopfbit", "Nach fünf gleichen Bits fügt der Sender das Stopfbit " +
                                std::to_string(a.Von("stopfbit")[0].z.at("wert")) + " ein"},
               {"nachsynchronisiert", "Wechsel auf der Leitung: Empfänger synchronisiert seinen Takt"},
+              {"bitgrenze", "Datenbit nach der Startflagge: Empfänger synchronisiert seinen Takt"},
               {"stoppflagge", "Sender schließt mit der Stoppflagge 01111110"},
               {"ende", "Übertragung beendet: die Leitung ist wieder frei"}});
 }
@@ -497,7 +510,7 @@ TEST_F(Modelle, MultiplexingServesTheSendersChannelAndDeliversEachMessageOnBothS
     Neues_Paar();
     for (int i = 0; i < 12; ++i) Nachrichten_Bewegen();
   }
-  const auto neu = a.Von("neu"), kanal = a.Von("kanal"), demux = a.Von("demultiplexer");
+  const auto neu = a.Von("neu"), kanal = a.Von("multiplexer"), demux = a.Von("demultiplexer");
   std::vector<E> direkt, gemeinsam;
   for (const E& x : a.Von("zugestellt"))
     (x.satz.find("direkte") != std::string::npos ? direkt : gemeinsam).push_back(x);
@@ -510,7 +523,7 @@ TEST_F(Modelle, MultiplexingServesTheSendersChannelAndDeliversEachMessageOnBothS
     SCOPED_TRACE(k);
     const int32_t sender = neu[k].z.at("sender"), empfaenger = neu[k].z.at("empfaenger");
     EXPECT_TRUE(sender >= 1 && sender <= 3 && empfaenger >= 4 && empfaenger <= 6);
-    EXPECT_EQ(kanal[k].z.at("kanal"), sender);
+    EXPECT_EQ(kanal[k].z.at("sender"), sender);
     EXPECT_EQ(demux[k].z.at("ziel"), empfaenger);
     EXPECT_EQ(direkt[k].z.at("ziel"), empfaenger);
     EXPECT_EQ(gemeinsam[k].z.at("ziel"), empfaenger);
@@ -521,8 +534,9 @@ TEST_F(Modelle, MultiplexingServesTheSendersChannelAndDeliversEachMessageOnBothS
   a.Wortlaut({{"neu", "DEE " + std::to_string(neu[0].z.at("sender")) +
                           " schickt eine Nachricht an DEE " +
                           std::to_string(neu[0].z.at("empfaenger"))},
-              {"kanal", "Multiplexer legt DEE " + std::to_string(kanal[0].z.at("kanal")) +
-                            " auf ihren Kanal der gemeinsamen Leitung"},
+              {"multiplexer", "Multiplexer schickt die Nachricht von DEE " +
+                                  std::to_string(kanal[0].z.at("sender")) +
+                                  " über die gemeinsame Leitung"},
               {"demultiplexer", "Demultiplexer gibt die Nachricht an DEE " +
                                     std::to_string(demux[0].z.at("ziel")) + " weiter"}});
   EXPECT_EQ(direkt[0].satz, "DEE " + std::to_string(direkt[0].z.at("ziel")) +
@@ -532,9 +546,10 @@ TEST_F(Modelle, MultiplexingServesTheSendersChannelAndDeliversEachMessageOnBothS
 
 // ---- Token-Ring ----
 
-// Station 3 takes the free token and sends its frame; the stations copy it
-// where the frame passes their tap, in the model's order; the sender takes
-// it off the ring once it came round and frees the token.
+// The token passes stations 1 and 2 with nothing to send; station 3 takes
+// it and sends its frame; the stations copy it where the frame passes their
+// tap, in the model's order; the frame comes back to the sender, which takes
+// it off the ring and frees the token.
 TEST_F(Modelle, TokenRingTokenCopiesRemovalAndFreeToken) {
   using namespace Busverf;
   Signale_Freigeben();
@@ -544,10 +559,7 @@ TEST_F(Modelle, TokenRingTokenCopiesRemovalAndFreeToken) {
   Netzbild_Zeichnen();
   zustand.Stationen[3].wartend = 40;
   zustand.Winkel = 90;
-  a.fakt = [] {
-    const Rahmen& ra = zustand.rahmen;
-    return static_cast<int64_t>(ra.w) * 10 + (ra.fertig ? 1 : 0);
-  };
+  a.fakt = [] { return static_cast<int64_t>(zustand.rahmen.w) * 1000 + zustand.rahmen.j; };
   std::vector<int16_t> folge;
   int16_t sender = 0;
   for (int t = 0; t < 400 && folge.empty(); ++t) {
@@ -560,28 +572,28 @@ TEST_F(Modelle, TokenRingTokenCopiesRemovalAndFreeToken) {
     }
   }
   ASSERT_EQ(sender, 3);
-  ASSERT_FALSE(folge.empty());
+  ASSERT_EQ(folge, (std::vector<int16_t>{4, 1, 2, 3}));
   std::vector<std::string> arten;
   for (const E& x : a.e) arten.push_back(x.art);
-  std::vector<std::string> erwartet{"token"};
-  erwartet.insert(erwartet.end(), folge.size(), "kopiert");
-  erwartet.insert(erwartet.end(), {"entfernt", "frei"});
-  EXPECT_EQ(arten, erwartet);
-  EXPECT_EQ(a.e[0].z.at("station"), 3);
-  EXPECT_EQ(a.e[0].z.at("einheiten"), 40);
+  EXPECT_EQ(arten, (std::vector<std::string>{"vorbei", "vorbei", "token", "kopiert", "kopiert",
+                                             "kopiert", "zurueck", "entfernt", "frei"}));
+  EXPECT_EQ(a.e[2].z.at("station"), 3);
+  EXPECT_EQ(a.e[2].z.at("einheiten"), 40);
   const auto kopiert = a.Von("kopiert");
-  for (size_t k = 0; k < folge.size(); ++k) {
+  for (size_t k = 0; k < 3; ++k) {
     EXPECT_EQ(kopiert[k].z.at("station"), folge[k]);
     EXPECT_EQ(kopiert[k].z.at("sender"), 3);
     // Reported where the frame's head stands at the station's tap.
-    EXPECT_EQ(kopiert[k].fakt / 10, Pruefwinkel(folge[k]));
+    EXPECT_EQ(kopiert[k].fakt / 1000, Pruefwinkel(folge[k]));
   }
-  EXPECT_EQ(a.Von("entfernt")[0].fakt % 10, 1);  // the frame has come round
+  EXPECT_EQ(a.Von("zurueck")[0].fakt % 1000, 180);  // the head has come round
   for (size_t i = 1; i < a.e.size(); ++i) EXPECT_LE(a.e[i - 1].schritt, a.e[i].schritt);
   EXPECT_LT(a.e.front().schritt, a.e.back().schritt);
-  a.Wortlaut({{"token", "DEE 3 nimmt das freie Token und sendet 40 Einheiten"},
-              {"kopiert", "DEE " + std::to_string(folge[0]) + " kopiert den Rahmen von DEE 3"},
-              {"entfernt", "DEE 3 nimmt ihren Rahmen vom Ring"},
+  a.Wortlaut({{"vorbei", "DEE 1 lässt das Token vorbei: 0 Einheiten sind weniger als 35"},
+              {"token", "DEE 3 nimmt das freie Token und sendet 40 Einheiten"},
+              {"kopiert", "DEE 4 kopiert den Rahmen von DEE 3"},
+              {"zurueck", "Der Rahmen ist zurück bei DEE 3: sie nimmt ihn vom Ring"},
+              {"entfernt", "DEE 3 hat ihren Rahmen ganz vom Ring genommen"},
               {"frei", "DEE 3 gibt das Token wieder frei"}});
 }
 

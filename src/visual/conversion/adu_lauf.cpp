@@ -5,13 +5,17 @@
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
-#include "visual/conversion/dauadu.h"
+#include "visual/conversion/dauadu_intern.h"
 
 namespace dauadu {
 
 namespace {
 
-constexpr Erklaerung::Art Abgetastet{"abgetastet", "Abtastwert {k}: Höhe {wert}, Code {code}"};
+// The amplitude in the axis's unit, and the code the converter cuts it to.
+constexpr Erklaerung::Art Abgetastet{
+    "abgetastet", "Abtastwert {k}: Amplitude {ganz},{zehntel} auf der Achse, abgeschnitten zu Code {code}"};
+constexpr Erklaerung::Art AbgetastetUnterNull{
+    "abgetastet", "Abtastwert {k}: Amplitude -{ganz},{zehntel} auf der Achse, abgeschnitten zu Code {code}"};
 
 std::string Rechtsbuendig3(int32_t q) {
   char text[16];
@@ -27,8 +31,7 @@ void Abtasten() {
                    Grafik::leer, false);
   const int32_t q = AduCode(y);
   z.Werte.push_back(static_cast<int16_t>(y));
-  Erklaerung::Melden(Abgetastet, {Erklaerung::Zahl("k", static_cast<int32_t>(z.Werte.size())),
-                                  Erklaerung::Zahl("wert", y), Erklaerung::Zahl("code", q)});
+  Wert_Melden(Abgetastet, AbgetastetUnterNull, static_cast<int32_t>(z.Werte.size()), y, q, false);
   z.Zeile->dez.wrd = Rechtsbuendig3(q);
   z.Zeile->bin.wrd = Binaer(q);
   Tabellen::ZeilenAusgabe(&z.Zeile->dez);

@@ -12,7 +12,11 @@ namespace dauadu {
 namespace {
 namespace Saetze {
 using Erklaerung::Art;
-constexpr Art Gesetzt{"gesetzt", "Wert {k} gesetzt: Code {code}, Höhe {wert}"};
+// The curve's amplitude in the axis's unit, and the code it is rounded to.
+constexpr Art Gesetzt{"gesetzt",
+                      "Wert {k} gesetzt: Amplitude {ganz},{zehntel} auf der Achse, gerundet zu Code {code}"};
+constexpr Art GesetztUnterNull{
+    "gesetzt", "Wert {k} gesetzt: Amplitude -{ganz},{zehntel} auf der Achse, gerundet zu Code {code}"};
 constexpr Art Kurve{"kurve", "Kurve gezeichnet: {n} Werte zu einem Signal verbunden"};
 }  // namespace Saetze
 
@@ -82,8 +86,7 @@ bool DAU_Schritt(int32_t i, int32_t anzahl, bool ausDatei) {
   }
   const int32_t y = Polynom(w * i + 1);
   DAU_Zeile(y);
-  Erklaerung::Melden(Saetze::Gesetzt, {Erklaerung::Zahl("k", i + 1), Erklaerung::Zahl("wert", y),
-                                       Erklaerung::Zahl("code", DauCode(y))});
+  Wert_Melden(Saetze::Gesetzt, Saetze::GesetztUnterNull, i + 1, y, DauCode(y), true);
   int32_t vorher = Polynom(w * i);
   for (int32_t x = w * i; x <= w * (i + 1); ++x) {
     int32_t naechster = Polynom(x + 1);

@@ -1,6 +1,8 @@
 // The conversion's state, its picture and table, and the clean-up.
-#include "visual/conversion/dauadu.h"
+#include <cmath>
+
 #include "sprache/sprache.h"
+#include "visual/conversion/dauadu_intern.h"
 
 namespace dauadu {
 
@@ -35,6 +37,21 @@ void Achsen_Zeichnen() {
   Grafik::Linie(59, 91, 51, 81, Grafik::gelb);
   Grafik::Textaus(896, 534, Grafik::small, Grafik::klein, Grafik::gelb, Sprache::Tr("Zeit"));
   Grafik::Textaus(-1, 57, Grafik::small, Grafik::klein, Grafik::gelb, Sprache::Tr("Amplitude"));
+}
+
+int32_t Achsenzehntel(int32_t y, bool runden) {
+  const double zehntel = y * 2550.0 / zustand.Hoehe;
+  return static_cast<int32_t>(runden ? RundeGerade(zehntel) : std::floor(zehntel));
+}
+
+void Wert_Melden(const Erklaerung::Art& art, const Erklaerung::Art& unter_null, int32_t k,
+                 int32_t y, int32_t code, bool runden) {
+  using Erklaerung::Zahl;
+  const int32_t a = Achsenzehntel(y, runden);
+  const int32_t betrag = a < 0 ? -a : a;
+  Erklaerung::Melden(a < 0 ? unter_null : art,
+                     {Zahl("k", k), Zahl("wert", y), Zahl("code", code), Zahl("achse", a),
+                      Zahl("ganz", betrag / 10), Zahl("zehntel", betrag % 10)});
 }
 
 void Tabelle_Aufbauen() {
