@@ -126,10 +126,13 @@ TEST_F(Wandlung, DigitalAnalogSetsEachValueThenReportsTheCurve) {
 }
 
 // --events over whole demos: every line one object with step, kind and
-// sentence; steps count from 1 in each run and never go back within it.
+// sentence; steps count from 1 in each run and never go back within it. A
+// model that counts its own steps gives them as well: the switching model
+// runs ten steps in nine pictures.
 TEST(EreignisDatei, EveryLineOfADemoRunParses) {
   const fs::path dir = testsupport::FreshDirForTest("erklaerung");
-  for (const char* demo : {"05_synchron", "10_multiplexing", "14_analog_digital"}) {
+  for (const char* demo : {"05_synchron", "09_paket", "10_multiplexing", "14_analog_digital"}) {
+    const bool modellschritte = std::string(demo) == "09_paket";
     SCOPED_TRACE(demo);
     const fs::path datei = dir / (std::string(demo) + ".jsonl");
     ASSERT_EQ(app::Main({"--headless", "--script",
@@ -150,6 +153,17 @@ TEST(EreignisDatei, EveryLineOfADemoRunParses) {
       const uint64_t s = j["schritt"];
       EXPECT_TRUE(s >= vorher || s == 1) << zeile;
       vorher = s;
+      EXPECT_EQ(j.contains("modellschritt"), modellschritte) << zeile;
+      if (modellschritte) {
+        const uint64_t m = j["modellschritt"];
+        EXPECT_GE(m, s) << zeile;
+        EXPECT_LE(m, s + s / 9 + 1) << zeile;
+      }
+      for (const auto& [name, wert] : j.items()) {  // a text's own values are filled in
+        if (wert.is_string()) {
+          EXPECT_EQ(wert.get<std::string>().find('{'), std::string::npos) << zeile;
+        }
+      }
     }
     EXPECT_GT(n, 1u);
   }
