@@ -65,6 +65,15 @@ void Markiere(Menuepunkt*& p, int16_t a);
 // appends the others.
 void Tastenhinweise(int16_t stil, int16_t n, Menuepunkt* p);
 void Zeige_Hilfe(int16_t n);
+// The lines of help page n (1..10) in the current language, each with its
+// row: the German lines as they stand, or each paragraph set anew in the
+// German paragraph's rows (an empty line where it has ended sooner).
+struct Hilfezeile {
+  int16_t y;
+  std::string text;
+};
+constexpr size_t Hilfebreite = 68;  // characters a line has room for
+std::vector<Hilfezeile> Hilfeseite(int16_t n);
 
 // ---- Parameter slots and selection menus ----
 // Parameter slots 1..6; 0 for any other argument.

@@ -403,7 +403,7 @@ TEST_F(Saetze, CsmaCdSaysWhoWaitsCollidesAndGetsTheBusAfterwards) {
         EXPECT_EQ(g.en, "DTE " + Zahl(st) + " does not get the bus: its chance of 1/3 has lapsed");
       } else if (g.art == "empfangen") {
         EXPECT_FALSE(Station_Sendet(static_cast<int16_t>(st)));
-        EXPECT_EQ(g.en, "Frame of DTE " + Zahl(st) + " received by all stations");
+        EXPECT_EQ(g.en, "Frame of DTE " + Zahl(st) + " received by all DTEs");
       } else {
         ADD_FAILURE() << "unknown kind " << g.art;
       }
