@@ -10,16 +10,26 @@ namespace Menue {
 
 namespace {
 
-// A column's name as the user reads it beside the values, which stay as the
-// command line takes them.
+// A column's name as the user reads it beside its values.
 std::string Name(const char* deutsch) { return Sprache::Tr("Auswahl", deutsch); }
+
+// A value as the command line takes it: the word of the German menu and the
+// word of the English one (the same for numbers). Both are taken in either
+// language; the chosen language's is shown.
+struct Wert {
+  const char* de;
+  const char* en;
+  Wert(const char* beide) : de(beide), en(beide) {}  // a number, read alike in both
+  Wert(const char* d, const char* e) : de(d), en(e) {}
+  const char* Gezeigt() const { return Sprache::Aktuell() == Sprache::Kennung::En ? en : de; }
+};
 
 // One value column of a selection menu: its items von.. in screen order,
 // and the value each one shows.
 struct Spalte {
   const char* name;
   int16_t von;
-  std::vector<const char*> werte;
+  std::vector<Wert> werte;
 };
 
 struct Menue_Werte {
@@ -33,7 +43,7 @@ const std::vector<Menue_Werte>& Tabelle() {
        {{Sprache::TrNoop("Auswahl", "Geschwindigkeit"),
          6,
          {"300", "600", "1200", "2400", "4800", "9600"}},
-        {Sprache::TrNoop("Auswahl", "Parität"), 12, {"even", "odd", "no"}},
+        {Sprache::TrNoop("Auswahl", "Parität"), 12, {"even", "odd", {"no", "none"}}},
         {Sprache::TrNoop("Auswahl", "Datenbits"), 15, {"6", "7", "8"}},
         {Sprache::TrNoop("Auswahl", "Stoppbits"), 18, {"1", "2"}}}},
       {3,
@@ -46,16 +56,19 @@ const std::vector<Menue_Werte>& Tabelle() {
        {{Sprache::TrNoop("Auswahl", "Sender 1"), 8, {"1", "2", "3", "4"}},
         {Sprache::TrNoop("Auswahl", "Empfänger 1"), 12, {"1", "2", "3", "4"}},
         {Sprache::TrNoop("Auswahl", "Pakete 1"), 16, {"1", "2", "3", "4", "5"}},
-        {Sprache::TrNoop("Auswahl", "Sender 2"), 21, {"1", "2", "3", "4", "keiner"}},
+        {Sprache::TrNoop("Auswahl", "Sender 2"), 21, {"1", "2", "3", "4", {"keiner", "none"}}},
         {Sprache::TrNoop("Auswahl", "Empfänger 2"), 26, {"1", "2", "3", "4"}},
         {Sprache::TrNoop("Auswahl", "Pakete 2"), 30, {"1", "2", "3", "4", "5"}}}},
-      {6, {{Sprache::TrNoop("Auswahl", "Verkehr"), 2, {"niedrig", "mittel", "hoch"}}}},
+      {6,
+       {{Sprache::TrNoop("Auswahl", "Verkehr"),
+         2,
+         {{"niedrig", "low"}, {"mittel", "medium"}, {"hoch", "high"}}}}},
       {7,
        {{Sprache::TrNoop("Auswahl", "Abtastungen"),
          2,
          {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "55", "60"}}}},
       {9,
-       {{Sprache::TrNoop("Auswahl", "gespeicherte Werte"), 14, {"ja", "nein"}},
+       {{Sprache::TrNoop("Auswahl", "gespeicherte Werte"), 14, {{"ja", "yes"}, {"nein", "no"}}},
         {Sprache::TrNoop("Auswahl", "Datei"),
          2,
          {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}}}},
@@ -74,9 +87,10 @@ std::string Klein(std::string s) {
   return s;
 }
 
+// The values in the current language, as --help and the errors show them.
 std::string Werte_Text(const Spalte& s) {
   std::string t;
-  for (const char* w : s.werte) t += std::string(t.empty() ? "" : "|") + w;
+  for (const Wert& w : s.werte) t += std::string(t.empty() ? "" : "|") + w.Gezeigt();
   return t;
 }
 
@@ -117,7 +131,8 @@ bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punk
     const std::string wert = Klein(teile[j]);
     int16_t punkt = 0;
     for (size_t i = 0; i < s.werte.size(); ++i)
-      if (wert == s.werte[i]) punkt = static_cast<int16_t>(s.von + static_cast<int16_t>(i));
+      if (wert == s.werte[i].de || wert == s.werte[i].en)
+        punkt = static_cast<int16_t>(s.von + static_cast<int16_t>(i));
     if (punkt == 0) {
       fehler = Sprache::Trf("%1 erwartet einen der Werte %2, nicht '%3'",
                             {Name(s.name), Werte_Text(s), teile[j].substr(0, 40)});
@@ -153,7 +168,8 @@ std::string Auswahl_Text(int16_t k) {
     const Spalte& s = m->spalten[j];
     const int i = zustand.parameter[j] - s.von;
     if (i < 0 || i >= static_cast<int>(s.werte.size())) return "";
-    t += std::string(j == 0 ? "" : ",") + s.werte[static_cast<size_t>(i)];
+    // German, whatever the language: links keep working in both.
+    t += std::string(j == 0 ? "" : ",") + s.werte[static_cast<size_t>(i)].de;
   }
   return t;
 }

@@ -39,7 +39,8 @@ const char* const kRest[] = {
     Sprache::TrNoop("  -h, --help            diese Hilfe"),
     Sprache::TrNoop("  --version             die Version"),
     Sprache::TrNoop(
-        "  --list                die Visualisierungen: Nummer, Name und Demo-Skript je Zeile"),
+        "  --list                die Visualisierungen, je Zeile Nummer, Name, Demo-Skript und"),
+    Sprache::TrNoop("                        englischer Name, getrennt durch Tabulatoren"),
     Sprache::TrNoop(
         "  --sprache de|en       Sprache der Texte; im Fenster für die nächsten Starts gemerkt"),
     "",
@@ -128,10 +129,13 @@ std::string HelpText() {
 
 std::string VersionText() { return "netzlabor 1.2\n"; }
 
+// German names in a stable column; the English one after the demo, so that
+// the columns before it stay where tools read them.
 std::string ListText() {
   std::string text;
   for (const Visualisation& v : Visualisations())
-    text += std::to_string(v.item) + "\t" + v.name + "\t" + v.demo + "\n";
+    text += std::to_string(v.item) + "\t" + v.name + "\t" + v.demo + "\t" +
+            Sprache::Englisch(v.name) + "\n";
   return text;
 }
 

@@ -92,6 +92,11 @@ std::string Tr(const char* kontext, const char* deutsch) {
   return e->englisch;
 }
 
+std::string Englisch(const char* deutsch) {
+  const katalog::Eintrag* e = katalog::Finde("", deutsch);
+  return e != nullptr ? e->englisch : deutsch;
+}
+
 const char* Herkunft(std::string_view uebersetzt) {
   if (zustand.kennung != Kennung::En) return nullptr;
   for (auto it = zustand.gefuellt.rbegin(); it != zustand.gefuellt.rend(); ++it)

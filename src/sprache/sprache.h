@@ -38,6 +38,10 @@ std::string Tr(const char* kontext, const char* deutsch);
 // text and for one the catalogue keeps left-aligned.
 const char* Herkunft(std::string_view uebersetzt);
 
+// The catalogue's English for a German text, whatever the current language;
+// the German where there is none.
+std::string Englisch(const char* deutsch);
+
 // Replaces %1 .. %9 in the translated text by the values; any other % stays.
 // Trf("Datei %1", {"3"}) is "Datei 3" in German and "File 3" in English.
 std::string Trf(const char* deutsch, std::initializer_list<std::string_view> werte);
