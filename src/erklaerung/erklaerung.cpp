@@ -78,7 +78,8 @@ std::string Satz(const Ereignis& e) {
   if (e.art == nullptr) return {};
   std::string satz = Fuellen(Uebersetzt(e.art->format), e, true, 0);
   // A sentence may begin with a value ("the centre node stores ...").
-  if (!satz.empty() && satz[0] >= 'a' && satz[0] <= 'z') satz[0] = static_cast<char>(satz[0] - 'a' + 'A');
+  if (!satz.empty() && satz[0] >= 'a' && satz[0] <= 'z')
+    satz[0] = static_cast<char>(satz[0] - 'a' + 'A');
   return satz;
 }
 

@@ -78,8 +78,9 @@ const std::vector<Absatz> seiten[10] = {
         {310, Sprache::TrNoop("Über dieses Menü wird die prozentuale Taktdifferenz von Sender|"
                               "und Empfänger für die Visualisierung \"Übertragungsfehler|"
                               "ungleicher Uhren\" angegeben. ")},
-        {430, Sprache::TrNoop("Die Auswahl des Wertes kann sowohl mit den Pfeiltasten (hoch/runter/|"
-                              "rechts, links) als auch durch ein Anklicken mit der Maus erfolgen.")},
+        {430,
+         Sprache::TrNoop("Die Auswahl des Wertes kann sowohl mit den Pfeiltasten (hoch/runter/|"
+                         "rechts, links) als auch durch ein Anklicken mit der Maus erfolgen.")},
         {510, Sprache::TrNoop("Drückt der Benutzer <Return>, so startet die Visualisierung|"
                               "mit dem eingestellten Wert.")},
         {590, Sprache::TrNoop("Bei <Esc> wird das Menü ohne Visualisierung verlassen.")},

@@ -88,7 +88,8 @@ std::string Tr(const char* kontext, const char* deutsch) {
     return deutsch;
   }
   if (zustand.kennung != Kennung::En) return deutsch;
-  if (!e->links && std::strcmp(e->englisch, e->deutsch) != 0) zustand.herkunft[e->englisch] = e->deutsch;
+  if (!e->links && std::strcmp(e->englisch, e->deutsch) != 0)
+    zustand.herkunft[e->englisch] = e->deutsch;
   return e->englisch;
 }
 

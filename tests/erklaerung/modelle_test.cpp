@@ -372,15 +372,15 @@ TEST_F(Modelle, AsynchronReportsStartEachDataBitParityAndStop) {
   EXPECT_EQ(par[0].schritt, kante + 108u);
   EXPECT_EQ(par[0].z.at("wert"), zustand.rahmen[9].Wert);
   EXPECT_EQ(par[0].z.at("einsen"), einsen);
-  a.Wortlaut({{"startbit", "Sender beginnt ein Zeichen mit dem Startbit 0"},
-              {"start", "Empfänger erkennt das Startbit und synchronisiert seinen Takt"},
-              {"datenbit", "Datenbit 1 abgetastet: " + std::to_string(zustand.rahmen[1].Wert)},
-              {"paritaet", "Paritätsbit " + std::to_string(zustand.rahmen[9].Wert) + ": " +
-                               std::to_string(einsen) + " Einsen in den Daten + " +
-                               std::to_string(zustand.rahmen[9].Wert) + " = " +
-                               std::to_string(einsen + zustand.rahmen[9].Wert) +
-                               ", gerade Parität stimmt"},
-              {"stoppbit", "Stoppbit erkannt: Zeichen vollständig empfangen"}});
+  a.Wortlaut(
+      {{"startbit", "Sender beginnt ein Zeichen mit dem Startbit 0"},
+       {"start", "Empfänger erkennt das Startbit und synchronisiert seinen Takt"},
+       {"datenbit", "Datenbit 1 abgetastet: " + std::to_string(zustand.rahmen[1].Wert)},
+       {"paritaet",
+        "Paritätsbit " + std::to_string(zustand.rahmen[9].Wert) + ": " + std::to_string(einsen) +
+            " Einsen in den Daten + " + std::to_string(zustand.rahmen[9].Wert) + " = " +
+            std::to_string(einsen + zustand.rahmen[9].Wert) + ", gerade Parität stimmt"},
+       {"stoppbit", "Stoppbit erkannt: Zeichen vollständig empfangen"}});
 
   // A parity bit flipped on its way is a parity error.
   a.e.clear();
@@ -461,7 +461,8 @@ TEST_F(Modelle, SynchronReportsFlagsStuffedBitsAndResynchronisation) {
     // The receiver resynchronises on every change of what reaches it; the
     // sentence says whether the level changed or only the kind of bit.
     if (zieht && zustand.kanal != kanal) {
-      schritte[zustand.kanal.Wert != kanal.Wert ? "nachsynchronisiert" : "bitgrenze"].push_back(jetzt);
+      schritte[zustand.kanal.Wert != kanal.Wert ? "nachsynchronisiert" : "bitgrenze"].push_back(
+          jetzt);
       EXPECT_EQ(zustand.empfaenger->Zaehler, 1);
     }
     if (neu) {
@@ -487,13 +488,14 @@ TEST_F(Modelle, SynchronReportsFlagsStuffedBitsAndResynchronisation) {
     for (size_t j = i - 5; j < i; ++j) EXPECT_EQ(gesendet[j].Wert, 1 - gesendet[i].Wert) << i;
     EXPECT_EQ(a.Von("stopfbit")[k++].z.at("wert"), gesendet[i].Wert);
   }
-  a.Wortlaut({{"startflagge", "Sender beginnt mit der Startflagge 01111110"},
-              {"stopfbit", "Nach fünf gleichen Bits fügt der Sender das Stopfbit " +
-                               std::to_string(a.Von("stopfbit")[0].z.at("wert")) + " ein"},
-              {"nachsynchronisiert", "Wechsel auf der Leitung: Empfänger synchronisiert seinen Takt"},
-              {"bitgrenze", "Datenbit nach der Startflagge: Empfänger synchronisiert seinen Takt"},
-              {"stoppflagge", "Sender schließt mit der Stoppflagge 01111110"},
-              {"ende", "Übertragung beendet: die Leitung ist wieder frei"}});
+  a.Wortlaut(
+      {{"startflagge", "Sender beginnt mit der Startflagge 01111110"},
+       {"stopfbit", "Nach fünf gleichen Bits fügt der Sender das Stopfbit " +
+                        std::to_string(a.Von("stopfbit")[0].z.at("wert")) + " ein"},
+       {"nachsynchronisiert", "Wechsel auf der Leitung: Empfänger synchronisiert seinen Takt"},
+       {"bitgrenze", "Datenbit nach der Startflagge: Empfänger synchronisiert seinen Takt"},
+       {"stoppflagge", "Sender schließt mit der Stoppflagge 01111110"},
+       {"ende", "Übertragung beendet: die Leitung ist wieder frei"}});
 }
 
 // ---- Multiplexing ----
@@ -531,14 +533,14 @@ TEST_F(Modelle, MultiplexingServesTheSendersChannelAndDeliversEachMessageOnBothS
     EXPECT_LT(kanal[k].schritt, demux[k].schritt);
     EXPECT_LE(demux[k].schritt, gemeinsam[k].schritt);
   }
-  a.Wortlaut({{"neu", "DEE " + std::to_string(neu[0].z.at("sender")) +
-                          " schickt eine Nachricht an DEE " +
-                          std::to_string(neu[0].z.at("empfaenger"))},
-              {"multiplexer", "Multiplexer schickt die Nachricht von DEE " +
-                                  std::to_string(kanal[0].z.at("sender")) +
-                                  " über die gemeinsame Leitung"},
-              {"demultiplexer", "Demultiplexer gibt die Nachricht an DEE " +
-                                    std::to_string(demux[0].z.at("ziel")) + " weiter"}});
+  a.Wortlaut(
+      {{"neu", "DEE " + std::to_string(neu[0].z.at("sender")) + " schickt eine Nachricht an DEE " +
+                   std::to_string(neu[0].z.at("empfaenger"))},
+       {"multiplexer", "Multiplexer schickt die Nachricht von DEE " +
+                           std::to_string(kanal[0].z.at("sender")) +
+                           " über die gemeinsame Leitung"},
+       {"demultiplexer", "Demultiplexer gibt die Nachricht an DEE " +
+                             std::to_string(demux[0].z.at("ziel")) + " weiter"}});
   EXPECT_EQ(direkt[0].satz, "DEE " + std::to_string(direkt[0].z.at("ziel")) +
                                 " erhält die Nachricht über die direkte Leitung");
   Listen_Freigeben();

@@ -43,6 +43,12 @@ struct Bericht {
 
 std::string Uebersetzt(const char* deutsch) { return Sprache::Tr(deutsch); }
 
+size_t Zeichen(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 class Mitschrift : public Erklaerung::Zuhoerer {
  public:
   std::vector<Bericht> e;
@@ -57,6 +63,9 @@ class Mitschrift : public Erklaerung::Zuhoerer {
     g.en = Erklaerung::Satz(x);
     Erklaerung::SetzeUebersetzer(nullptr);
     Sprache::Setze(Sprache::Kennung::De);
+    // Every sentence fits the strip's 78 characters, in both languages.
+    EXPECT_LE(Zeichen(g.de), 78u) << g.de;
+    EXPECT_LE(Zeichen(g.en), 78u) << g.en;
     if (jetzt) jetzt(g);
     e.push_back(std::move(g));
   }
@@ -123,9 +132,15 @@ const char* const OrtDe[] = {"",
                              "Knoten unten links",
                              "Knoten unten rechts",
                              "Knoten in der Mitte"};
-const char* const OrtEn[] = {"",         "DTE 1",           "DTE 2",
-                             "DTE 3",    "DTE 4",           "the top left node",
-                             "the top right node", "the bottom left node", "the bottom right node",
+const char* const OrtEn[] = {"",
+                             "DTE 1",
+                             "DTE 2",
+                             "DTE 3",
+                             "DTE 4",
+                             "the top left node",
+                             "the top right node",
+                             "the bottom left node",
+                             "the bottom right node",
                              "the centre node"};
 
 std::string Gross(std::string s) {
@@ -142,7 +157,8 @@ Einheit Von(const Vermitt::Ereignis& e) { return {e.quelle, e.ziel, e.zeichen, e
 // What the tallies of one sweep saw, so that a sweep proves it met the cases.
 struct Zaehler {
   int erneut = 0, erneutBeiErstemVersuch = 0;  // resends the attempt counter took for first sends
-  int inDerReihe = 0, inDerReiheBeiGleicherQuelle = 0;  // in order, though the source had sent higher
+  int inDerReihe = 0,
+      inDerReiheBeiGleicherQuelle = 0;  // in order, though the source had sent higher
   int ueberholt = 0, events = 0;
 };
 
@@ -190,9 +206,11 @@ void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16
     if (nachrichten) return "message " + std::to_string(q) + "→" + std::to_string(zz);
     return "packet " + std::to_string(nr) + (zwei ? " of stream " + std::to_string(st) : "");
   };
-  std::map<int16_t, Einheit> offen;                 // node: the unit it waits to have acknowledged
-  std::map<std::tuple<int, int, int>, int> hoechste;  // (station, source, stream): highest delivered
-  std::map<std::pair<int, int>, int> hoechsteQuelle;  // (station, source): the same over both streams
+  std::map<int16_t, Einheit> offen;  // node: the unit it waits to have acknowledged
+  std::map<std::tuple<int, int, int>, int>
+      hoechste;  // (station, source, stream): highest delivered
+  std::map<std::pair<int, int>, int>
+      hoechsteQuelle;  // (station, source): the same over both streams
   for (size_t i = 0; i < p.size(); ++i) {
     const Ereignis& x = p[i];
     const Bericht& g = m.e[i];
@@ -257,8 +275,10 @@ void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16
         const std::string von = " von Station " + std::to_string(x.quelle);
         const std::string from = " from DTE " + std::to_string(x.quelle);
         EXPECT_EQ(g.art, ueberholt ? "ueberholt" : "zugestellt");
-        EXPECT_EQ(g.de, ort + " erhält " + NameDe(Von(x)) + von + (ueberholt ? " außer der Reihe" : ""));
-        EXPECT_EQ(g.en, place + " receives " + NameEn(Von(x)) + from + (ueberholt ? " out of order" : ""));
+        EXPECT_EQ(g.de,
+                  ort + " erhält " + NameDe(Von(x)) + von + (ueberholt ? " außer der Reihe" : ""));
+        EXPECT_EQ(g.en, place + " receives " + NameEn(Von(x)) + from +
+                            (ueberholt ? " out of order" : ""));
         break;
       }
     }
@@ -354,7 +374,8 @@ TEST_F(Saetze, CsmaCdSaysWhoWaitsCollidesAndGetsTheBusAfterwards) {
           EXPECT_EQ(g.en, "DTE " + Zahl(st) + " has data, senses the bus busy and waits");
         } else {
           EXPECT_EQ(g.de, "DEE " + Zahl(st) + " hat Daten und wartet, solange gesendet wird");
-          EXPECT_EQ(g.en, "DTE " + Zahl(st) + " has data and waits while a transmission is under way");
+          EXPECT_EQ(g.en,
+                    "DTE " + Zahl(st) + " has data and waits while a transmission is under way");
         }
       } else if (g.art == "frei") {
         EXPECT_EQ(zustand.Signalliste, nullptr);
@@ -367,7 +388,8 @@ TEST_F(Saetze, CsmaCdSaysWhoWaitsCollidesAndGetsTheBusAfterwards) {
         EXPECT_EQ(p->station, g.Z("a"));
         EXPECT_EQ(r->station, g.Z("b"));
         std::set<int32_t> sendend;
-        for (Signalrec* x = zustand.Signalliste; x != nullptr; x = x->next) sendend.insert(x->station);
+        for (Signalrec* x = zustand.Signalliste; x != nullptr; x = x->next)
+          sendend.insert(x->station);
         paar = {g.Z("a"), g.Z("b")};
         EXPECT_EQ(sendend, paar);  // only the two were sending
         EXPECT_EQ(g.de, "Kollision zwischen DEE " + a + " und DEE " + b);
@@ -399,7 +421,8 @@ TEST_F(Saetze, CsmaCdSaysWhoWaitsCollidesAndGetsTheBusAfterwards) {
         EXPECT_EQ(zustand.Signalliste, nullptr);
         EXPECT_FALSE(zustand.nach_Kollision);
         zweiter = 0;
-        EXPECT_EQ(g.de, "DEE " + Zahl(st) + " bekommt den Bus nicht: ihre Chance von 1/3 ist verfallen");
+        EXPECT_EQ(g.de,
+                  "DEE " + Zahl(st) + " bekommt den Bus nicht: ihre Chance von 1/3 ist verfallen");
         EXPECT_EQ(g.en, "DTE " + Zahl(st) + " does not get the bus: its chance of 1/3 has lapsed");
       } else if (g.art == "empfangen") {
         EXPECT_FALSE(Station_Sendet(static_cast<int16_t>(st)));
@@ -428,7 +451,8 @@ double RingFrei() {
     const int32_t x = 500 + static_cast<int32_t>(std::lround(105 * std::cos(w)));
     const int32_t y = 450 - static_cast<int32_t>(std::lround(105 * std::sin(w)));
     ++alle;
-    if (!Zeigt(Grafik::weiss, x - 4, y - 4, x + 4, y + 4) && !Zeigt(Grafik::rot, x - 4, y - 4, x + 4, y + 4))
+    if (!Zeigt(Grafik::weiss, x - 4, y - 4, x + 4, y + 4) &&
+        !Zeigt(Grafik::rot, x - 4, y - 4, x + 4, y + 4))
       ++frei;
   }
   return static_cast<double>(frei) / alle;
@@ -462,7 +486,8 @@ TEST_F(Saetze, TokenRingSpeaksFromItsStartAndTheSenderTakesItsFrameOffTheRing) {
         EXPECT_EQ(zustand.Winkel, Pruefwinkel(static_cast<int16_t>(st)));
         EXPECT_LT(zustand.Stationen[st].wartend, 35);
         EXPECT_EQ(g.Z("einheiten"), zustand.Stationen[st].wartend);
-        EXPECT_EQ(g.de, "DEE " + n + " lässt das Token vorbei: " + e + " Einheiten sind weniger als 35");
+        EXPECT_EQ(g.de,
+                  "DEE " + n + " lässt das Token vorbei: " + e + " Einheiten sind weniger als 35");
         EXPECT_EQ(g.en, "DTE " + n + " lets the token pass: " + e + " units are fewer than 35");
       } else if (g.art == "token") {
         // Reported as the token leaves the ring, before it reaches the station.
@@ -480,7 +505,7 @@ TEST_F(Saetze, TokenRingSpeaksFromItsStartAndTheSenderTakesItsFrameOffTheRing) {
       } else if (g.art == "zurueck") {
         EXPECT_EQ(st, sender);
         EXPECT_EQ(zustand.rahmen.j, 180);  // the head has gone round once
-        EXPECT_LT(RingFrei(), 0.7);  // much of the ring still carries the frame
+        EXPECT_LT(RingFrei(), 0.7);        // much of the ring still carries the frame
         EXPECT_EQ(zustand.rahmen.w, Pruefwinkel(static_cast<int16_t>(st)));
         EXPECT_EQ(g.de, "Der Rahmen ist zurück bei DEE " + n + ": sie nimmt ihn vom Ring");
         EXPECT_EQ(g.en, "The frame is back at DTE " + n + ", which takes it off the ring");
@@ -532,24 +557,28 @@ TEST_F(Saetze, SynchronSaysWhyTheReceiverResynchronises) {
         const Kanalwert kanal = zustand.kanal;
         if (vorher == Phase::daten && t > 3000) zustand.aktion = 3;  // F4: the closing flag
         ASSERT_TRUE(SynchronTakt());
-        const bool zieht = vorher == Phase::startflagge || vorher == Phase::daten ||
-                           vorher == Phase::stoppflagge;
+        const bool zieht =
+            vorher == Phase::startflagge || vorher == Phase::daten || vorher == Phase::stoppflagge;
         const Kanalwert k = zustand.kanal;
         if (zieht && k != kanal) {
           EXPECT_EQ(zustand.empfaenger->Zaehler, 1);  // it did resynchronise
           const uint64_t s = Erklaerung::Schritt();
           if (k.Wert != kanal.Wert)
-            erwartet.emplace_back(s, "Wechsel auf der Leitung: Empfänger synchronisiert seinen Takt",
-                                  "The level on the line changes: the receiver resynchronises its clock");
+            erwartet.emplace_back(
+                s, "Wechsel auf der Leitung: Empfänger synchronisiert seinen Takt",
+                "The level on the line changes: the receiver resynchronises its clock");
           else if (!k.Datenbit)
-            erwartet.emplace_back(s, "Stoppflagge nach dem Datenbit: Empfänger synchronisiert seinen Takt",
-                                  "The closing flag after a data bit: the receiver resynchronises its clock");
+            erwartet.emplace_back(
+                s, "Stoppflagge nach dem Datenbit: Empfänger synchronisiert seinen Takt",
+                "The closing flag after a data bit: the receiver resynchronises its clock");
           else if (!daten)
-            erwartet.emplace_back(s, "Datenbit nach der Startflagge: Empfänger synchronisiert seinen Takt",
-                                  "A data bit after the opening flag: the receiver resynchronises its clock");
+            erwartet.emplace_back(
+                s, "Datenbit nach der Startflagge: Empfänger synchronisiert seinen Takt",
+                "A data bit after the opening flag: the receiver resynchronises its clock");
           else
-            erwartet.emplace_back(s, "Datenbit nach dem Stopfbit: Empfänger synchronisiert seinen Takt",
-                                  "A data bit after the stuffed bit: the receiver resynchronises its clock");
+            erwartet.emplace_back(
+                s, "Datenbit nach dem Stopfbit: Empfänger synchronisiert seinen Takt",
+                "A data bit after the stuffed bit: the receiver resynchronises its clock");
         }
         if (k.Datenbit) daten = true;
       }
@@ -557,7 +586,8 @@ TEST_F(Saetze, SynchronSaysWhyTheReceiverResynchronises) {
       std::vector<std::tuple<uint64_t, std::string, std::string>> gemeldet;
       for (const Bericht& g : m.e) {
         ++anzahl[g.art];
-        if (g.art == "nachsynchronisiert" || g.art == "bitgrenze") gemeldet.emplace_back(g.schritt, g.de, g.en);
+        if (g.art == "nachsynchronisiert" || g.art == "bitgrenze")
+          gemeldet.emplace_back(g.schritt, g.de, g.en);
       }
       EXPECT_EQ(gemeldet, erwartet);
       Freigeben();
@@ -596,7 +626,8 @@ TEST_F(Saetze, AsynchronParityCountsTheDataBitsOnesAndTheTotal) {
             }
             EXPECT_EQ(stoppbits, 3);
             const char art = Paritaetsbuchstabe(p);
-            const std::string de = art == 'E' ? "gerade" : "ungerade", en = art == 'E' ? "even" : "odd";
+            const std::string de = art == 'E' ? "gerade" : "ungerade",
+                              en = art == 'E' ? "even" : "odd";
             int32_t einsen = 0;
             int zeichen = 0;
             for (const Bericht& b : m.e) {
@@ -611,10 +642,12 @@ TEST_F(Saetze, AsynchronParityCountsTheDataBitsOnesAndTheTotal) {
               EXPECT_EQ(b.Z("gesamt"), einsen + w);
               EXPECT_EQ((einsen + w) % 2 == (art == 'E' ? 0 : 1), stimmt);
               const std::string kopf = "Paritätsbit " + Zahl(w) + ": " + Zahl(einsen) +
-                                       " Einsen in den Daten + " + Zahl(w) + " = " + Zahl(einsen + w);
+                                       " Einsen in den Daten + " + Zahl(w) + " = " +
+                                       Zahl(einsen + w);
               const std::string head = "Parity bit " + Zahl(w) + ": " + Zahl(einsen) +
                                        " ones in the data + " + Zahl(w) + " = " + Zahl(einsen + w);
-              EXPECT_EQ(b.de, kopf + (stimmt ? ", " + de + " Parität stimmt" : ", Fehler: nicht " + de));
+              EXPECT_EQ(b.de,
+                        kopf + (stimmt ? ", " + de + " Parität stimmt" : ", Fehler: nicht " + de));
               EXPECT_EQ(b.en, head + (stimmt ? ", " + en + " parity holds" : ", error: not " + en));
             }
             EXPECT_EQ(zeichen, art == 'N' ? 0 : 3);
@@ -697,8 +730,10 @@ TEST_F(Saetze, MultiplexingSendsOverTheOneSharedLine) {
       EXPECT_TRUE(amPunkt);
       const int32_t s = g.Z("sender");
       EXPECT_TRUE(s >= 1 && s <= 3);
-      EXPECT_EQ(g.de, "Multiplexer schickt die Nachricht von DEE " + Zahl(s) + " über die gemeinsame Leitung");
-      EXPECT_EQ(g.en, "The multiplexer sends the message from DTE " + Zahl(s) + " over the shared line");
+      EXPECT_EQ(g.de, "Multiplexer schickt die Nachricht von DEE " + Zahl(s) +
+                          " über die gemeinsame Leitung");
+      EXPECT_EQ(g.en,
+                "The multiplexer sends the message from DTE " + Zahl(s) + " over the shared line");
       ++gesehen;
     };
     Lauf("wait 60000\nkey Esc\nwait 5000\n", 1, [verkehr] { SteuerMulti(verkehr); });

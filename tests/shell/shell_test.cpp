@@ -1,5 +1,5 @@
-#include "app/headless_run.h"
 #include "shell/shell.h"
+#include "app/headless_run.h"
 #include "sprache/sprache.h"
 
 #include <gtest/gtest.h>

@@ -84,7 +84,9 @@ TEST(PoCompiler, ReadsContextsContinuationsAndEscapes) {
       "msgstr \"\"\n";
   std::string out;
   ASSERT_EQ(Compile(po, out), 0);
-  EXPECT_NE(out.find("{\"Taste\",\n     \"Ende\",\n     \"End; [x]\", 0, false},"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\"Taste\",\n     \"Ende\",\n     \"End; [x]\", 0, false},"),
+            std::string::npos)
+      << out;
   EXPECT_NE(out.find("{\"\",\n     \"zwei \\\"Zeilen\\\"\\nund \\\\ mehr\",\n     \"two\\n\"\n"
                      "     \"lines\\t\", 12, true},"),
             std::string::npos)

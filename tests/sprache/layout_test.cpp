@@ -51,7 +51,9 @@ struct Feld {
   // Twice the middle of the glyphs; twice the middle of the room.
   int Mitte2() const { return tinteVon + tinteBis; }
   int Raum2() const { return links + rechts; }
-  bool Zentriert() const { return tinteVon <= tinteBis && std::abs(Mitte2() - Raum2()) <= 2 * zeichen; }
+  bool Zentriert() const {
+    return tinteVon <= tinteBis && std::abs(Mitte2() - Raum2()) <= 2 * zeichen;
+  }
 };
 
 std::vector<Feld> felder;
@@ -152,7 +154,8 @@ void Pruefe(const std::string& name, const std::string& script,
   std::map<std::tuple<std::string, int, int>, const Feld*> erste;
   for (size_t i = 0; i < de.size(); ++i) {
     const Feld& e = en[i];
-    const Feld& d = *erste.emplace(std::make_tuple(de[i].text, de[i].x1, de[i].y1), &de[i]).first->second;
+    const Feld& d =
+        *erste.emplace(std::make_tuple(de[i].text, de[i].x1, de[i].y1), &de[i]).first->second;
     const bool drin = e.y1 == d.y1 && e.y2 == d.y2 && e.x1 >= 0 && e.x2 <= maxX && e.y1 >= 0 &&
                       e.y2 <= maxY && e.x1 >= d.links && e.x2 <= d.rechts;
     const auto* eintrag = Sprache::katalog::Finde("", d.text.c_str());
@@ -162,7 +165,8 @@ void Pruefe(const std::string& name, const std::string& script,
                     << "with the same left edge";
     // A translation of the German text: its catalogue entry, or a text
     // filled in from one.
-    const bool uebersetzung = (eintrag != nullptr && e.text == eintrag->englisch) || e.herkunft == d.text;
+    const bool uebersetzung =
+        (eintrag != nullptr && e.text == eintrag->englisch) || e.herkunft == d.text;
     const bool zentriert = !links && uebersetzung && d.Zentriert();
     // As near the middle as the screen allows.
     const bool mittig = !zentriert || e.tinteVon > e.tinteBis ||

@@ -13,9 +13,11 @@ namespace {
 
 // The amplitude in the axis's unit, and the code the converter cuts it to.
 constexpr Erklaerung::Art Abgetastet{
-    "abgetastet", "Abtastwert {k}: Amplitude {ganz},{zehntel} auf der Achse, abgeschnitten zu Code {code}"};
+    "abgetastet",
+    "Abtastwert {k}: Amplitude {ganz},{zehntel} auf der Achse, abgeschnitten zu Code {code}"};
 constexpr Erklaerung::Art AbgetastetUnterNull{
-    "abgetastet", "Abtastwert {k}: Amplitude -{ganz},{zehntel} auf der Achse, abgeschnitten zu Code {code}"};
+    "abgetastet",
+    "Abtastwert {k}: Amplitude -{ganz},{zehntel} auf der Achse, abgeschnitten zu Code {code}"};
 
 std::string Rechtsbuendig3(int32_t q) {
   char text[16];

@@ -13,10 +13,12 @@ namespace {
 namespace Saetze {
 using Erklaerung::Art;
 // The curve's amplitude in the axis's unit, and the code it is rounded to.
-constexpr Art Gesetzt{"gesetzt",
-                      "Wert {k} gesetzt: Amplitude {ganz},{zehntel} auf der Achse, gerundet zu Code {code}"};
+constexpr Art Gesetzt{
+    "gesetzt",
+    "Wert {k} gesetzt: Amplitude {ganz},{zehntel} auf der Achse, gerundet zu Code {code}"};
 constexpr Art GesetztUnterNull{
-    "gesetzt", "Wert {k} gesetzt: Amplitude -{ganz},{zehntel} auf der Achse, gerundet zu Code {code}"};
+    "gesetzt",
+    "Wert {k} gesetzt: Amplitude -{ganz},{zehntel} auf der Achse, gerundet zu Code {code}"};
 constexpr Art Kurve{"kurve", "Kurve gezeichnet: {n} Werte zu einem Signal verbunden"};
 }  // namespace Saetze
 

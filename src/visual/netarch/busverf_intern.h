@@ -20,10 +20,11 @@ inline constexpr Art Kollision{"kollision", "Kollision zwischen DEE {a} und DEE 
 inline constexpr Art Stoersignal{"stoersignal", "Störsignal: DEE {a} und DEE {b} brechen ab"};
 // No random waiting time after a collision: the first sends as soon as the
 // bus is silent, the second gets one chance afterwards.
-inline constexpr Art Reihenfolge{"reihenfolge",
+inline constexpr Art Reihenfolge{
+    "reihenfolge",
     "DEE {erster} sendet als Erste, sobald der Bus frei ist; DEE {zweiter} danach mit Chance 1/3"};
-inline constexpr Art Verfallen{"verfallen",
-    "DEE {station} bekommt den Bus nicht: ihre Chance von 1/3 ist verfallen"};
+inline constexpr Art Verfallen{
+    "verfallen", "DEE {station} bekommt den Bus nicht: ihre Chance von 1/3 ist verfallen"};
 inline constexpr Art Wiederholt{"wiederholt", "DEE {station} wiederholt die Sendung"};
 inline constexpr Art Empfangen{"empfangen",
     "Rahmen von DEE {station} von allen Stationen empfangen"};
@@ -33,16 +34,17 @@ inline constexpr Art Sendet{"sendet",
     "DEE {station} hat das Token und sendet {einheiten} Einheiten"};
 inline constexpr Art Nichts{"nichts", "DEE {station} hat nichts zu senden"};
 // Token-Ring
-inline constexpr Art Kreist{"kreist",
-    "Das freie Token kreist; eine DEE mit mindestens 35 Einheiten nimmt es"};
-inline constexpr Art Vorbei{"vorbei",
-    "DEE {station} lässt das Token vorbei: {einheiten} Einheiten sind weniger als 35"};
+inline constexpr Art Kreist{
+    "kreist", "Das freie Token kreist; eine DEE mit mindestens 35 Einheiten nimmt es"};
+inline constexpr Art Vorbei{
+    "vorbei", "DEE {station} lässt das Token vorbei: {einheiten} Einheiten sind weniger als 35"};
 inline constexpr Art RingToken{"token",
     "DEE {station} nimmt das freie Token und sendet {einheiten} Einheiten"};
 inline constexpr Art Kopiert{"kopiert", "DEE {station} kopiert den Rahmen von DEE {sender}"};
 // The sender does not copy its own frame: it sees it come back and takes it
 // off the ring, until the frame's end has come round to it.
-inline constexpr Art Zurueck{"zurueck", "Der Rahmen ist zurück bei DEE {station}: sie nimmt ihn vom Ring"};
+inline constexpr Art Zurueck{"zurueck",
+                             "Der Rahmen ist zurück bei DEE {station}: sie nimmt ihn vom Ring"};
 inline constexpr Art Entfernt{"entfernt", "DEE {station} hat ihren Rahmen ganz vom Ring genommen"};
 inline constexpr Art TokenFrei{"frei", "DEE {station} gibt das Token wieder frei"};
 }  // namespace Saetze

@@ -32,7 +32,7 @@ void Bus_Belegt() {
       zustand.Stationen[i].wartend = static_cast<int16_t>(zustand.Stationen[i].wartend + 5);
       if (zustand.Stationen[i].wartend == 5)  // had nothing to send before
         Bus_Melden(Bus_Zeigt_Signal() ? Saetze::Belegt : Saetze::Wartet,
-               {Erklaerung::Zahl("station", i)});
+                   {Erklaerung::Zahl("station", i)});
       Warteschlange_Zeichnen(i);
     }
     if (zustand.Zaehler == 20) Station_Zeichnen(i, false);
@@ -212,7 +212,7 @@ void Kollision_Behandeln(int16_t a, int16_t b) {
   }
   Grafik::Textaus(450, 750, Grafik::default_, Grafik::klein, schwarz, Sprache::Tr("Kollision"));
   Bus_Melden(Saetze::Reihenfolge, {Erklaerung::Zahl("erster", zustand.Kollision_A),
-                               Erklaerung::Zahl("zweiter", zustand.Kollision_B)});
+                                   Erklaerung::Zahl("zweiter", zustand.Kollision_B)});
 }
 
 void CSMA_Schritt() {

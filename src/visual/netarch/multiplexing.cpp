@@ -33,8 +33,9 @@ using Erklaerung::Art;
 constexpr Art Neu{"neu", "DEE {sender} schickt eine Nachricht an DEE {empfaenger}"};
 // The model has no channels or slots: the messages go one after the other
 // over the one shared line.
-constexpr Art Multiplexer{"multiplexer",
-                          "Multiplexer schickt die Nachricht von DEE {sender} über die gemeinsame Leitung"};
+constexpr Art Multiplexer{
+    "multiplexer",
+    "Multiplexer schickt die Nachricht von DEE {sender} über die gemeinsame Leitung"};
 constexpr Art Demultiplexer{"demultiplexer", "Demultiplexer gibt die Nachricht an DEE {ziel} weiter"};
 constexpr Art Zugestellt{"zugestellt", "DEE {ziel} erhält die Nachricht über die {leitung} Leitung"};
 constexpr const char* Direkt = Sprache::TrNoop("direkte");

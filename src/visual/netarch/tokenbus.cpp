@@ -18,7 +18,7 @@ using Grafik::tuerkis;
 void Sendung_Starten(int16_t i) {
   const Stationsrec& st = zustand.Stationen[i];
   Bus_Melden(Saetze::Sendet,
-                     {Erklaerung::Zahl("station", i), Erklaerung::Zahl("einheiten", st.wartend)});
+             {Erklaerung::Zahl("station", i), Erklaerung::Zahl("einheiten", st.wartend)});
   Signal_Erzeugen(st.x, st.y, runter, i);
 }
 

@@ -210,8 +210,9 @@ void Ende_Laufen() {
 void Vorbei_Melden() {
   for (int16_t i = 1; i <= 4; ++i)
     if (zustand.Winkel == Pruefwinkel(i))
-      Erklaerung::Melden(Saetze::Vorbei, {Erklaerung::Zahl("station", i),
-                                          Erklaerung::Zahl("einheiten", zustand.Stationen[i].wartend)});
+      Erklaerung::Melden(Saetze::Vorbei,
+                         {Erklaerung::Zahl("station", i),
+                          Erklaerung::Zahl("einheiten", zustand.Stationen[i].wartend)});
 }
 
 }  // namespace

@@ -60,8 +60,7 @@ const char* Name() {
 bool Ausser_Der_Reihe(int16_t station, const Nachrec& u) {
   if (!zustand.Paketmodus) return false;
   for (const Ablieferung& d : zustand.geliefert)
-    if (d.station == station && d.quelle == u.quelle && d.strom == u.strom &&
-        d.zeichen > u.zeichen)
+    if (d.station == station && d.quelle == u.quelle && d.strom == u.strom && d.zeichen > u.zeichen)
       return true;
   return false;
 }
@@ -92,12 +91,12 @@ void Erklaeren(Ereignisart art, int16_t knoten, const Nachrec& u, bool erneut) {
       a = Ausser_Der_Reihe(knoten, u) ? &Saetze::Ueberholt : &Saetze::Zugestellt;
       break;
   }
-  Erklaerung::Melden(*a, static_cast<uint64_t>(zustand.schritt),
-                     {Zahl("knoten", knoten), Text("ort", Saetze::Ort(knoten)),
-                      Text("einheit", einheit), Text("name", Saetze::Name()),
-                      Zahl("nr", gemeint->zeichen), Zahl("quelle", gemeint->quelle),
-                      Zahl("ziel", gemeint->ziel), Zahl("strom", gemeint->strom),
-                      Zahl("naechster", u.naechster), Text("nach", Saetze::Ort(u.naechster))});
+  Erklaerung::Melden(
+      *a, static_cast<uint64_t>(zustand.schritt),
+      {Zahl("knoten", knoten), Text("ort", Saetze::Ort(knoten)), Text("einheit", einheit),
+       Text("name", Saetze::Name()), Zahl("nr", gemeint->zeichen), Zahl("quelle", gemeint->quelle),
+       Zahl("ziel", gemeint->ziel), Zahl("strom", gemeint->strom), Zahl("naechster", u.naechster),
+       Text("nach", Saetze::Ort(u.naechster))});
 }
 
 void Protokollieren(Ereignisart art, int16_t knoten, const Nachrec& u, int16_t versuch = 0,

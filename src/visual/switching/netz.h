@@ -31,7 +31,7 @@ struct Nachrec {
   int16_t radius = 0;
   int16_t zeichen = 0;
   Nachrec* next = nullptr;  // creation list, then transit list
-  uint8_t strom = 0;  // packet switching: the stream 1 or 2 a data unit belongs to, else 0
+  uint8_t strom = 0;        // packet switching: the stream 1 or 2 a data unit belongs to, else 0
 };
 using PtoNachrec = Nachrec*;
 

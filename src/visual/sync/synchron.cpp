@@ -26,11 +26,12 @@ constexpr Art Nachsynchronisiert{"nachsynchronisiert",
     "Wechsel auf der Leitung: Empfänger synchronisiert seinen Takt"};
 // The receiver also resynchronises where the level stays and only the kind
 // of bit changes, which its line shows (hatched for flags and stuffed bits).
-constexpr Art NachStartflagge{"bitgrenze",
-    "Datenbit nach der Startflagge: Empfänger synchronisiert seinen Takt"};
-constexpr Art NachStopfbit{"bitgrenze", "Datenbit nach dem Stopfbit: Empfänger synchronisiert seinen Takt"};
+constexpr Art NachStartflagge{
+    "bitgrenze", "Datenbit nach der Startflagge: Empfänger synchronisiert seinen Takt"};
+constexpr Art NachStopfbit{"bitgrenze",
+                           "Datenbit nach dem Stopfbit: Empfänger synchronisiert seinen Takt"};
 constexpr Art VorStoppflagge{"bitgrenze",
-    "Stoppflagge nach dem Datenbit: Empfänger synchronisiert seinen Takt"};
+                             "Stoppflagge nach dem Datenbit: Empfänger synchronisiert seinen Takt"};
 constexpr Art Stoppflagge{"stoppflagge", "Sender schließt mit der Stoppflagge 01111110"};
 constexpr Art Ende{"ende", "Übertragung beendet: die Leitung ist wieder frei"};
 }  // namespace Saetze
