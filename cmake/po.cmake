@@ -6,7 +6,9 @@
 #
 # Read: msgctxt, msgid, msgstr, their continuation lines, "#, fuzzy" (skipped,
 # as gettext does), "#. room: N" (the room in characters the text has on the
-# screen, checked by the tests). The header entry and untranslated entries
+# screen, checked by the tests), "#. aligned: left" (the German text stands
+# left-aligned with others, even where it looks centred: the English keeps
+# its left edge). The header entry and untranslated entries
 # are left out. Sets NL_SPRACHE_SOURCES: the module and the generated table.
 #
 # Also runs on its own, for the tests:
@@ -38,12 +40,13 @@ macro(_nl_po_reset)
   set(_has_str FALSE)
   set(_fuzzy FALSE)
   set(_room 0)
+  set(_left false)
   set(_field "")
 endmacro()
 
 macro(_nl_po_flush)
   if(_has_id AND _has_str AND NOT _fuzzy AND NOT _id STREQUAL "" AND NOT _str STREQUAL "")
-    string(APPEND _nl_rows "    {\"${_ctx}\",\n     \"${_id}\",\n     \"${_str}\", ${_room}},\n")
+    string(APPEND _nl_rows "    {\"${_ctx}\",\n     \"${_id}\",\n     \"${_str}\", ${_room}, ${_left}},\n")
     math(EXPR _nl_count "${_nl_count} + 1")
   elseif(_has_id AND NOT _has_str)
     message(FATAL_ERROR "${NL_PO_FILE}:${_nl_lineno}: msgid without msgstr")
@@ -99,6 +102,8 @@ while(TRUE)
     set(_fuzzy TRUE)
   elseif(_line MATCHES "^#\\.[ \t]*room:[ \t]*([0-9]+)")
     set(_room ${CMAKE_MATCH_1})
+  elseif(_line MATCHES "^#\\.[ \t]*aligned:[ \t]*left[ \t]*$")
+    set(_left true)
   elseif(_line MATCHES "^#")
     # other comments
   elseif(_line MATCHES "^msgctxt[ \t]+(.*)$")

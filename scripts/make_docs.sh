@@ -3,8 +3,8 @@
 #   scripts/make_docs.sh
 # Builds the release binary (build/release) and runs every demos/*.txt
 # headless with seed 1, each with a fresh data directory (as the demos test
-# does); the same scripts give the same pictures, bit for bit. A shot that a
-# demo lists on a line "# nicht in docs: NAME.png ..." is not kept.
+# does); the same scripts give the same pictures and diagrams, bit for bit. A
+# shot that a demo lists on a line "# nicht in docs: NAME.png ..." is not kept.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -24,7 +24,7 @@ for demo in demos/*.txt; do
   build/release/netzlabor --headless --script "$demo" --out "$DATEN/bilder" --seed 1 \
     --data-dir "$DATEN/rechtdat" --sprache "$sprache"
   ungezeigt=" $(sed -n 's/^# nicht in docs://p' "$demo" | tr '\n' ' ') "
-  for bild in "$DATEN"/bilder/*.png; do
+  for bild in "$DATEN"/bilder/*.png "$DATEN"/bilder/*.svg; do
     [ -e "$bild" ] || continue
     name=$(basename "$bild")
     case "$ungezeigt" in *" $name "*) continue ;; esac

@@ -435,7 +435,7 @@ test('leaving the page while a save is pending asks first; staying keeps the sav
 });
 
 // The visualisations of the main menu, from the program's own table
-// (netzlabor --list: ITEM<TAB>NAME<TAB>DEMO<TAB>MENU, MENU 0 for none).
+// (netzlabor --list: ITEM<TAB>NAME<TAB>DEMO<TAB>MENU<TAB>ENGLISH, MENU 0 for none).
 function visualisations() {
   const r = spawnSync(path.resolve(native), ['--list'], { encoding: 'utf8', timeout: 10000 });
   const items = r.status === 0 ? r.stdout.split('\n').filter((l) => l.trim()).map((l) => {

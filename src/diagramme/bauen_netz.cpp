@@ -59,7 +59,7 @@ class Multiplexing : public Bauer {
       nachrichten_.push_back(n);
       return;
     }
-    if (Ist(e, "kanal")) {
+    if (Ist(e, "multiplexer")) {
       Nachricht* n = Naechste(kanal_);
       if (n == nullptr) return;
       const double y = Zeile(*n) + 0.1 + 0.12 * n->spur;
@@ -206,7 +206,14 @@ class CsmaCd : public Bauer {
       const int st = Wert(e, "station");
       WartenEnde(f, st, s);
       Senden(f, st, s);
-      Marke(f, e, t, Station(st), Zeichen::Stern, Weiss).von = static_cast<int16_t>(st);
+      // The second station's retransmission carries the draw that let it send.
+      const int los = Wert(e, "los", -1);
+      Element& m = Marke(f, e, t, Station(st), Zeichen::Stern, Weiss);
+      m.von = static_cast<int16_t>(st);
+      if (los >= 0) {
+        Beschriften(m, los);
+        m.wert = los;
+      }
     } else if (Ist(e, "erreicht")) {
       const int st = Wert(e, "station"), von = Wert(e, "sender");
       auto it = sendet_.find(von);
@@ -234,14 +241,15 @@ class CsmaCd : public Bauer {
       sendet_.clear();
       Element& j = Feld(f, e.art->name, s, t, t + 1, 0, 4, Hellrot, Voll);
       (void)j;
-    } else if (Ist(e, "backoff")) {
+    } else if (Ist(e, "reihenfolge")) {
       const int a = Wert(e, "erster"), b = Wert(e, "zweiter");
       Warten(f, a, s);
       Warten(f, b, s);
       Element& m = Marke(f, e, t, Station(a), Zeichen::Raute, Gelb);
       m.von = static_cast<int16_t>(a);
       m.nach = static_cast<int16_t>(b);
-    } else if (Ist(e, "chance")) {
+    } else if (Ist(e, "verfallen")) {
+      // The second station's chance lapsed: its draw, or nothing to send.
       const int st = Wert(e, "station");
       Element& m =
           Marke(f, e, t, Station(st), Zeichen::Raute, Gelb, std::to_string(Wert(e, "los")).c_str());
@@ -251,7 +259,7 @@ class CsmaCd : public Bauer {
       const int st = Wert(e, "station");
       SendenEnde(f, st, s);
       Marke(f, e, t, Station(st), Zeichen::Kreis, Weiss).von = static_cast<int16_t>(st);
-    } else if (Ist(e, "belegt")) {
+    } else if (Ist(e, "belegt") || Ist(e, "wartet")) {
       const int st = Wert(e, "station");
       Marke(f, e, t, Station(st), Zeichen::Kreis, Dunkelgrau).von = static_cast<int16_t>(st);
     }
@@ -321,7 +329,11 @@ class TokenRing : public Bauer {
   void Ereignis(Figur& f, const Erklaerung::Ereignis& e) override {
     const uint64_t s = e.schritt;
     const double t = static_cast<double>(s);
-    if (Ist(e, "vorbei")) {
+    if (Ist(e, "kreist")) {
+      // The free token sets out from where it stands at the start.
+      Marke(f, e, t, Station(token_.station), Zeichen::Raute, Gelb).von =
+          static_cast<int16_t>(token_.station);
+    } else if (Ist(e, "vorbei")) {
       const int st = Wert(e, "station");
       Weg(f, "tokenweg", token_, {st, t}, Gelb, s);
       Marke(f, e, t, Station(st), Zeichen::Strich, Gelb,
@@ -345,9 +357,14 @@ class TokenRing : public Bauer {
       Element& m = Marke(f, e, t, Station(st), Zeichen::Punkt, Weiss);
       m.von = static_cast<int16_t>(Wert(e, "sender"));
       m.nach = static_cast<int16_t>(st);
-    } else if (Ist(e, "entfernt")) {
+    } else if (Ist(e, "zurueck")) {
+      // The frame's head is back at its sender, which takes it off the ring.
       const int st = Wert(e, "station");
       Weg(f, "rahmen", rahmen_, {st, t}, Hellrot, s);
+      Marke(f, e, t, Station(st), Zeichen::Kreis, Hellrot).von = static_cast<int16_t>(st);
+    } else if (Ist(e, "entfernt")) {
+      // Its end has come round too: the ring is clear of it.
+      const int st = Wert(e, "station");
       Marke(f, e, t, Station(st), Zeichen::Kreuz, Hellrot).von = static_cast<int16_t>(st);
     } else if (Ist(e, "frei")) {
       const int st = Wert(e, "station");

@@ -54,7 +54,9 @@ class Synchron : public Bauer {
       const int w = Wert(e, "wert");
       Zellen(f, "zelle_stopfbit", static_cast<double>(s), w, Hellrot, Schraffiert);
       Marke(f, e, static_cast<double>(s), 0.15, Zeichen::Raute, Hellrot, w == 1 ? "1" : "0");
-    } else if (Ist(e, "nachsynchronisiert")) {
+    } else if (Ist(e, "nachsynchronisiert") || Ist(e, "bitgrenze")) {
+      // The receiver resynchronises where the level changes and where only
+      // the kind of bit does.
       Marke(f, e, s, 1.85, Zeichen::Dreieck, Gelb);
     } else if (Ist(e, "ende")) {
       Marke(f, e, s, 1.85, Zeichen::Kreis, Grau);

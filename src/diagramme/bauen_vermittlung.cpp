@@ -169,15 +169,22 @@ class Vermittlung : public Bauer {
     if (!pakete_) return kStationsfarben[std::clamp(Wert(e, "quelle"), 0, 4)];
     return kPaketfarben[(std::max(Wert(e, "nr"), 1) - 1) % 5];
   }
+  // Whether a unit belongs to the first stream: by its stream where the
+  // event names one (two streams may share a sender), else by the sender of
+  // the first unit sent.
+  bool ErsterStrom(const Erklaerung::Ereignis& e) {
+    const int q = Wert(e, "quelle");
+    if (erste_ == 0) erste_ = q;
+    const int strom = Wert(e, "strom", 0);
+    return strom != 0 ? strom == 1 : q == erste_;
+  }
   // The second stream's packets are dashed.
   uint8_t Stil(const Erklaerung::Ereignis& e) {
     if (!pakete_) return 0;
-    const int q = Wert(e, "quelle");
-    if (erste_ == 0) erste_ = q;
-    return q == erste_ ? 0 : Gestrichelt;
+    return ErsterStrom(e) ? 0 : Gestrichelt;
   }
-  bool ErstesPaket(const Erklaerung::Ereignis& e) const {
-    return pakete_ && Wert(e, "quelle") == erste_ && Wert(e, "nr") == 1 && !ersterErreicht_;
+  bool ErstesPaket(const Erklaerung::Ereignis& e) {
+    return pakete_ && ErsterStrom(e) && Wert(e, "nr") == 1 && !ersterErreicht_;
   }
 
   void Schliesse(Figur& f, std::map<std::pair<int, int>, size_t>& offen, std::pair<int, int> k,
@@ -190,15 +197,12 @@ class Vermittlung : public Bauer {
 
   // The first stream: how many packets it has sent so far.
   void Merken(const Erklaerung::Ereignis& e) {
-    if (!pakete_) return;
-    const int q = Wert(e, "quelle");
-    if (erste_ == 0) erste_ = q;
-    if (q != erste_) return;
+    if (!pakete_ || !ErsterStrom(e)) return;
     ziel_ = Wert(e, "ziel");
     anzahl_ = std::max(anzahl_, Wert(e, "nr"));
   }
   void Geliefert(const Erklaerung::Ereignis& e) {
-    if (!pakete_ || Wert(e, "quelle") != erste_) return;
+    if (!pakete_ || !ErsterStrom(e)) return;
     letzteAn_ = std::max(letzteAn_, e.schritt);
     if (Wert(e, "nr") == 1) ersterErreicht_ = true;
   }

@@ -40,9 +40,12 @@ const Wert* Finde(const Ereignis& e, const char* name) {
   return nullptr;
 }
 
-std::string Satz(const Ereignis& e) {
-  if (e.art == nullptr) return {};
-  const std::string format = Uebersetzt(e.art->format);
+namespace {
+
+// The format with the values filled in. A fixed text may hold names of its
+// own (a unit's name "Paket {nr}"); they are filled from the same event, one
+// level deep.
+std::string Fuellen(const std::string& format, const Ereignis& e, bool uebersetzen, int tiefe) {
   std::string satz;
   satz.reserve(format.size() + 16);
   size_t i = 0;
@@ -58,13 +61,31 @@ std::string Satz(const Ereignis& e) {
     const Wert* w = Finde(e, name.c_str());
     if (w == nullptr)
       satz.append(format, auf, zu - auf + 1);
-    else if (w->text != nullptr)
-      satz += Uebersetzt(w->text);
-    else
+    else if (w->text == nullptr)
       satz += std::to_string(w->zahl);
+    else if (tiefe > 0)
+      satz += uebersetzen ? Uebersetzt(w->text) : std::string(w->text);
+    else
+      satz += Fuellen(uebersetzen ? Uebersetzt(w->text) : std::string(w->text), e, uebersetzen, 1);
     i = zu + 1;
   }
   return satz;
+}
+
+}  // namespace
+
+std::string Satz(const Ereignis& e) {
+  if (e.art == nullptr) return {};
+  std::string satz = Fuellen(Uebersetzt(e.art->format), e, true, 0);
+  // A sentence may begin with a value ("the centre node stores ...").
+  if (!satz.empty() && satz[0] >= 'a' && satz[0] <= 'z')
+    satz[0] = static_cast<char>(satz[0] - 'a' + 'A');
+  return satz;
+}
+
+std::string Textwert(const Ereignis& e, const Wert& w) {
+  if (w.text == nullptr) return std::to_string(w.zahl);
+  return Fuellen(w.text, e, false, 1);
 }
 
 void Anmelden(Zuhoerer* z) {
@@ -79,11 +100,14 @@ void Abmelden(Zuhoerer* z) {
   l.erase(std::remove(l.begin(), l.end(), z), l.end());
 }
 
-void Melden(const Art& art, std::initializer_list<Wert> werte) {
+void Melden(const Art& art, std::initializer_list<Wert> werte) { Melden(art, 0, werte); }
+
+void Melden(const Art& art, uint64_t modellschritt, std::initializer_list<Wert> werte) {
   Zustand& z = zustand;
   if (z.ereignisse.size() >= Behalten) z.ereignisse.pop_front();
   Ereignis& e = z.ereignisse.emplace_back();
   e.schritt = Schritt();
+  e.modellschritt = modellschritt;
   e.art = &art;
   for (const Wert& w : werte) {
     if (e.anzahl == MaxWerte) break;

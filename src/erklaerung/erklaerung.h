@@ -34,7 +34,12 @@ constexpr Wert Text(const char* name, const char* text) { return Wert{name, 0, t
 constexpr int MaxWerte = 12;
 
 struct Ereignis {
-  uint64_t schritt = 0;  // the step whose picture first shows it, from 1
+  // The picture that first shows it: the pauses of the run so far, from 1
+  // (what stepping in the pause counts), not a step of the model.
+  uint64_t schritt = 0;
+  // The model's own step, for a model that counts its steps (switching, the
+  // bus methods); 0 for one that does not.
+  uint64_t modellschritt = 0;
   const Art* art = nullptr;
   Wert werte[MaxWerte]{};
   uint8_t anzahl = 0;
@@ -42,8 +47,12 @@ struct Ereignis {
 };
 
 // The sentence: the kind's format with the values filled in (an unknown name
-// stays as written). Format and fixed texts go through the translator first.
+// stays as written). Format and fixed texts go through the translator first;
+// a fixed text's own names are filled in as well ("Paket {nr}").
 std::string Satz(const Ereignis& e);
+// A value as the event file writes it: a number, or a fixed text in German
+// with its own names filled in.
+std::string Textwert(const Ereignis& e, const Wert& w);
 // The value of that name, or nullptr.
 const Wert* Finde(const Ereignis& e, const char* name);
 
@@ -62,6 +71,8 @@ void Abmelden(Zuhoerer* z);
 // A visualisation reports an event (at most MaxWerte values; more are
 // dropped). The art must outlive the run: keep it in a static table.
 void Melden(const Art& art, std::initializer_list<Wert> werte);
+// The same from a model that counts its own steps: modellschritt is its step.
+void Melden(const Art& art, uint64_t modellschritt, std::initializer_list<Wert> werte);
 
 // The shell calls this when a visualisation starts: the events of the last
 // run are cleared and the steps count from 1 again. A replay (stepping back

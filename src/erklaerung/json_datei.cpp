@@ -31,13 +31,14 @@ class JsonDatei : public Zuhoerer {
     if (e.wiederholt || !aus.is_open()) return;
     nlohmann::ordered_json j;
     j["schritt"] = e.schritt;
+    if (e.modellschritt != 0) j["modellschritt"] = e.modellschritt;
     j["art"] = e.art->name;
     j["text"] = Satz(e);
     for (int i = 0; i < e.anzahl; ++i) {
       const Wert& w = e.werte[i];
-      if (j.contains(w.name)) continue;  // step, kind and sentence stay what they are
+      if (j.contains(w.name)) continue;  // steps, kind and sentence stay what they are
       if (w.text != nullptr)
-        j[w.name] = w.text;
+        j[w.name] = Textwert(e, w);
       else
         j[w.name] = w.zahl;
     }

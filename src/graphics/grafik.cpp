@@ -1,5 +1,8 @@
 #include "graphics/grafik.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/bgi/graph.h"
 #include "platform/fonts/fonts.h"
 #include "sprache/sprache.h"
@@ -116,6 +119,7 @@ void TextVerschiebung(int32_t& x, int32_t& y, Groessentyp groesse) {
 void Graf_Auf() {
   zustand.treiber = 0;
   zustand.modus = 0;
+  zustand.englischePlaetze.clear();
   bgi::InitGraph(zustand.treiber, zustand.modus, "");
 }
 
@@ -180,6 +184,68 @@ void Kreis(int32_t x, int32_t y, int32_t radius, Farbtyp farbe, Mustertyp muster
 
 namespace {
 Textbeobachter textbeobachter = nullptr;
+
+// The columns a text's glyphs cover, its blanks at either end left out, from
+// its left edge; von > bis for a text of blanks only.
+struct Tinte {
+  int32_t von, bis;
+};
+Tinte TinteVon(const std::string& text) {
+  const size_t a = text.find_first_not_of(' ');
+  if (a == std::string::npos) return {0, -1};
+  const size_t b = text.find_last_not_of(' ');
+  return {bgi::TextWidth(text.substr(0, a)), bgi::TextWidth(text.substr(0, b + 1)) - 1};
+}
+
+bool Frei(int32_t x, int32_t y1, int32_t y2, uint16_t grund) {
+  for (int32_t y = y1; y <= y2; ++y)
+    if (bgi::GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)) != grund) return false;
+  return true;
+}
+
+// The left edge of the translation text of the German deutsch at px: where
+// the German would stand centred on its free ground (a box's fill, the black
+// screen, up to the first other pixel of its rows), within one character,
+// the translation takes its middle, as far as the screen allows; anywhere
+// else its left edge.
+int32_t Platz_Messen(int32_t px, int32_t py, const std::string& deutsch, const std::string& text) {
+  const Tinte de = TinteVon(deutsch), en = TinteVon(text);
+  if (de.von > de.bis || en.von > en.bis) return px;
+  const int32_t maxX = bgi::GetMaxX(), maxY = bgi::GetMaxY();
+  const int32_t y1 = std::clamp<int32_t>(py, 0, maxY);
+  const int32_t y2 = std::clamp<int32_t>(py + bgi::TextHeight(deutsch) - 1, 0, maxY);
+  const int32_t links = px + de.von, rechts = px + de.bis;
+  if (links < 0 || rechts > maxX) return px;
+  // The ground: the colour most of the German text's place shows now.
+  uint32_t anzahl[16] = {};
+  for (int32_t y = y1; y <= y2; ++y)
+    for (int32_t x = links; x <= rechts; ++x)
+      ++anzahl[bgi::GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)) & 15];
+  const uint16_t grund = static_cast<uint16_t>(std::max_element(anzahl, anzahl + 16) - anzahl);
+  int32_t raumLinks = links, raumRechts = rechts;
+  while (raumLinks > 0 && Frei(raumLinks - 1, y1, y2, grund)) --raumLinks;
+  while (raumRechts < maxX && Frei(raumRechts + 1, y1, y2, grund)) ++raumRechts;
+  // Twice the middles, to stay in whole pixels.
+  const int32_t mitte2 = links + rechts, raum2 = raumLinks + raumRechts;
+  if (std::abs(mitte2 - raum2) > 2 * bgi::TextWidth("B")) return px;
+  const int32_t neu = (mitte2 - (en.von + en.bis)) / 2;
+  return std::clamp<int32_t>(neu, 0, std::max<int32_t>(0, maxX + 1 - bgi::TextWidth(text)));
+}
+
+// An English text is centred where its German original stands centred. The
+// place is decided once, on the ground its first drawing finds, so that a
+// redraw over itself lands on the same pixels.
+int32_t Englischer_Platz(int32_t px, int32_t py, const std::string& text) {
+  const char* herkunft = Sprache::Herkunft(text);
+  if (herkunft == nullptr) return px;
+  const auto schluessel = std::make_tuple(herkunft, px, py, bgi::TextWidth("B"));
+  const auto it = zustand.englischePlaetze.find(schluessel);
+  if (it != zustand.englischePlaetze.end()) return it->second;
+  const int32_t x = Platz_Messen(px, py, Hoechstens255(herkunft), text);
+  zustand.englischePlaetze.emplace(schluessel, x);
+  return x;
+}
+
 }  // namespace
 
 void Textaus(int32_t x, int32_t y, Fonttyp font, Groessentyp groesse, Farbtyp farbe,
@@ -190,10 +256,13 @@ void Textaus(int32_t x, int32_t y, Fonttyp font, Groessentyp groesse, Farbtyp fa
   bgi::SetColor(Geraetefarbe(farbe));
   bgi::SetTextStyle(f, bgi::HorizDir, Zeichengroesse(groesse));
   const std::string gezeigt = Hoechstens255(text);
+  int32_t px = SkaliereX(x);
+  const int32_t py = SkaliereY(y);
+  if (Sprache::Aktuell() == Sprache::Kennung::En) px = Englischer_Platz(px, py, gezeigt);
   if (textbeobachter != nullptr)
-    textbeobachter(
-        {SkaliereX(x), SkaliereY(y), bgi::TextWidth(gezeigt), bgi::TextHeight(gezeigt), gezeigt});
-  bgi::OutTextXY(SkaliereX(x), SkaliereY(y), gezeigt);
+    textbeobachter({static_cast<int16_t>(px), static_cast<int16_t>(py), bgi::TextWidth(gezeigt),
+                    bgi::TextHeight(gezeigt), gezeigt});
+  bgi::OutTextXY(static_cast<int16_t>(px), static_cast<int16_t>(py), gezeigt);
 }
 
 void SetzeTextbeobachter(Textbeobachter beobachter) { textbeobachter = beobachter; }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 
 namespace Grafik {
 
@@ -30,6 +32,10 @@ enum Formtyp : uint8_t { rund = 0, dreieckig = 1, viereckig = 2 };
 struct Zustand {
   int16_t treiber = 0;  // detected driver
   int16_t modus = 0;    // detected mode
+  // Where an English text went, by its German original and that one's place
+  // (x, y, character size): decided once, on the ground its first drawing
+  // finds, so that a redraw over itself lands on the same pixels.
+  std::map<std::tuple<const char*, int32_t, int32_t, int32_t>, int32_t> englischePlaetze;
 };
 extern Zustand zustand;
 

@@ -46,20 +46,25 @@ constexpr const char* verkehr[] = {Sprache::TrNoop("Niedrig"), Sprache::TrNoop("
                                    Sprache::TrNoop("Hoch")};
 constexpr const char* jaNein[] = {Sprache::TrNoop("Ja"), Sprache::TrNoop("Nein")};
 
-// The words of --auswahl.
+// The words of --auswahl: the German menu's, and the English menu's where
+// they differ.
 constexpr const char* baudWerte[] = {"300", "600", "1200", "2400", "4800", "9600"};
 constexpr const char* paritaetWerte[] = {"even", "odd", "no"};
+constexpr const char* paritaetEnglisch[] = {"even", "odd", "none"};
 constexpr const char* datenbitWerte[] = {"6", "7", "8"};
 constexpr const char* einsBisFuenf[] = {"1", "2", "3", "4", "5"};
 constexpr const char* differenzWerte[] = {"5",  "10",  "15",  "20",  "25",  "30",  "35",  "40",
                                           "-5", "-10", "-15", "-20", "-25", "-30", "-35", "-40"};
 constexpr const char* senderWerte[] = {"1", "2", "3", "4", "keiner"};
+constexpr const char* senderEnglisch[] = {"1", "2", "3", "4", "none"};
 constexpr const char* verkehrWerte[] = {"niedrig", "mittel", "hoch"};
+constexpr const char* verkehrEnglisch[] = {"low", "medium", "high"};
 constexpr const char* abtastWerte[] = {"5",  "10", "15", "20", "25", "30",
                                        "35", "40", "45", "50", "55", "60"};
 constexpr const char* dateiWerte[] = {"1", "2", "3", "4",  "5",  "6",
                                       "7", "8", "9", "10", "11", "12"};
 constexpr const char* jaNeinWerte[] = {"ja", "nein"};
+constexpr const char* jaNeinEnglisch[] = {"yes", "no"};
 // The first n of a list of words.
 constexpr std::span<const char* const> Erste(std::span<const char* const> w, size_t n) {
   return w.first(n);
@@ -89,7 +94,7 @@ constexpr Gruppe gruppenProtokoll[] = {
      {Sprache::TrNoop("Auswahl", "Geschwindigkeit"), baudWerte}, txBaud},
     {Protokoll::Paritaet, Protokoll::Ungerade, Gang::Senkrecht, {250, 220, 200, 80}, {3, 0, 80},
      75, 30, [](int i) { return Aus(paritaeten, i); }, 2,
-     {Sprache::TrNoop("Auswahl", "Parität"), paritaetWerte}, txParitaet},
+     {Sprache::TrNoop("Auswahl", "Parität"), paritaetWerte, paritaetEnglisch}, txParitaet},
     {Protokoll::Datenbits, Protokoll::Datenbits.Punkt(2), Gang::Senkrecht, {490, 220, 200, 80},
      {3, 0, 80}, 95, 30, Datenbits, 3, {Sprache::TrNoop("Auswahl", "Datenbits"), datenbitWerte}},
     {Protokoll::Stoppbits, Protokoll::Stoppbits.Punkt(1), Gang::Senkrecht, {730, 220, 200, 80},
@@ -128,7 +133,8 @@ constexpr Gruppe gruppenPaket[] = {
     {Paket::Pakete1, Paket::Pakete1.Punkt(2), Gang::Senkrecht, {700, 150, 200, 50}, {5, 0, 50},
      95, 20, Eins_Bis, 3, {Sprache::TrNoop("Auswahl", "Pakete 1"), einsBisFuenf}},
     {Paket::Sender2, Paket::Sender2.Punkt(2), Gang::Senkrecht, {100, 500, 200, 50}, {5, 0, 50},
-     70, 20, Dee_Oder_Keiner, 4, {Sprache::TrNoop("Auswahl", "Sender 2"), senderWerte}, txSender2},
+     70, 20, Dee_Oder_Keiner, 4,
+     {Sprache::TrNoop("Auswahl", "Sender 2"), senderWerte, senderEnglisch}, txSender2},
     {Paket::Empfaenger2, Paket::Empfaenger2.Punkt(3), Gang::Senkrecht, {400, 500, 200, 50},
      {4, 0, 50}, 70, 20, Dee, 5,
      {Sprache::TrNoop("Auswahl", "Empfänger 2"), Erste(einsBisFuenf, 4)}},
@@ -141,7 +147,7 @@ constexpr int16_t txVerkehr[] = {60, 70, 80};
 constexpr Gruppe gruppenVerkehr[] = {
     {Verkehr::Aufkommen, Verkehr::Niedrig, Gang::Senkrecht, {400, 200, 200, 100}, {3, 0, 100},
      60, 40, [](int i) { return Aus(verkehr, i); }, 1,
-     {Sprache::TrNoop("Auswahl", "Verkehr"), verkehrWerte}, txVerkehr},
+     {Sprache::TrNoop("Auswahl", "Verkehr"), verkehrWerte, verkehrEnglisch}, txVerkehr},
 };
 
 // ---- Menu 7: sample count, a grid of three columns and four rows ----
@@ -159,108 +165,111 @@ constexpr Gruppe gruppenDatei[] = {
      {6, 0, 50, 400, 0}, 60, 20, Dateiname, 2, {Sprache::TrNoop("Auswahl", "Datei"), dateiWerte}},
     {Datei::JaNein, Datei::Ja, Gang::Waagerecht, {300, 200, 100, 50}, {2, 300, 0}, 40, 20,
      [](int i) { return Aus(jaNein, i); }, 1,
-     {Sprache::TrNoop("Auswahl", "gespeicherte Werte"), jaNeinWerte}, txJaNein},
+     {Sprache::TrNoop("Auswahl", "gespeicherte Werte"), jaNeinWerte, jaNeinEnglisch}, txJaNein},
 };
 // clang-format on
 
-// ---- The help pages behind F1: each line at x 95 ----
-constexpr Hilfezeile hilfeTempo[] = {
-    {310, Sprache::TrNoop("Über dieses Menü wird die Geschwindigkeit der Visualisierung")},
-    {350, Sprache::TrNoop("verändert.")},
-    {390, Sprache::TrNoop("Dieses kann sowohl mit den Pfeiltasten (hoch/runter) als auch")},
-    {430, Sprache::TrNoop("durch ein Anklicken mit der Maus erfolgen.")},
+// ---- The help pages behind F1: each line at x 95; a paragraph's German lines
+// are parted by "|" ----
+constexpr Absatz hilfeTempo[] = {
+    {310, Sprache::TrNoop("Über dieses Menü wird die Geschwindigkeit der Visualisierung|"
+                          "verändert.")},
+    {390, Sprache::TrNoop("Dieses kann sowohl mit den Pfeiltasten (hoch/runter) als auch|"
+                          "durch ein Anklicken mit der Maus erfolgen.")},
     {470, Sprache::TrNoop("Der eingestellte Wert wird durch <Return> übernommen.")},
-    {510, Sprache::TrNoop("Mit <Esc> wird das Menü verlassen, ohne den eingestellten")},
-    {550, Sprache::TrNoop("Wert zu berücksichtigen.")},
+    {510, Sprache::TrNoop("Mit <Esc> wird das Menü verlassen, ohne den eingestellten|"
+                          "Wert zu berücksichtigen.")},
 };
-constexpr Hilfezeile hilfeProtokoll[] = {
-    {310, Sprache::TrNoop("Über dieses Menü wird das Übertragungsprotokoll für die")},
-    {350, Sprache::TrNoop("asynchrone Datenübertragung festgelegt.")},
-    {390, Sprache::TrNoop("Geschwindigkeit gibt den Baud-Wert der Übertragung an. Ein")},
-    {430, Sprache::TrNoop("höherer Wert impliziert eine hohe Übertragungsgeschwindigkeit.")},
-    {470, Sprache::TrNoop("Über Parität kann eingestellt werden, ob, und wenn ja, was")},
-    {510, Sprache::TrNoop("für ein Kontrollbit an die Datenbits angehängt werden soll.")},
+constexpr Absatz hilfeProtokoll[] = {
+    {310, Sprache::TrNoop("Über dieses Menü wird das Übertragungsprotokoll für die|"
+                          "asynchrone Datenübertragung festgelegt.")},
+    {390, Sprache::TrNoop("Geschwindigkeit gibt den Baud-Wert der Übertragung an. Ein|"
+                          "höherer Wert impliziert eine hohe Übertragungsgeschwindigkeit.")},
+    {470, Sprache::TrNoop("Über Parität kann eingestellt werden, ob, und wenn ja, was|"
+                          "für ein Kontrollbit an die Datenbits angehängt werden soll.")},
     {550, Sprache::TrNoop("Datenbits gibt die Anzahl der zu übertragenden Datenbits an.")},
     {590, Sprache::TrNoop("Unter dem Punkt Stoppbits wird die Zahl der Stoppbits festgelegt.")},
-    {630, Sprache::TrNoop("Die Auswahl der Werte kann sowohl mit den Pfeiltasten (hoch/runter/")},
-    {670, Sprache::TrNoop("rechts/links) als auch durch ein Anklicken mit der Maus erfolgen.")},
+    {630, Sprache::TrNoop("Die Auswahl der Werte kann sowohl mit den Pfeiltasten (hoch/runter/|"
+                          "rechts/links) als auch durch ein Anklicken mit der Maus erfolgen.")},
     {710, Sprache::TrNoop("Die eingestellten Werte werden durch <Return> übernommen.")},
     {750, Sprache::TrNoop("Mit <Esc> wird das Menü verlassen.")},
 };
-constexpr Hilfezeile hilfeTakt[] = {
-    {310, Sprache::TrNoop("Über dieses Menü wird die prozentuale Taktdifferenz von Sender")},
-    {350, Sprache::TrNoop("und Empfänger für die Visualisierung \"Übertragungsfehler")},
-    {390, Sprache::TrNoop("ungleicher Uhren\" angegeben. ")},
-    {430, Sprache::TrNoop("Die Auswahl des Wertes kann sowohl mit den Pfeiltasten (hoch/runter/")},
-    {470, Sprache::TrNoop("rechts, links) als auch durch ein Anklicken mit der Maus erfolgen.")},
-    {510, Sprache::TrNoop("Drückt der Benutzer <Return>, so startet die Visualisierung")},
-    {550, Sprache::TrNoop("mit dem eingestellten Wert.")},
+constexpr Absatz hilfeTakt[] = {
+    {310, Sprache::TrNoop("Über dieses Menü wird die prozentuale Taktdifferenz von Sender|"
+                          "und Empfänger für die Visualisierung \"Übertragungsfehler|"
+                          "ungleicher Uhren\" angegeben. ")},
+    {430, Sprache::TrNoop("Die Auswahl des Wertes kann sowohl mit den Pfeiltasten (hoch/runter/|"
+                          "rechts, links) als auch durch ein Anklicken mit der Maus erfolgen.")},
+    {510, Sprache::TrNoop("Drückt der Benutzer <Return>, so startet die Visualisierung|"
+                          "mit dem eingestellten Wert.")},
     {590, Sprache::TrNoop("Bei <Esc> wird das Menü ohne Visualisierung verlassen.")},
 };
-constexpr Hilfezeile hilfeNachrichten[] = {
-    {310, Sprache::TrNoop("Mit diesem Menü kann für die Visualisierung \"Nachrichten-")},
-    {350, Sprache::TrNoop("vermittlung\" die Zahl der gleichzeitig zu sendenden Nachrichten")},
-    {390, Sprache::TrNoop("eingestellt werden.")},
-    {430, Sprache::TrNoop("Die Auswahl des Wertes kann sowohl mit den Pfeiltasten (hoch/")},
-    {470, Sprache::TrNoop("runter) als auch durch ein Anklicken mit der Maus erfolgen.")},
+constexpr Absatz hilfeNachrichten[] = {
+    {310, Sprache::TrNoop("Mit diesem Menü kann für die Visualisierung \"Nachrichten-|"
+                          "vermittlung\" die Zahl der gleichzeitig zu sendenden Nachrichten|"
+                          "eingestellt werden.")},
+    {430, Sprache::TrNoop("Die Auswahl des Wertes kann sowohl mit den Pfeiltasten (hoch/|"
+                          "runter) als auch durch ein Anklicken mit der Maus erfolgen.")},
     {510, Sprache::TrNoop("Der eingestellte Wert wird durch <Return> übernommen.")},
     {550, Sprache::TrNoop("Mit Escape gelangt man zurück in das Hauptmenü.")},
 };
-constexpr Hilfezeile hilfePaket[] = {
-    {310, Sprache::TrNoop("Mit diesem Menü können für die \"Packetvermittlung (Ort)\"")},
-    {350, Sprache::TrNoop("ein oder zwei Sender-DEEs, ein oder zwei Empfänger-DEEs")},
-    {390, Sprache::TrNoop("und die Zahl der zu übertragenden Pakete angegeben werden.")},
-    {430, Sprache::TrNoop("Die Auswahl der Werte erfolgt mit den Pfeiltasten (hoch/runter/")},
-    {470, Sprache::TrNoop("rechts/links) oder durch ein Anklicken mit der Maus.")},
+constexpr Absatz hilfePaket[] = {
+    {310, Sprache::TrNoop("Mit diesem Menü können für die \"Packetvermittlung (Ort)\"|"
+                          "ein oder zwei Sender-DEEs, ein oder zwei Empfänger-DEEs|"
+                          "und die Zahl der zu übertragenden Pakete angegeben werden.")},
+    {430, Sprache::TrNoop("Die Auswahl der Werte erfolgt mit den Pfeiltasten (hoch/runter/|"
+                          "rechts/links) oder durch ein Anklicken mit der Maus.")},
     {510, Sprache::TrNoop("Die eingestellten Werte werden durch <Return> übernommen.")},
     {550, Sprache::TrNoop("Mit <Esc> wird das Menü verlassen.")},
 };
-constexpr Hilfezeile hilfeVerkehr[] = {
-    {310, Sprache::TrNoop("Durch dieses Menü wird es dem Anwender möglich gemacht, die")},
-    {350, Sprache::TrNoop("Stärke des Verkehrsaufkommens für die Darstellung des Multi-")},
-    {390, Sprache::TrNoop("plexing-Verfahrens einzustellen.")},
-    {430, Sprache::TrNoop("Die Auswahl der Werte kann durch die Pfeiltasten (hoch/runter)")},
-    {470, Sprache::TrNoop("oder ein Anklicken mit der Maus erfolgen.")},
-    {510, Sprache::TrNoop("Mit <Return> wird der eingestellte Werte übernommen und die")},
-    {550, Sprache::TrNoop("Visualisierung gestartet.")},
+constexpr Absatz hilfeVerkehr[] = {
+    {310, Sprache::TrNoop("Durch dieses Menü wird es dem Anwender möglich gemacht, die|"
+                          "Stärke des Verkehrsaufkommens für die Darstellung des Multi-|"
+                          "plexing-Verfahrens einzustellen.")},
+    {430, Sprache::TrNoop("Die Auswahl der Werte kann durch die Pfeiltasten (hoch/runter)|"
+                          "oder ein Anklicken mit der Maus erfolgen.")},
+    {510, Sprache::TrNoop("Mit <Return> wird der eingestellte Werte übernommen und die|"
+                          "Visualisierung gestartet.")},
     {590, Sprache::TrNoop("Bei <Esc> wird nicht visualisiert.")},
 };
-constexpr Hilfezeile hilfeAbtastung[] = {
-    {310, Sprache::TrNoop("Durch Einstellung eines Wertes in diesem Menü wird es dem")},
-    {350, Sprache::TrNoop("Anwender ermöglicht, die Zahl der Abtastungen für die")},
-    {390, Sprache::TrNoop("Analog/Digital-Wandlung einzustellen.")},
-    {430, Sprache::TrNoop("Hierfür betätigt er entweder die Pfeiltasten (hoch/runter/")},
-    {470, Sprache::TrNoop("rechts/links) oder klickt das entsprechende Feld mit der")},
-    {510, Sprache::TrNoop("Maus an.")},
+constexpr Absatz hilfeAbtastung[] = {
+    {310, Sprache::TrNoop("Durch Einstellung eines Wertes in diesem Menü wird es dem|"
+                          "Anwender ermöglicht, die Zahl der Abtastungen für die|"
+                          "Analog/Digital-Wandlung einzustellen.")},
+    {430, Sprache::TrNoop("Hierfür betätigt er entweder die Pfeiltasten (hoch/runter/|"
+                          "rechts/links) oder klickt das entsprechende Feld mit der|"
+                          "Maus an.")},
     {550, Sprache::TrNoop("Je höher der Wert, umso mehr Abtastungen werden vorgenommen.")},
     {590, Sprache::TrNoop("Die Einstellung wird durch <Return> übernommen.")},
     {630, Sprache::TrNoop("<Esc> führt zum Verlassen der Analog/Digital-Wandlung.")},
 };
-constexpr Hilfezeile hilfeSpeichern[] = {
-    {310, Sprache::TrNoop("Dem Benutzer ist es an dieser Stelle möglich, die Werte")},
-    {350, Sprache::TrNoop("der eben gesehenen Visualisierung abzuspeichern, um sie bei")},
-    {390, Sprache::TrNoop("der Digital/Analog-Wandlung weiterverwenden zu können.")},
-    {430, Sprache::TrNoop("Wünscht er eine Archivierung, so wählt er über die")},
-    {470, Sprache::TrNoop("Pfeiltasten (hoch/runter), oder durch das Anklicken mit")},
-    {510, Sprache::TrNoop("der Maus eine Datei an und stellt \"Ja\" ein.")},
-    {550, Sprache::TrNoop("Soll nicht gespeichert werden, so muß der Benutzer \"Nein\"")},
-    {590, Sprache::TrNoop("einstellen.")},
-    {630, Sprache::TrNoop("Der Wechsel zwischen dem Ja/Nein- und dem Dateinamen-Bereich")},
-    {670, Sprache::TrNoop("erfolgt mittels Tabulator-Taste.")},
-    {710, Sprache::TrNoop("<Return> bestätigt die eingestellten Werte, <Esc> verläßt")},
-    {740, Sprache::TrNoop("das Menü, ohne die sie zu berücksichtigen.")},
+constexpr Absatz hilfeSpeichern[] = {
+    {310, Sprache::TrNoop("Dem Benutzer ist es an dieser Stelle möglich, die Werte|"
+                          "der eben gesehenen Visualisierung abzuspeichern, um sie bei|"
+                          "der Digital/Analog-Wandlung weiterverwenden zu können.")},
+    {430, Sprache::TrNoop("Wünscht er eine Archivierung, so wählt er über die|"
+                          "Pfeiltasten (hoch/runter), oder durch das Anklicken mit|"
+                          "der Maus eine Datei an und stellt \"Ja\" ein.")},
+    {550, Sprache::TrNoop("Soll nicht gespeichert werden, so muß der Benutzer \"Nein\"|"
+                          "einstellen.")},
+    {630, Sprache::TrNoop("Der Wechsel zwischen dem Ja/Nein- und dem Dateinamen-Bereich|"
+                          "erfolgt mittels Tabulator-Taste.")},
+    {710,
+     Sprache::TrNoop("<Return> bestätigt die eingestellten Werte, <Esc> verläßt|"
+                     "das Menü, ohne die sie zu berücksichtigen."),
+     30},
 };
-constexpr Hilfezeile hilfeLaden[] = {
-    {310, Sprache::TrNoop("Über dieses Menü kann der Benutzer angeben, ob er vorher")},
-    {350, Sprache::TrNoop("abgespeicherter Werte aus der Digital/Analog-Wandlung verwenden")},
-    {390, Sprache::TrNoop("möchte. Ist dieses der Fall, so wählt er das Feld \"Ja\" und  ")},
-    {430, Sprache::TrNoop("die betreffende Datei an und drückt anschließend <Return>.")},
+constexpr Absatz hilfeLaden[] = {
+    {310, Sprache::TrNoop("Über dieses Menü kann der Benutzer angeben, ob er vorher|"
+                          "abgespeicherter Werte aus der Digital/Analog-Wandlung verwenden|"
+                          "möchte. Ist dieses der Fall, so wählt er das Feld \"Ja\" und  |"
+                          "die betreffende Datei an und drückt anschließend <Return>.")},
     {470, Sprache::TrNoop("Die Visualisierung startet nun mit den Werten aus der Datei.")},
-    {510, Sprache::TrNoop("Wird bei der Einstellung von \"Nein\" die <Return>-Taste betätigt,")},
-    {550, Sprache::TrNoop("so werden für die Visualisierung Standardwerte verwendet.")},
+    {510, Sprache::TrNoop("Wird bei der Einstellung von \"Nein\" die <Return>-Taste betätigt,|"
+                          "so werden für die Visualisierung Standardwerte verwendet.")},
     {590, Sprache::TrNoop("Über <Esc> kann das Menü verlassen werden.")},
-    {630, Sprache::TrNoop("Die Steuerung bei der Auswahl erfolgt durch die Pfeiltasten")},
-    {670, Sprache::TrNoop("und den Tabulator.")},
+    {630, Sprache::TrNoop("Die Steuerung bei der Auswahl erfolgt durch die Pfeiltasten|"
+                          "und den Tabulator.")},
 };
 
 constexpr Auswahlzeile kZeilen[] = {
@@ -288,13 +297,15 @@ constexpr Auswahlzeile kZeilen[] = {
 };
 
 // Every row numbers its groups on from the title without a gap, marks one
-// item of each and has a word of --auswahl for each of its items.
+// item of each and has a word of --auswahl for each of its items (and an
+// English word for each, where it has English words).
 constexpr bool Lueckenlos(const Auswahlzeile& z) {
   int16_t naechste = Titel.Danach(0).von;
   for (const Gruppe& g : z.gruppen) {
     if (g.punkte.von != naechste || !g.punkte.Enthaelt(g.markiert)) return false;
     if (g.wahl.name != nullptr && g.wahl.werte.size() != static_cast<size_t>(g.punkte.anzahl))
       return false;
+    if (!g.wahl.englisch.empty() && g.wahl.englisch.size() != g.wahl.werte.size()) return false;
     naechste = g.punkte.Danach(0).von;
   }
   return true;

@@ -1,5 +1,8 @@
 // Key-hint lines under the menus and the help pages behind F1.
+#include <algorithm>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "graphics/grafik.h"
 #include "menus/bauen.h"
@@ -7,6 +10,7 @@
 #include "menus/zeilen.h"
 #include "platform/events/events.h"
 #include "pacing/maustast.h"
+#include "platform/fonts/fonts.h"
 #include "sprache/sprache.h"
 
 namespace Menue {
@@ -58,17 +62,59 @@ const Hinweis* Finde_Stil(int16_t stil) {
 }
 
 // The main menu's page; the selection menus' pages are in their rows.
-const intern::Hilfezeile hauptmenueSeite[] = {
+const intern::Absatz hauptmenueSeite[] = {
     {310, Sprache::TrNoop("Das Anfangsbild des Pulldownmenüs besteht nur aus der Kopfzeile.")},
-    {350, Sprache::TrNoop("Innerhalb dieser können Sie sowohl mit der Maus als auch mit den")},
-    {390, Sprache::TrNoop("Pfeiltasten (links/rechts) einen Oberbegriff auswählen. Durch ")},
-    {430, Sprache::TrNoop("Drücken der <Return>-Taste werden Unterpunkte sichtbar gemacht,")},
-    {470, Sprache::TrNoop("die je eine Visualisierung darstellen. Über die Pfeiltasten")},
-    {510, Sprache::TrNoop("(hoch/runter) kann eine davon ausgewählt und mittels <Return>")},
-    {550, Sprache::TrNoop("gestartet werden. <Esc> schließt die offene Unterpunktliste und")},
-    {590, Sprache::TrNoop("durch ein zweites Betätigen dieser Taste wird das Programm")},
-    {630, Sprache::TrNoop("beendet.")},
+    {350, Sprache::TrNoop("Innerhalb dieser können Sie sowohl mit der Maus als auch mit den|"
+                          "Pfeiltasten (links/rechts) einen Oberbegriff auswählen. Durch |"
+                          "Drücken der <Return>-Taste werden Unterpunkte sichtbar gemacht,|"
+                          "die je eine Visualisierung darstellen. Über die Pfeiltasten|"
+                          "(hoch/runter) kann eine davon ausgewählt und mittels <Return>|"
+                          "gestartet werden. <Esc> schließt die offene Unterpunktliste und|"
+                          "durch ein zweites Betätigen dieser Taste wird das Programm|"
+                          "beendet.")},
 };
+
+// The German lines of a paragraph, as the German page breaks them.
+std::vector<std::string> Deutsche_Zeilen(const char* text) {
+  std::vector<std::string> zeilen(1);
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '|')
+      zeilen.emplace_back();
+    else
+      zeilen.back() += *c;
+  }
+  return zeilen;
+}
+
+// A text broken at blanks into lines of at most breite characters; a word
+// longer than that stands alone.
+std::vector<std::string> Umbrechen(const std::string& text, size_t breite) {
+  std::vector<std::string> zeilen;
+  std::string zeile;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t ende = std::min(text.find(' ', i), text.size());
+    const std::string wort = text.substr(i, ende - i);
+    i = ende + 1;
+    if (wort.empty()) continue;
+    if (!zeile.empty() && fonts::CharCount(zeile) + 1 + fonts::CharCount(wort) > breite) {
+      zeilen.push_back(zeile);
+      zeile.clear();
+    }
+    zeile += (zeile.empty() ? "" : " ") + wort;
+  }
+  if (!zeile.empty()) zeilen.push_back(zeile);
+  return zeilen;
+}
+
+// The paragraphs of page n: the main menu's, or those of the selection menu
+// whose row names that page.
+std::span<const intern::Absatz> Absaetze(int16_t n) {
+  if (n == HauptmenueHilfe) return hauptmenueSeite;
+  for (const intern::Auswahlzeile& z : intern::Auswahlzeilen())
+    if (z.hilfeseite == n) return z.hilfe;
+  return {};
+}
 
 }  // namespace
 
@@ -85,6 +131,20 @@ int16_t Esc_Zeile(Hinweisstil stil) {
 }
 
 }  // namespace intern
+
+std::vector<Hilfezeile> Hilfeseite(int16_t n) {
+  std::vector<Hilfezeile> seite;
+  const bool deutsch = Sprache::Aktuell() == Sprache::Kennung::De;
+  for (const intern::Absatz& a : Absaetze(n)) {
+    const std::vector<std::string> de = Deutsche_Zeilen(a.text);
+    std::vector<std::string> zeilen = deutsch ? de : Umbrechen(Sprache::Tr(a.text), Hilfebreite);
+    // One line a row of the German paragraph, empty where the text has ended.
+    if (zeilen.size() < de.size()) zeilen.resize(de.size());
+    for (size_t k = 0; k < zeilen.size(); ++k)
+      seite.push_back({static_cast<int16_t>(a.y + a.abstand * static_cast<int16_t>(k)), zeilen[k]});
+  }
+  return seite;
+}
 
 void Tastenhinweise(int16_t stil, int16_t n, Menuepunkt* p) {
   if (!p) return;
@@ -121,16 +181,8 @@ void Zeige_Hilfe(int16_t n) {
   Grafik::Rechteck(40, 40, 960, 200, Grafik::weiss, Grafik::leer, false);
   Grafik::Textaus(430, 90, Grafik::default_, Grafik::mittel, Grafik::gelb, Sprache::Tr("Hilfe"));
   Grafik::Rechteck(40, 200, 960, 960, Grafik::weiss, Grafik::leer, false);
-  std::span<const intern::Hilfezeile> seite;
-  if (n == HauptmenueHilfe) {
-    seite = hauptmenueSeite;
-  } else {
-    for (const intern::Auswahlzeile& z : intern::Auswahlzeilen())
-      if (z.hilfeseite == n) seite = z.hilfe;
-  }
-  for (const intern::Hilfezeile& z : seite) {
-    Grafik::Textaus(95, z.y, Grafik::default_, Grafik::klein, Grafik::weiss, Sprache::Tr(z.text));
-  }
+  for (const Hilfezeile& z : Hilfeseite(n))
+    Grafik::Textaus(95, z.y, Grafik::default_, Grafik::klein, Grafik::weiss, z.text);
   int32_t x = 0, y = 0;
   bool maus = true;
   {

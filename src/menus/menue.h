@@ -85,6 +85,16 @@ void Markiere(Menuepunkt*& p, int16_t a);
 // appends the others.
 void Tastenhinweise(int16_t stil, int16_t n, Menuepunkt* p);
 void Zeige_Hilfe(int16_t n);
+// The lines of help page n (the main menu's or a selection menu's; none for
+// another n) in the current language, each with its
+// row: the German lines as they stand, or each paragraph set anew in the
+// German paragraph's rows (an empty line where it has ended sooner).
+struct Hilfezeile {
+  int16_t y;
+  std::string text;
+};
+constexpr size_t Hilfebreite = 68;  // characters a line has room for
+std::vector<Hilfezeile> Hilfeseite(int16_t n);
 
 // ---- Parameter slots and selection menus ----
 // Parameter slots 1..6; 0 for any other argument.
@@ -101,16 +111,17 @@ void Setze_Dateiwahl(Dateiwahl f);  // nullptr: nobody
 // ---- Presets (command line, the page's address) ----
 // The speed level 2..11, with the speed menu's highlight on it.
 void Setze_Tempo(int16_t stufe);
-// Reads "a,b,c", the values of selection menu k as shown, in its order (fewer
-// values leave the rest as the menu starts); false with a German reason.
+// Reads "a,b,c", the values of selection menu k as the German or the English
+// menu shows them, in its order (fewer values leave the rest as the menu
+// starts); false with a reason in the current language.
 bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punkte,
                   std::string& fehler);
 // Marks those items in menu k (just built by Init_Auswahl) and fills the
 // slots as a confirmed menu does.
 void Setze_Auswahl(int16_t k, const std::vector<int16_t>& punkte);
-// The slots of menu k as such a text ("" when they hold none).
+// The slots of menu k as such a text, in German ("" when they hold none).
 std::string Auswahl_Text(int16_t k);
-// The values' order and choices, for --help.
+// The values' order and choices in the current language, for --help.
 std::string Auswahl_Reihenfolge(int16_t k);
 
 // ---- Main menu ----

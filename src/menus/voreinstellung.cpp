@@ -13,8 +13,7 @@ namespace Menue {
 
 namespace {
 
-// A column's name as the user reads it beside the values, which stay as the
-// command line takes them.
+// A column's name as the user reads it beside its values.
 std::string Name(const char* deutsch) { return Sprache::Tr("Auswahl", deutsch); }
 
 using intern::Gruppe;
@@ -36,9 +35,13 @@ std::string Klein(std::string s) {
   return s;
 }
 
+bool Englisch() { return Sprache::Aktuell() == Sprache::Kennung::En; }
+
+// The values in the current language, as --help and the errors show them.
 std::string Werte_Text(const Gruppe& g) {
   std::string t;
-  for (const char* w : g.wahl.werte) t += std::string(t.empty() ? "" : "|") + w;
+  for (size_t i = 0; i < g.wahl.werte.size(); ++i)
+    t += std::string(t.empty() ? "" : "|") + g.wahl.Wort(i, Englisch());
   return t;
 }
 
@@ -76,8 +79,10 @@ bool Lies_Auswahl(int16_t k, const std::string& text, std::vector<int16_t>& punk
     const Gruppe& g = *spalten[j];
     const std::string wert = Klein(teile[j]);
     int16_t punkt = 0;
+    // The German or the English word, whatever the language.
     for (size_t i = 0; i < g.wahl.werte.size(); ++i)
-      if (wert == g.wahl.werte[i]) punkt = g.punkte.Punkt(static_cast<int>(i));
+      if (wert == g.wahl.Wort(i, false) || wert == g.wahl.Wort(i, true))
+        punkt = g.punkte.Punkt(static_cast<int>(i));
     if (punkt == 0) {
       fehler = Sprache::Trf("%1 erwartet einen der Werte %2, nicht %3",
                             {Name(g.wahl.name), Werte_Text(g), text::Quote(teile[j])});
@@ -111,6 +116,7 @@ std::string Auswahl_Text(int16_t k) {
     const Gruppe& g = *spalten[j];
     const int i = g.punkte.Index(zustand.parameter[g.slot - 1]);
     if (i < 0 || i >= static_cast<int>(g.wahl.werte.size())) return "";
+    // German, whatever the language: links keep working in both.
     t += std::string(j == 0 ? "" : ",") + g.wahl.werte[static_cast<size_t>(i)];
   }
   return t;

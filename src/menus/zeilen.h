@@ -4,6 +4,7 @@
 // the navigator of this module.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -31,10 +32,17 @@ struct Folge {
 };
 
 // What --auswahl (and the page's address) calls a group and its items: the
-// words the command line takes, one per item, as the menu shows them.
+// words the command line takes, one per item, as the German menu shows them,
+// and the English menu's words where they differ (numbers read alike). Both
+// are taken in either language; the chosen language's are shown.
 struct Wahl {
   const char* name = nullptr;  // German, context "Auswahl"; nullptr: none
   std::span<const char* const> werte = {};
+  std::span<const char* const> englisch = {};  // one per item; empty: as werte
+
+  constexpr const char* Wort(size_t i, bool english) const {
+    return english && !englisch.empty() ? englisch[i] : werte[i];
+  }
 };
 
 // One group of boxes with one text line each.
@@ -61,9 +69,14 @@ enum class Fuehrung : uint8_t {
   Tempo,    // the speed menu: the level follows the highlight
 };
 
-struct Hilfezeile {
+// A paragraph of a help page: its German text, with "|" where the German
+// page breaks its lines, and the row of its first line; the next lines follow
+// abstand apart. In another language the paragraph is set anew in the same
+// rows, broken at blanks (Menue::Hilfeseite).
+struct Absatz {
   int16_t y;
   const char* text;  // German, translated when shown
+  int16_t abstand = 40;
 };
 
 struct Auswahlzeile {
@@ -74,7 +87,7 @@ struct Auswahlzeile {
   int16_t startgruppe;              // where the cursor keys start
   Hinweisstil stil;
   int16_t hilfeseite;  // its number for Zeige_Hilfe
-  std::span<const Hilfezeile> hilfe;
+  std::span<const Absatz> hilfe;
 
   // The first key-hint line; the groups' items lie below it.
   constexpr int16_t Hinweise() const { return gruppen.back().punkte.Danach(0).von; }

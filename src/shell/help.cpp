@@ -43,8 +43,9 @@ const char* const kRest[] = {
     Sprache::TrNoop("  -h, --help            diese Hilfe"),
     Sprache::TrNoop("  --version             die Version"),
     Sprache::TrNoop(
-        "  --list                je Zeile eine Visualisierung: Nummer, Name, Demo-Skript und"),
-    Sprache::TrNoop("                        Auswahlmenü (0: keines)"),
+        "  --list                je Zeile eine Visualisierung, getrennt durch Tabulatoren:"),
+    Sprache::TrNoop("                        Nummer, Name, Demo-Skript, Auswahlmenü (0: keines)"),
+    Sprache::TrNoop("                        und englischer Name"),
     Sprache::TrNoop(
         "  --sprache de|en       Sprache der Texte; im Fenster für die nächsten Starts gemerkt"),
     "",
@@ -140,11 +141,13 @@ std::string HelpText() {
 
 std::string VersionText() { return "netzlabor 1.2\n"; }
 
+// German names in a stable column; the English one last, so that the columns
+// before it stay where tools read them.
 std::string ListText() {
   std::string text;
   for (const Visualisation& v : Visualisations())
     text += std::to_string(v.item) + "\t" + v.name + "\t" + v.demo + "\t" + std::to_string(v.menu) +
-            "\n";
+            "\t" + Sprache::Englisch(v.name) + "\n";
   return text;
 }
 

@@ -12,6 +12,8 @@ struct Eintrag {
   const char* deutsch;
   const char* englisch;
   int16_t platz;         // room in characters of the 8 x 8 font, 0 when not noted
+  // The German stands left-aligned with others: the English keeps its left edge.
+  bool links = false;
 };
 
 extern const Eintrag eintraege[];

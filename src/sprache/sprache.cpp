@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text/text.h"
@@ -16,7 +18,13 @@ struct Zustand {
   bool aufzeichnen = false;
   std::set<Schluessel> aufgezeichnet;
   std::set<Schluessel> fehlende;
+  // English text of the catalogue -> the German it was given for last.
+  std::unordered_map<std::string_view, const char*> herkunft;
+  // The same for the last texts Trf filled in: (English, German), newest at
+  // the back; a few suffice, as a text is drawn right after it is made.
+  std::deque<std::pair<std::string, std::string>> gefuellt;
 };
+constexpr size_t MaxGefuellt = 64;
 Zustand zustand;
 
 bool Kleiner(const katalog::Eintrag* a, const char* kontext, const char* deutsch) {
@@ -79,7 +87,23 @@ std::string Tr(const char* kontext, const char* deutsch) {
     zustand.fehlende.emplace(kontext, deutsch);
     return deutsch;
   }
-  return zustand.kennung == Kennung::En ? e->englisch : deutsch;
+  if (zustand.kennung != Kennung::En) return deutsch;
+  if (!e->links && std::strcmp(e->englisch, e->deutsch) != 0)
+    zustand.herkunft[e->englisch] = e->deutsch;
+  return e->englisch;
+}
+
+std::string Englisch(const char* deutsch) {
+  const katalog::Eintrag* e = katalog::Finde("", deutsch);
+  return e != nullptr ? e->englisch : deutsch;
+}
+
+const char* Herkunft(std::string_view uebersetzt) {
+  if (zustand.kennung != Kennung::En) return nullptr;
+  for (auto it = zustand.gefuellt.rbegin(); it != zustand.gefuellt.rend(); ++it)
+    if (it->first == uebersetzt) return it->second.c_str();
+  const auto it = zustand.herkunft.find(uebersetzt);
+  return it == zustand.herkunft.end() ? nullptr : it->second;
 }
 
 std::string Einsetzen(std::string_view muster, std::initializer_list<std::string_view> werte) {
@@ -87,7 +111,13 @@ std::string Einsetzen(std::string_view muster, std::initializer_list<std::string
 }
 
 std::string Trf(const char* deutsch, std::initializer_list<std::string_view> werte) {
-  return Einsetzen(Tr(deutsch), werte);
+  std::string text = Einsetzen(Tr(deutsch), werte);
+  if (zustand.kennung == Kennung::En && Herkunft(Tr(deutsch)) != nullptr) {
+    auto& g = zustand.gefuellt;
+    if (g.size() == MaxGefuellt) g.pop_front();
+    g.emplace_back(text, Einsetzen(deutsch, werte));
+  }
+  return text;
 }
 
 void Aufzeichnen(bool an) { zustand.aufzeichnen = an; }

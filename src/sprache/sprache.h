@@ -34,6 +34,16 @@ std::string Tr(const char* deutsch);
 // The same German text may need two translations; the context tells them apart.
 std::string Tr(const char* kontext, const char* deutsch);
 
+// The German original of a text Tr or Trf gave in the current language (the
+// one translated last, should two German texts share it), so that where the
+// text is placed its German original's place tells how; nullptr for any other
+// text and for one the catalogue keeps left-aligned.
+const char* Herkunft(std::string_view uebersetzt);
+
+// The catalogue's English for a German text, whatever the current language;
+// the German where there is none.
+std::string Englisch(const char* deutsch);
+
 // Replaces %1 .. %9 in the translated text by the values; any other % stays.
 // Trf("Datei %1", {"3"}) is "Datei 3" in German and "File 3" in English.
 std::string Trf(const char* deutsch, std::initializer_list<std::string_view> werte);

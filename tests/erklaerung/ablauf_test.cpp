@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,7 +31,7 @@ struct Mitschrift : Erklaerung::Zuhoerer {
   struct E {
     std::string art;
     uint64_t schritt;
-    int32_t k, wert, code, n;
+    int32_t k, wert, code, n, achse;
   };
   std::vector<E> e;
   std::vector<std::string> hinweise;
@@ -40,7 +41,7 @@ struct Mitschrift : Erklaerung::Zuhoerer {
   }
   void Gemeldet(const Erklaerung::Ereignis& x) override {
     e.push_back({x.art->name, x.schritt, Zahl(x, "k"), Zahl(x, "wert"), Zahl(x, "code"),
-                 Zahl(x, "n")});
+                 Zahl(x, "n"), Zahl(x, "achse")});
     if (e.size() == 1) erster = Erklaerung::Satz(x);
   }
   void Wartet(const std::string& h) override { hinweise.push_back(h); }
@@ -86,8 +87,14 @@ TEST_F(Wandlung, AnalogDigitalReportsEverySampleWithItsValueAndCode) {
     EXPECT_EQ(m.e[i].schritt, i + 1);
     EXPECT_EQ(m.e[i].wert, werte[i]);
     EXPECT_EQ(m.e[i].code, dauadu::AduCode(werte[i]));
+    // The amplitude in the axis's unit, to a tenth, truncates to the code.
+    EXPECT_GE(m.e[i].achse, 10 * m.e[i].code);
+    EXPECT_LT(m.e[i].achse, 10 * m.e[i].code + 10);
+    EXPECT_NEAR(m.e[i].achse / 10.0, werte[i] * 255.0 / 450.0, 0.1);
   }
-  EXPECT_EQ(m.erster, "Abtastwert 1: Höhe " + std::to_string(werte[0]) + ", Code " +
+  const int32_t a = m.e[0].achse;
+  EXPECT_EQ(m.erster, "Abtastwert 1: Amplitude " + std::to_string(a / 10) + "," +
+                          std::to_string(a % 10) + " auf der Achse, abgeschnitten zu Code " +
                           std::to_string(m.e[0].code));
   EXPECT_EQ(m.hinweise, (std::vector<std::string>{events::HintEnd, ""}));
 }
@@ -104,21 +111,29 @@ TEST_F(Wandlung, DigitalAnalogSetsEachValueThenReportsTheCurve) {
     EXPECT_EQ(m.e[k - 1].k, k);
     EXPECT_EQ(m.e[k - 1].schritt, static_cast<uint64_t>(k));
     EXPECT_EQ(m.e[k - 1].code, dauadu::DauCode(m.e[k - 1].wert));
+    // The amplitude in the axis's unit, to a tenth, rounds to the code.
+    EXPECT_LE(std::abs(m.e[k - 1].achse - 10 * m.e[k - 1].code), 5);
+    EXPECT_NEAR(m.e[k - 1].achse / 10.0, m.e[k - 1].wert * 255.0 / 450.0, 0.05);
   }
   EXPECT_EQ(m.e.back().art, "kurve");
   EXPECT_EQ(m.e.back().n, n);
   EXPECT_EQ(m.e.back().schritt, static_cast<uint64_t>(n));
-  EXPECT_EQ(m.erster, "Wert 1 gesetzt: Code " + std::to_string(m.e[0].code) + ", Höhe " +
-                          std::to_string(m.e[0].wert));
+  const int32_t a = m.e[0].achse;
+  EXPECT_EQ(m.erster, "Wert 1 gesetzt: Amplitude " + std::to_string(a / 10) + "," +
+                          std::to_string(a % 10) + " auf der Achse, gerundet zu Code " +
+                          std::to_string(m.e[0].code));
   EXPECT_EQ(Erklaerung::Satz(Erklaerung::Ereignisse().back()),
             "Kurve gezeichnet: " + std::to_string(n) + " Werte zu einem Signal verbunden");
 }
 
 // --events over whole demos: every line one object with step, kind and
-// sentence; steps count from 1 in each run and never go back within it.
+// sentence; steps count from 1 in each run and never go back within it. A
+// model that counts its own steps gives them as well: the switching model
+// runs ten steps in nine pictures.
 TEST(EreignisDatei, EveryLineOfADemoRunParses) {
   const fs::path dir = testsupport::FreshDirForTest("erklaerung");
-  for (const char* demo : {"05_synchron", "10_multiplexing", "14_analog_digital"}) {
+  for (const char* demo : {"05_synchron", "09_paket", "10_multiplexing", "14_analog_digital"}) {
+    const bool modellschritte = std::string(demo) == "09_paket";
     SCOPED_TRACE(demo);
     const fs::path datei = dir / (std::string(demo) + ".jsonl");
     ASSERT_EQ(app::Main({"--headless", "--script",
@@ -139,6 +154,17 @@ TEST(EreignisDatei, EveryLineOfADemoRunParses) {
       const uint64_t s = j["schritt"];
       EXPECT_TRUE(s >= vorher || s == 1) << zeile;
       vorher = s;
+      EXPECT_EQ(j.contains("modellschritt"), modellschritte) << zeile;
+      if (modellschritte) {
+        const uint64_t m = j["modellschritt"];
+        EXPECT_GE(m, s) << zeile;
+        EXPECT_LE(m, s + s / 9 + 1) << zeile;
+      }
+      for (const auto& [name, wert] : j.items()) {  // a text's own values are filled in
+        if (wert.is_string()) {
+          EXPECT_EQ(wert.get<std::string>().find('{'), std::string::npos) << zeile;
+        }
+      }
     }
     EXPECT_GT(n, 1u);
   }

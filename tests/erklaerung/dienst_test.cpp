@@ -58,7 +58,29 @@ TEST_F(Dienst, SentenceFillsNamedValuesAndTranslatesFormatAndTexts) {
     if (s == "Station 4") return std::string("station 4");
     return s;
   });
-  EXPECT_EQ(Satz(Ereignisse()[0]), "station 4 receives packet 3 from 1");
+  // A sentence begins with a capital, also where it begins with a value.
+  EXPECT_EQ(Satz(Ereignisse()[0]), "Station 4 receives packet 3 from 1");
+}
+
+// A fixed text may name values of its own: the sentence fills them in from
+// the same event, translated; the event file gets them filled in, in German.
+TEST_F(Dienst, AFixedTextFillsInItsOwnValues) {
+  static constexpr Art kSendet{"sendet", "{ort} sendet {name}"};
+  Melden(kSendet, {Text("ort", "Station 1"), Text("name", "Paket {nr} aus Strom {strom}"),
+                   Zahl("nr", 3), Zahl("strom", 2)});
+  const Ereignis& e = Ereignisse()[0];
+  EXPECT_EQ(Satz(e), "Station 1 sendet Paket 3 aus Strom 2");
+  EXPECT_EQ(Textwert(e, *Finde(e, "name")), "Paket 3 aus Strom 2");
+  EXPECT_EQ(Textwert(e, *Finde(e, "nr")), "3");
+  text::SetTranslator([](const char* d) {
+    const std::string s = d;
+    if (s == "{ort} sendet {name}") return std::string("{ort} sends {name}");
+    if (s == "Paket {nr} aus Strom {strom}") return std::string("packet {nr} of stream {strom}");
+    if (s == "Station 1") return std::string("DTE 1");
+    return s;
+  });
+  EXPECT_EQ(Satz(e), "DTE 1 sends packet 3 of stream 2");
+  EXPECT_EQ(Textwert(e, *Finde(e, "name")), "Paket 3 aus Strom 2");
 }
 
 // Steps count the pauses of the run from 1; a new run clears the events.

@@ -104,9 +104,6 @@ void WieDasModell(const Aufnahme& a) {
     EXPECT_TRUE(arten.at(m[i].art).count(a.e[i].art)) << i << " " << a.e[i].art;
     EXPECT_EQ(a.e[i].schritt, static_cast<uint64_t>(m[i].schritt)) << i;
     EXPECT_EQ(a.e[i].z.at("knoten"), m[i].knoten) << i;
-    if (m[i].art == Ereignisart::Gesendet) {
-      EXPECT_EQ(a.e[i].art == "erneut", m[i].versuch > 1) << i;
-    }
   }
 }
 
@@ -139,10 +136,10 @@ TEST_F(Modelle, MessageFromOneToFourIsDeliveredWhenAndWhereTheModelDeliversIt) {
   for (const E& x : a.e)
     if (x.art == "gespeichert" || x.art == "zugestellt") weg.push_back(x.z.at("knoten"));
   EXPECT_EQ(weg, (std::vector<int32_t>{1, 5, 9, 8, 4}));  // the shortest route
-  a.Wortlaut({{"gesendet", "Station 1 sendet Nachricht 4 an Knoten oben links"},
-              {"gespeichert", "Knoten oben links speichert Nachricht 4 und quittiert"},
-              {"quittiert", "Quittung an Station 1: Nachricht 4 dort gelöscht"},
-              {"zugestellt", "Station 4 erhält Nachricht 4 von Station 1"}});
+  a.Wortlaut({{"gesendet", "Station 1 sendet Nachricht 1→4 an Knoten oben links"},
+              {"gespeichert", "Knoten oben links speichert Nachricht 1→4 und quittiert"},
+              {"quittiert", "Quittung an Station 1: Nachricht 1→4 dort gelöscht"},
+              {"zugestellt", "Station 4 erhält Nachricht 1→4 von Station 1"}});
 }
 
 // Crossing streams 1 to 4 and 3 to 2: refusals, resending after the time-out,
@@ -178,10 +175,10 @@ TEST_F(Modelle, CrossingPacketStreamsRefuseResendAndOvertake) {
     if (x.art == "zugestellt" || x.art == "ueberholt") gemeldet.push_back(x.art);
   EXPECT_EQ(gemeldet, erwartet);
   EXPECT_NE(std::count(erwartet.begin(), erwartet.end(), "ueberholt"), 0);
-  a.Wortlaut({{"gesendet", "Station 1 sendet Paket 1 an Knoten oben links"},
-              {"abgewiesen", "Knoten in der Mitte weist Paket 1 ab: Speicher voll"},
-              {"erneut", "Zeitablauf: Knoten oben links sendet Paket 1 erneut"},
-              {"ueberholt", "Station 2 erhält Paket 3 von Station 3 außer der Reihe"}});
+  a.Wortlaut({{"gesendet", "Station 1 sendet Paket 1 aus Strom 1 an Knoten oben links"},
+              {"abgewiesen", "Knoten in der Mitte weist Paket 1 aus Strom 1 ab: Speicher voll"},
+              {"erneut", "Zeitablauf: Knoten oben links sendet Paket 1 aus Strom 1 erneut"},
+              {"ueberholt", "Station 2 erhält Paket 3 aus Strom 2 von Station 3 außer der Reihe"}});
 }
 
 // ---- CSMA/CD and Token-Bus ----
@@ -204,7 +201,7 @@ std::set<int16_t> Sendende() {
   return s;
 }
 
-TEST_F(Modelle, CsmaCdNamesTheCollidingPairJamBackoffAndRetransmission) {
+TEST_F(Modelle, CsmaCdNamesTheCollidingPairJamOrderAndRetransmission) {
   using namespace Busverf;
   BusBeginnen(true);
   std::vector<std::set<int16_t>> sendend{{}};  // after each step
@@ -239,15 +236,16 @@ TEST_F(Modelle, CsmaCdNamesTheCollidingPairJamBackoffAndRetransmission) {
     EXPECT_EQ(kol[i].z.at("a"), paare[i].first);
     EXPECT_EQ(kol[i].z.at("b"), paare[i].second);
   }
-  // Collision, jam and back-off follow each other; then the first one retransmits.
+  // Collision, jam and the order of retransmission follow each other; then
+  // the first one retransmits.
   for (size_t i = 0; i + 3 < a.e.size(); ++i) {
     if (a.e[i].art != "kollision") continue;
     EXPECT_EQ(a.e[i + 1].art, "stoersignal");
-    EXPECT_EQ(a.e[i + 2].art, "backoff");
+    EXPECT_EQ(a.e[i + 2].art, "reihenfolge");
     EXPECT_EQ(a.e[i + 2].schritt, a.e[i].schritt);
     EXPECT_EQ(a.e[i + 3].art, "wiederholt");
   }
-  const auto bo = a.Von("backoff");
+  const auto bo = a.Von("reihenfolge");
   for (size_t i = 0; i < bo.size(); ++i) {
     EXPECT_EQ(bo[i].z.at("erster"), reihenfolge[i].first);
     EXPECT_EQ(bo[i].z.at("zweiter"), reihenfolge[i].second);
@@ -262,8 +260,9 @@ TEST_F(Modelle, CsmaCdNamesTheCollidingPairJamBackoffAndRetransmission) {
   }
   a.Wortlaut({{"frei", "Bus frei: DEE 1 und DEE 2 beginnen zu senden"},
               {"kollision", "Kollision zwischen DEE 1 und DEE 2"},
-              {"stoersignal", "Störsignal: alle Stationen brechen ab"},
-              {"backoff", "Backoff: DEE 1 sendet zuerst, DEE 2 wartet"},
+              {"stoersignal", "Störsignal: DEE 1 und DEE 2 brechen ab"},
+              {"reihenfolge",
+               "DEE 1 sendet als Erste, sobald der Bus frei ist; DEE 2 danach mit Chance 1/3"},
               {"wiederholt", "DEE 1 wiederholt die Sendung"}});
   for (const std::string art : {"belegt", "empfangen"}) EXPECT_FALSE(a.Von(art).empty()) << art;
   EXPECT_NE(a.Von("belegt")[0].satz.find("hört den Bus belegt und wartet"), std::string::npos);
@@ -378,13 +377,15 @@ TEST_F(Modelle, AsynchronReportsStartEachDataBitParityAndStop) {
   EXPECT_EQ(par[0].schritt, kante + 108u);
   EXPECT_EQ(par[0].z.at("wert"), zustand.rahmen[9].Wert);
   EXPECT_EQ(par[0].z.at("einsen"), einsen);
-  a.Wortlaut({{"startbit", "Sender beginnt ein Zeichen mit dem Startbit 0"},
-              {"start", "Empfänger erkennt das Startbit und synchronisiert seinen Takt"},
-              {"datenbit", "Datenbit 1 abgetastet: " + std::to_string(zustand.rahmen[1].Wert)},
-              {"paritaet", "Paritätsbit " + std::to_string(zustand.rahmen[9].Wert) +
-                               " abgetastet: passt zu " + std::to_string(einsen) +
-                               " Einsen (gerade)"},
-              {"stoppbit", "Stoppbit erkannt: Zeichen vollständig empfangen"}});
+  a.Wortlaut(
+      {{"startbit", "Sender beginnt ein Zeichen mit dem Startbit 0"},
+       {"start", "Empfänger erkennt das Startbit und synchronisiert seinen Takt"},
+       {"datenbit", "Datenbit 1 abgetastet: " + std::to_string(zustand.rahmen[1].Wert)},
+       {"paritaet",
+        "Paritätsbit " + std::to_string(zustand.rahmen[9].Wert) + ": " + std::to_string(einsen) +
+            " Einsen in den Daten + " + std::to_string(zustand.rahmen[9].Wert) + " = " +
+            std::to_string(einsen + zustand.rahmen[9].Wert) + ", gerade Parität stimmt"},
+       {"stoppbit", "Stoppbit erkannt: Zeichen vollständig empfangen"}});
 
   // A parity bit flipped on its way is a parity error.
   a.e.clear();
@@ -392,9 +393,12 @@ TEST_F(Modelle, AsynchronReportsStartEachDataBitParityAndStop) {
   const auto fehler = a.Von("paritaetsfehler");
   ASSERT_EQ(fehler.size(), 1u);
   EXPECT_TRUE(a.Von("paritaet").empty());
-  EXPECT_EQ(fehler[0].satz, "Paritätsbit " + std::to_string(fehler[0].z.at("wert")) +
-                                " abgetastet: Fehler, " + std::to_string(fehler[0].z.at("einsen")) +
-                                " Einsen (gerade)");
+  const int32_t w = fehler[0].z.at("wert"), n = fehler[0].z.at("einsen");
+  EXPECT_EQ(fehler[0].z.at("gesamt"), n + w);
+  EXPECT_EQ((n + w) % 2, 1);  // even parity broken
+  EXPECT_EQ(fehler[0].satz, "Paritätsbit " + std::to_string(w) + ": " + std::to_string(n) +
+                                " Einsen in den Daten + " + std::to_string(w) + " = " +
+                                std::to_string(n + w) + ", Fehler: nicht gerade");
 }
 
 // With the alternating sender, the bit in the channel has a number; a sample
@@ -465,7 +469,13 @@ TEST_F(Modelle, SynchronReportsFlagsStuffedBitsAndResynchronisation) {
     const uint64_t jetzt = Erklaerung::Schritt();
     const bool zieht = vorher == Phase::startflagge || vorher == Phase::daten ||
                        vorher == Phase::stoppflagge;
-    if (zieht && zustand.kanal != kanal) schritte["nachsynchronisiert"].push_back(jetzt);
+    // The receiver resynchronises on every change of what reaches it; the
+    // sentence says whether the level changed or only the kind of bit.
+    if (zieht && zustand.kanal != kanal) {
+      schritte[zustand.kanal.Wert != kanal.Wert ? "nachsynchronisiert" : "bitgrenze"].push_back(
+          jetzt);
+      EXPECT_EQ(zustand.empfaenger->Zaehler, 1);
+    }
     if (neu) {
       gesendet.push_back(zustand.bit);
       schritte[zustand.bit.Datenbit ? "datenbit" : "stopfbit"].push_back(davor);
@@ -489,12 +499,14 @@ TEST_F(Modelle, SynchronReportsFlagsStuffedBitsAndResynchronisation) {
     for (size_t j = i - 5; j < i; ++j) EXPECT_EQ(gesendet[j].Wert, 1 - gesendet[i].Wert) << i;
     EXPECT_EQ(a.Von("stopfbit")[k++].z.at("wert"), gesendet[i].Wert);
   }
-  a.Wortlaut({{"startflagge", "Sender beginnt mit der Startflagge 01111110"},
-              {"stopfbit", "Nach fünf gleichen Bits fügt der Sender das Stopfbit " +
-                               std::to_string(a.Von("stopfbit")[0].z.at("wert")) + " ein"},
-              {"nachsynchronisiert", "Wechsel auf der Leitung: Empfänger synchronisiert seinen Takt"},
-              {"stoppflagge", "Sender schließt mit der Stoppflagge 01111110"},
-              {"ende", "Übertragung beendet: die Leitung ist wieder frei"}});
+  a.Wortlaut(
+      {{"startflagge", "Sender beginnt mit der Startflagge 01111110"},
+       {"stopfbit", "Nach fünf gleichen Bits fügt der Sender das Stopfbit " +
+                        std::to_string(a.Von("stopfbit")[0].z.at("wert")) + " ein"},
+       {"nachsynchronisiert", "Wechsel auf der Leitung: Empfänger synchronisiert seinen Takt"},
+       {"bitgrenze", "Datenbit nach der Startflagge: Empfänger synchronisiert seinen Takt"},
+       {"stoppflagge", "Sender schließt mit der Stoppflagge 01111110"},
+       {"ende", "Übertragung beendet: die Leitung ist wieder frei"}});
 }
 
 // ---- Multiplexing ----
@@ -511,7 +523,7 @@ TEST_F(Modelle, MultiplexingServesTheSendersChannelAndDeliversEachMessageOnBothS
     Neues_Paar();
     for (int i = 0; i < 12; ++i) Nachrichten_Bewegen();
   }
-  const auto neu = a.Von("neu"), kanal = a.Von("kanal"), demux = a.Von("demultiplexer");
+  const auto neu = a.Von("neu"), kanal = a.Von("multiplexer"), demux = a.Von("demultiplexer");
   std::vector<E> direkt, gemeinsam;
   for (const E& x : a.Von("zugestellt"))
     (x.satz.find("direkte") != std::string::npos ? direkt : gemeinsam).push_back(x);
@@ -524,7 +536,7 @@ TEST_F(Modelle, MultiplexingServesTheSendersChannelAndDeliversEachMessageOnBothS
     SCOPED_TRACE(k);
     const int32_t sender = neu[k].z.at("sender"), empfaenger = neu[k].z.at("empfaenger");
     EXPECT_TRUE(sender >= 1 && sender <= 3 && empfaenger >= 4 && empfaenger <= 6);
-    EXPECT_EQ(kanal[k].z.at("kanal"), sender);
+    EXPECT_EQ(kanal[k].z.at("sender"), sender);
     EXPECT_EQ(demux[k].z.at("ziel"), empfaenger);
     EXPECT_EQ(direkt[k].z.at("ziel"), empfaenger);
     EXPECT_EQ(gemeinsam[k].z.at("ziel"), empfaenger);
@@ -532,13 +544,14 @@ TEST_F(Modelle, MultiplexingServesTheSendersChannelAndDeliversEachMessageOnBothS
     EXPECT_LT(kanal[k].schritt, demux[k].schritt);
     EXPECT_LE(demux[k].schritt, gemeinsam[k].schritt);
   }
-  a.Wortlaut({{"neu", "DEE " + std::to_string(neu[0].z.at("sender")) +
-                          " schickt eine Nachricht an DEE " +
-                          std::to_string(neu[0].z.at("empfaenger"))},
-              {"kanal", "Multiplexer legt DEE " + std::to_string(kanal[0].z.at("kanal")) +
-                            " auf ihren Kanal der gemeinsamen Leitung"},
-              {"demultiplexer", "Demultiplexer gibt die Nachricht an DEE " +
-                                    std::to_string(demux[0].z.at("ziel")) + " weiter"}});
+  a.Wortlaut(
+      {{"neu", "DEE " + std::to_string(neu[0].z.at("sender")) + " schickt eine Nachricht an DEE " +
+                   std::to_string(neu[0].z.at("empfaenger"))},
+       {"multiplexer", "Multiplexer schickt die Nachricht von DEE " +
+                           std::to_string(kanal[0].z.at("sender")) +
+                           " über die gemeinsame Leitung"},
+       {"demultiplexer", "Demultiplexer gibt die Nachricht an DEE " +
+                             std::to_string(demux[0].z.at("ziel")) + " weiter"}});
   EXPECT_EQ(direkt[0].satz, "DEE " + std::to_string(direkt[0].z.at("ziel")) +
                                 " erhält die Nachricht über die direkte Leitung");
   Listen_Freigeben();
@@ -546,9 +559,10 @@ TEST_F(Modelle, MultiplexingServesTheSendersChannelAndDeliversEachMessageOnBothS
 
 // ---- Token-Ring ----
 
-// Station 3 takes the free token and sends its frame; the stations copy it
-// where the frame passes their tap, in the model's order; the sender takes
-// it off the ring once it came round and frees the token.
+// The token passes stations 1 and 2 with nothing to send; station 3 takes
+// it and sends its frame; the stations copy it where the frame passes their
+// tap, in the model's order; the frame comes back to the sender, which takes
+// it off the ring and frees the token.
 TEST_F(Modelle, TokenRingTokenCopiesRemovalAndFreeToken) {
   using namespace Busverf;
   Signale_Freigeben();
@@ -558,10 +572,7 @@ TEST_F(Modelle, TokenRingTokenCopiesRemovalAndFreeToken) {
   Netzbild_Zeichnen();
   zustand.Stationen[3].wartend = 40;
   zustand.Winkel = 90;
-  a.fakt = [] {
-    const Rahmen& ra = zustand.rahmen;
-    return static_cast<int64_t>(ra.w) * 10 + (ra.fertig ? 1 : 0);
-  };
+  a.fakt = [] { return static_cast<int64_t>(zustand.rahmen.w) * 1000 + zustand.rahmen.j; };
   std::vector<int16_t> folge;
   int16_t sender = 0;
   for (int t = 0; t < 400 && folge.empty(); ++t) {
@@ -574,32 +585,32 @@ TEST_F(Modelle, TokenRingTokenCopiesRemovalAndFreeToken) {
     }
   }
   ASSERT_EQ(sender, 3);
-  ASSERT_FALSE(folge.empty());
+  ASSERT_EQ(folge, (std::vector<int16_t>{4, 1, 2, 3}));
   std::vector<std::string> arten;
   for (const E& x : a.e) arten.push_back(x.art);
   // The free token passes stations 1 and 2, which have nothing to send.
-  std::vector<std::string> erwartet{"vorbei", "vorbei", "token"};
-  erwartet.insert(erwartet.end(), folge.size(), "kopiert");
-  erwartet.insert(erwartet.end(), {"entfernt", "frei"});
-  EXPECT_EQ(arten, erwartet);
+  EXPECT_EQ(arten, (std::vector<std::string>{"vorbei", "vorbei", "token", "kopiert", "kopiert",
+                                             "kopiert", "zurueck", "entfernt", "frei"}));
   EXPECT_EQ(a.e[0].z.at("station"), 1);
   EXPECT_EQ(a.e[1].z.at("station"), 2);
   EXPECT_EQ(a.e[1].z.at("einheiten"), 0);
   EXPECT_EQ(a.e[2].z.at("station"), 3);
   EXPECT_EQ(a.e[2].z.at("einheiten"), 40);
   const auto kopiert = a.Von("kopiert");
-  for (size_t k = 0; k < folge.size(); ++k) {
+  for (size_t k = 0; k < 3; ++k) {
     EXPECT_EQ(kopiert[k].z.at("station"), folge[k]);
     EXPECT_EQ(kopiert[k].z.at("sender"), 3);
     // Reported where the frame's head stands at the station's tap.
-    EXPECT_EQ(kopiert[k].fakt / 10, Pruefwinkel(folge[k]));
+    EXPECT_EQ(kopiert[k].fakt / 1000, Pruefwinkel(folge[k]));
   }
-  EXPECT_EQ(a.Von("entfernt")[0].fakt % 10, 1);  // the frame has come round
+  EXPECT_EQ(a.Von("zurueck")[0].fakt % 1000, 180);  // the head has come round
   for (size_t i = 1; i < a.e.size(); ++i) EXPECT_LE(a.e[i - 1].schritt, a.e[i].schritt);
   EXPECT_LT(a.e.front().schritt, a.e.back().schritt);
-  a.Wortlaut({{"token", "DEE 3 nimmt das freie Token und sendet 40 Einheiten"},
-              {"kopiert", "DEE " + std::to_string(folge[0]) + " kopiert den Rahmen von DEE 3"},
-              {"entfernt", "DEE 3 nimmt ihren Rahmen vom Ring"},
+  a.Wortlaut({{"vorbei", "DEE 1 lässt das Token vorbei: 0 Einheiten sind weniger als 35"},
+              {"token", "DEE 3 nimmt das freie Token und sendet 40 Einheiten"},
+              {"kopiert", "DEE 4 kopiert den Rahmen von DEE 3"},
+              {"zurueck", "Der Rahmen ist zurück bei DEE 3: sie nimmt ihn vom Ring"},
+              {"entfernt", "DEE 3 hat ihren Rahmen ganz vom Ring genommen"},
               {"frei", "DEE 3 gibt das Token wieder frei"}});
 }
 

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 
+#include "menus/menue.h"
+#include "platform/fonts/fonts.h"
+#include "sprache/sprache.h"
 #include "support/bild.h"
 #include "support/support.h"
 #include "support/menuewerkzeug.h"
@@ -109,6 +112,31 @@ TEST_F(Hilfe, AnyKeyOrClickEndsThePageOnACleanScreen) {
     int gesetzt = 0;
     for (int i = 0; i < bgi::FrameWidth() * bgi::FrameHeight(); ++i) gesetzt += f[i] != 0;
     EXPECT_EQ(gesetzt, 0);
+  }
+}
+
+// In English each paragraph is set anew in the rows of its German
+// paragraph: every line in a German row, in order, within the room of a line,
+// and a paragraph never runs into the next one's rows.
+TEST(Hilfeseiten, EnglishParagraphsFillTheGermanRows) {
+  for (int16_t n = 1; n <= 10; ++n) {
+    SCOPED_TRACE("page " + std::to_string(n));
+    Sprache::Zuruecksetzen();
+    const std::vector<Menue::Hilfezeile> de = Menue::Hilfeseite(n);
+    Sprache::Setze(Sprache::Kennung::En);
+    const std::vector<Menue::Hilfezeile> en = Menue::Hilfeseite(n);
+    Sprache::Zuruecksetzen();
+    ASSERT_FALSE(de.empty());
+    ASSERT_EQ(en.size(), de.size());
+    for (size_t i = 0; i < en.size(); ++i) {
+      EXPECT_EQ(en[i].y, de[i].y) << en[i].text;
+      EXPECT_LE(fonts::CharCount(en[i].text), Menue::Hilfebreite) << en[i].text;
+      EXPECT_TRUE(en[i].text.empty() || (en[i].text.front() != ' ' && en[i].text.back() != ' '));
+      EXPECT_EQ(en[i].text.find('|'), std::string::npos) << en[i].text;
+      EXPECT_EQ(de[i].text.find('|'), std::string::npos) << de[i].text;
+    }
+    // No German line is wasted: a paragraph's first row has English.
+    EXPECT_FALSE(en.front().text.empty());
   }
 }
 

@@ -1,5 +1,6 @@
-#include "app/headless_run.h"
 #include "shell/shell.h"
+#include "app/headless_run.h"
+#include "sprache/sprache.h"
 
 #include <gtest/gtest.h>
 
@@ -180,8 +181,9 @@ TEST(Visualisations, ListHelpAndStartFollowTheTable) {
   for (const shell::Visualisation& v : shell::Visualisations()) {
     EXPECT_EQ(v.item, vorher + 1);
     vorher = v.item;
+    // The German name stays in the second column; the English one comes last.
     std::string zeile = std::to_string(v.item) + "\t" + v.name + "\t" + v.demo + "\t" +
-                        std::to_string(v.menu) + "\n";
+                        std::to_string(v.menu) + "\t" + Sprache::Englisch(v.name) + "\n";
     EXPECT_NE(list.find(zeile), std::string::npos) << v.item;
     EXPECT_NE(help.find(" " + std::to_string(v.item) + "  " + v.name + "\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(fs::path(NL_SOURCE_DIR) / v.demo)) << v.demo;
@@ -190,6 +192,8 @@ TEST(Visualisations, ListHelpAndStartFollowTheTable) {
     EXPECT_TRUE(shell::ParseArgs({"--start", std::to_string(v.item)}, opt, fehler)) << fehler;
   }
   EXPECT_EQ(vorher, shell::LastItem());
+  EXPECT_NE(list.find("9\tPaketvermittlung\tdemos/09_paket.txt\t5\tPacket switching\n"),
+            std::string::npos);
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'),
             static_cast<long>(shell::Visualisations().size()));
   testing::internal::CaptureStdout();

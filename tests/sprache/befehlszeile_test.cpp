@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "menus/menue.h"
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
 #include "platform/fonts/fonts.h"
-#include "platform/headless/headless.h"
 #include "platform/gif/gif.h"
+#include "platform/headless/headless.h"
 #include "shell/shell.h"
 #include "sprache/einstellung.h"
 #include "sprache/sprache.h"
@@ -125,17 +126,54 @@ TEST_F(Befehlszeile, HelpSpeaksTheKeptLanguageAndColoursAreKept) {
   EXPECT_NE(a.err.find("grell"), std::string::npos);
 }
 
-// English --help: within 80 columns, the selection menus' columns in English
-// beside the values the command line takes.
+// English --help: within 80 columns, the selection menus' columns and values
+// as the English menus show them.
 TEST_F(Befehlszeile, EnglishHelpFitsEightyColumns) {
   const Antwort a = Frage({"--sprache", "en", "--help"});
   std::istringstream in(a.out);
   for (std::string zeile; std::getline(in, zeile);)
     EXPECT_LE(fonts::CharCount(zeile), 80u) << zeile;
-  for (const char* teil : {"    6: Speed (300|600|1200|2400|4800|9600), Parity (even|odd|no),\n",
-                           "        Sender 2 (1|2|3|4|keiner), Receiver 2 (1|2|3|4)",
-                           "  --record FILE.gif     with --headless"})
+  for (const char* teil :
+       {"    6: Speed (300|600|1200|2400|4800|9600), Parity (even|odd|none),\n",
+        "        Sender 2 (1|2|3|4|none), Receiver 2 (1|2|3|4)",
+        "    10: Traffic (low|medium|high)\n", "    15: Saved values (yes|no), File (1|2|",
+        "  --record FILE.gif     with --headless"})
     EXPECT_NE(a.out.find(teil), std::string::npos) << teil;
+  const Antwort de = Frage({"--help"});
+  for (const char* teil : {"Parität (even|odd|no)", "Sender 2 (1|2|3|4|keiner)",
+                           "Verkehr (niedrig|mittel|hoch)", "gespeicherte Werte (ja|nein)"})
+    EXPECT_NE(de.out.find(teil), std::string::npos) << teil;
+}
+
+// --auswahl takes the values of both languages' menus, whichever is chosen;
+// a refusal names the chosen language's values.
+TEST_F(Befehlszeile, AuswahlTakesTheValuesOfBothLanguages) {
+  struct Fall {
+    int16_t k;
+    const char* text;
+    std::vector<int16_t> punkte;
+  };
+  for (auto sprache : {Sprache::Kennung::De, Sprache::Kennung::En}) {
+    Sprache::Setze(sprache);
+    for (const Fall& f :
+         {Fall{6, "low", {2}}, Fall{6, "Niedrig", {2}}, Fall{6, "HIGH", {4}},
+          Fall{2, "300,none", {6, 14}}, Fall{2, "300,no", {6, 14}},
+          Fall{5, "1,2,3,none", {8, 13, 18, 25}}, Fall{5, "1,2,3,keiner", {8, 13, 18, 25}},
+          Fall{9, "yes,3", {14, 4}}, Fall{9, "nein", {15}}, Fall{9, "no", {15}}}) {
+      std::vector<int16_t> punkte;
+      std::string fehler;
+      EXPECT_TRUE(Menue::Lies_Auswahl(f.k, f.text, punkte, fehler)) << f.text << ": " << fehler;
+      EXPECT_EQ(punkte, f.punkte) << f.text;
+    }
+  }
+  std::vector<int16_t> punkte;
+  std::string fehler;
+  Sprache::Setze(Sprache::Kennung::En);
+  EXPECT_FALSE(Menue::Lies_Auswahl(6, "lots", punkte, fehler));
+  EXPECT_EQ(fehler, "Traffic expects one of the values low|medium|high, not 'lots'");
+  Sprache::Setze(Sprache::Kennung::De);
+  EXPECT_FALSE(Menue::Lies_Auswahl(6, "lots", punkte, fehler));
+  EXPECT_EQ(fehler, "Verkehr erwartet einen der Werte niedrig|mittel|hoch, nicht 'lots'");
 }
 
 // The recorder's messages, from the platform layer, follow the program's language.

@@ -69,6 +69,7 @@ TEST(PoCompiler, ReadsContextsContinuationsAndEscapes) {
       "msgid \"Ende\"\n"
       "msgstr \"End; [x]\"\n"
       "#. room: 12\n"  // no blank line: a comment starts the next entry
+      "#. aligned: left\n"
       "msgid \"\"\n"
       "\"zwei \\\"Zeilen\\\"\\n\"\n"
       "\"und \\\\ mehr\"\n"
@@ -83,9 +84,11 @@ TEST(PoCompiler, ReadsContextsContinuationsAndEscapes) {
       "msgstr \"\"\n";
   std::string out;
   ASSERT_EQ(Compile(po, out), 0);
-  EXPECT_NE(out.find("{\"Taste\",\n     \"Ende\",\n     \"End; [x]\", 0},"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\"Taste\",\n     \"Ende\",\n     \"End; [x]\", 0, false},"),
+            std::string::npos)
+      << out;
   EXPECT_NE(out.find("{\"\",\n     \"zwei \\\"Zeilen\\\"\\nund \\\\ mehr\",\n     \"two\\n\"\n"
-                     "     \"lines\\t\", 12},"),
+                     "     \"lines\\t\", 12, true},"),
             std::string::npos)
       << out;
   // Header, fuzzy and untranslated entries are left out.

@@ -21,8 +21,31 @@ TEST_F(SpracheTest, GermanUnchangedEnglishFromTheCatalogue) {
   Sprache::Setze(Sprache::Kennung::En);
   EXPECT_EQ(Sprache::Tr("Hilfe"), "Help");
   EXPECT_EQ(Sprache::Tr("Empfänger"), "Receiver");
-  EXPECT_EQ(Sprache::Tr("   Paketvermittlung"), " Packet switching");  // spaces are part of it
+  EXPECT_EQ(Sprache::Tr("   Paketvermittlung"), "Packet switching");  // the key keeps its spaces
   EXPECT_TRUE(Sprache::Fehlende().empty());
+}
+
+// Where a translated text is placed, its German original tells how: Tr and
+// Trf remember it, the last one given for an English text that two German
+// texts share; none for German, for a text Tr did not give and for one the
+// catalogue keeps left-aligned.
+TEST_F(SpracheTest, TheGermanOriginalOfATranslation) {
+  EXPECT_EQ(Sprache::Herkunft("Help"), nullptr);
+  Sprache::Tr("Hilfe");
+  EXPECT_EQ(Sprache::Herkunft("Hilfe"), nullptr);  // German: nothing to place anew
+  Sprache::Setze(Sprache::Kennung::En);
+  EXPECT_EQ(Sprache::Herkunft("Help"), nullptr);
+  Sprache::Tr("Hilfe");
+  EXPECT_STREQ(Sprache::Herkunft("Help"), "Hilfe");
+  Sprache::Tr("Keiner");
+  EXPECT_STREQ(Sprache::Herkunft("None"), "Keiner");
+  Sprache::Tr("No");  // parity: "None" as well
+  EXPECT_STREQ(Sprache::Herkunft("None"), "No");
+  EXPECT_EQ(Sprache::Trf("Datei %1", {"3"}), "File 3");
+  EXPECT_STREQ(Sprache::Herkunft("File 3"), "Datei 3");
+  EXPECT_EQ(Sprache::Herkunft("File 4"), nullptr);
+  Sprache::Tr("Esc        : Menü verlassen");
+  EXPECT_EQ(Sprache::Herkunft("Esc        : leave the menu"), nullptr);  // aligned: left
 }
 
 TEST_F(SpracheTest, EveryEntryIsFoundUnderItsContext) {

@@ -12,7 +12,7 @@ constexpr Gruppe gruppen[] = {
     {Werte, Werte.Punkt(0), Gang::Senkrecht, {400, 200, 200, 100}, {3, 0, 100}, 70, 40,
      [](int i) { return std::string(worte[i]); }, 1, {"Probewert", worte}, tx},
 };
-constexpr Hilfezeile hilfe[] = {
+constexpr Absatz hilfe[] = {
     {310, "Hier wird der Probewert gewählt."},
     {350, "Mit <Esc> wird das Menü verlassen."},
 };

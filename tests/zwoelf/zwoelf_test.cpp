@@ -38,7 +38,9 @@ TEST(Zwoelf, TheTableNumbersTheNewItem) {
   const shell::Visualisation* v = shell::FindVisualisation(16);
   ASSERT_NE(v, nullptr);
   EXPECT_STREQ(v->name, "Probelauf");
-  EXPECT_NE(shell::ListText().find("16\tProbelauf\tdemos/16_probelauf.txt\t10\n"), std::string::npos);
+  // Without a catalogue entry its English name is the German one.
+  EXPECT_NE(shell::ListText().find("16\tProbelauf\tdemos/16_probelauf.txt\t10\tProbelauf\n"),
+            std::string::npos);
   const std::string hilfe = shell::HelpText();
   EXPECT_NE(hilfe.find("16  Probelauf"), std::string::npos);
   EXPECT_NE(hilfe.find("16: Probewert (eins|zwei|drei)"), std::string::npos);

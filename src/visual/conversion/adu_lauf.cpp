@@ -5,13 +5,19 @@
 #include "menus/menue.h"
 #include "platform/events/events.h"
 #include "pacing/vgeschw.h"
-#include "visual/conversion/dauadu.h"
+#include "visual/conversion/dauadu_intern.h"
 
 namespace dauadu {
 
 namespace {
 
-constexpr Erklaerung::Art Abgetastet{"abgetastet", "Abtastwert {k}: Höhe {wert}, Code {code}"};
+// The amplitude in the axis's unit, and the code the converter cuts it to.
+constexpr Erklaerung::Art Abgetastet{
+    "abgetastet",
+    "Abtastwert {k}: Amplitude {ganz},{zehntel} auf der Achse, abgeschnitten zu Code {code}"};
+constexpr Erklaerung::Art AbgetastetUnterNull{
+    "abgetastet",
+    "Abtastwert {k}: Amplitude -{ganz},{zehntel} auf der Achse, abgeschnitten zu Code {code}"};
 
 std::string Rechtsbuendig3(int32_t q) {
   char text[16];
@@ -27,14 +33,17 @@ void Abtasten() {
                    Grafik::leer, false);
   const int32_t q = AduCode(y);
   z.Werte.push_back(static_cast<int16_t>(y));
-  // For a figure: where and how wide the sample is, the amplitude of code
-  // 255, and the curve at a third and two thirds of the way to the next one.
+  // The amplitude as the axis shows it; for a figure also where and how wide
+  // the sample is, the amplitude of code 255, and the curve at a third and
+  // two thirds of the way to the next one.
   using Erklaerung::Zahl;
-  Erklaerung::Melden(Abgetastet, {Zahl("k", static_cast<int32_t>(z.Werte.size())),
-                                  Zahl("wert", y), Zahl("code", q), Zahl("zeit", z.Aktuell),
-                                  Zahl("breite", z.Breite), Zahl("hoehe", z.Hoehe),
-                                  Zahl("kurve1", Polynom(z.Aktuell + z.Breite / 3)),
-                                  Zahl("kurve2", Polynom(z.Aktuell + 2 * z.Breite / 3))});
+  const Achsenwert a = Amplitude(y, false);
+  Erklaerung::Melden(a.achse < 0 ? AbgetastetUnterNull : Abgetastet,
+                     {Zahl("k", static_cast<int32_t>(z.Werte.size())), Zahl("wert", y),
+                      Zahl("code", q), Zahl("achse", a.achse), Zahl("ganz", a.ganz),
+                      Zahl("zehntel", a.zehntel), Zahl("zeit", z.Aktuell), Zahl("breite", z.Breite),
+                      Zahl("hoehe", z.Hoehe), Zahl("kurve1", Polynom(z.Aktuell + z.Breite / 3)),
+                      Zahl("kurve2", Polynom(z.Aktuell + 2 * z.Breite / 3))});
   z.Zeile->dez.wrd = Rechtsbuendig3(q);
   z.Zeile->bin.wrd = Binaer(q);
   Tabellen::ZeilenAusgabe(&z.Zeile->dez);

@@ -12,7 +12,13 @@ namespace dauadu {
 namespace {
 namespace Saetze {
 using Erklaerung::Art;
-constexpr Art Gesetzt{"gesetzt", "Wert {k} gesetzt: Code {code}, Höhe {wert}"};
+// The curve's amplitude in the axis's unit, and the code it is rounded to.
+constexpr Art Gesetzt{
+    "gesetzt",
+    "Wert {k} gesetzt: Amplitude {ganz},{zehntel} auf der Achse, gerundet zu Code {code}"};
+constexpr Art GesetztUnterNull{
+    "gesetzt",
+    "Wert {k} gesetzt: Amplitude -{ganz},{zehntel} auf der Achse, gerundet zu Code {code}"};
 constexpr Art Kurve{"kurve", "Kurve gezeichnet: {n} Werte zu einem Signal verbunden"};
 }  // namespace Saetze
 
@@ -82,16 +88,19 @@ bool DAU_Schritt(int32_t i, int32_t anzahl, bool ausDatei) {
   }
   const int32_t y = Polynom(w * i + 1);
   DAU_Zeile(y);
-  // For a figure: the interval, the sample held at its start, the amplitude
-  // of code 255 and the curve at a third and two thirds of the interval.
+  // The amplitude as the axis shows it; for a figure also the interval, the
+  // sample held at its start, the amplitude of code 255 and the curve at a
+  // third and two thirds of the interval.
   using Erklaerung::Zahl;
   const int32_t probe = ausDatei ? (static_cast<size_t>(i) < z.Werte.size() ? z.Werte[i] : y)
                                  : Polynom(w * i + 1);
-  Erklaerung::Melden(Saetze::Gesetzt,
-                     {Zahl("k", i + 1), Zahl("wert", y), Zahl("code", DauCode(y)),
-                      Zahl("zeit", w * i), Zahl("breite", w), Zahl("hoehe", z.Hoehe),
-                      Zahl("probe", probe), Zahl("kurve1", Polynom(w * i + w / 3)),
-                      Zahl("kurve2", Polynom(w * i + 2 * w / 3))});
+  const Achsenwert a = Amplitude(y, true);
+  Erklaerung::Melden(
+      a.achse < 0 ? Saetze::GesetztUnterNull : Saetze::Gesetzt,
+      {Zahl("k", i + 1), Zahl("wert", y), Zahl("code", DauCode(y)), Zahl("achse", a.achse),
+       Zahl("ganz", a.ganz), Zahl("zehntel", a.zehntel), Zahl("zeit", w * i), Zahl("breite", w),
+       Zahl("hoehe", z.Hoehe), Zahl("probe", probe), Zahl("kurve1", Polynom(w * i + w / 3)),
+       Zahl("kurve2", Polynom(w * i + 2 * w / 3))});
   int32_t vorher = Polynom(w * i);
   for (int32_t x = w * i; x <= w * (i + 1); ++x) {
     int32_t naechster = Polynom(x + 1);

@@ -1,6 +1,8 @@
 // The conversion's state, its picture and table, and the clean-up.
-#include "visual/conversion/dauadu.h"
+#include <cmath>
+
 #include "sprache/sprache.h"
+#include "visual/conversion/dauadu_intern.h"
 
 namespace dauadu {
 
@@ -35,6 +37,17 @@ void Achsen_Zeichnen() {
   Grafik::Linie(59, 91, 51, 81, Grafik::gelb);
   Grafik::Textaus(896, 534, Grafik::small, Grafik::klein, Grafik::gelb, Sprache::Tr("Zeit"));
   Grafik::Textaus(-1, 57, Grafik::small, Grafik::klein, Grafik::gelb, Sprache::Tr("Amplitude"));
+}
+
+int32_t Achsenzehntel(int32_t y, bool runden) {
+  const double zehntel = y * 2550.0 / zustand.Hoehe;
+  return static_cast<int32_t>(runden ? RundeGerade(zehntel) : std::floor(zehntel));
+}
+
+Achsenwert Amplitude(int32_t y, bool runden) {
+  const int32_t a = Achsenzehntel(y, runden);
+  const int32_t betrag = a < 0 ? -a : a;
+  return Achsenwert{a, betrag / 10, betrag % 10};
 }
 
 void Tabelle_Aufbauen() {

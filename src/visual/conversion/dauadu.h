@@ -80,6 +80,9 @@ void Tabelle_Aufbauen();
 // The code rules: truncated in the A/D table, rounded in the D/A table.
 int32_t AduCode(int32_t y);
 int32_t DauCode(int32_t y);
+// An amplitude in the unit the axis is labelled in (codes), in tenths:
+// truncated as the A/D table truncates, or rounded as the D/A table rounds.
+int32_t Achsenzehntel(int32_t y, bool runden);
 
 int32_t Standard_Anzahl();
 // For a file, the samples have already been read by Datei_Lesen; anzahl is m.

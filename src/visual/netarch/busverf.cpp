@@ -122,8 +122,8 @@ void Bewege_Hoch(Signalrec* s) {
       s->kopf_laeuft = false;
       for (int16_t i = 1; i <= 4; ++i)
         if (zustand.Stationen[i].x == s->kopf_x)
-          Erklaerung::Melden(Saetze::Erreicht, {Erklaerung::Zahl("sender", s->station),
-                                                Erklaerung::Zahl("station", i)});
+          Bus_Melden(Saetze::Erreicht,
+                     {Erklaerung::Zahl("sender", s->station), Erklaerung::Zahl("station", i)});
     } else
       Grafik::Linie(s->kopf_x - 10, s->kopf_y, s->kopf_x + 10, s->kopf_y, weiss);
   }
@@ -149,6 +149,7 @@ void Bus_Initialisieren() {
   zustand.nach_Kollision = false;
   zustand.gestartet = false;
   zustand.schritt = 0;
+  zustand.takt = 0;
   events::Randomize();
 }
 
@@ -286,6 +287,14 @@ void Signale_Bewegen() {
   }
 }
 
+bool Bus_Zeigt_Signal() {
+  for (const Signalrec* s = zustand.Signalliste; s != nullptr; s = s->next)
+    if (s->richtung == rechts || s->richtung == links ||
+        (s->richtung == runter && s->kopf_y >= BusOben))
+      return true;
+  return false;
+}
+
 bool Station_Sendet(int16_t i) {
   for (Signalrec* s = zustand.Signalliste; s != nullptr; s = s->next)
     if (s->station == i) return true;
@@ -306,9 +315,9 @@ void Signal_Entfernen(Signalrec* s) {
   const int16_t station = s->station;
   delete s;
   if (zustand.Modus_TokenBus && zustand.Signalliste == nullptr)
-    Erklaerung::Melden(Saetze::Empfangen, {Erklaerung::Zahl("station", station)});
+    Bus_Melden(Saetze::Empfangen, {Erklaerung::Zahl("station", station)});
   if (zustand.Modus_CSMA && !andere && station >= 1 && station <= 4) {
-    Erklaerung::Melden(Saetze::Empfangen, {Erklaerung::Zahl("station", station)});
+    Bus_Melden(Saetze::Empfangen, {Erklaerung::Zahl("station", station)});
     zustand.Stationen[station].gesendet = 0;
     Station_Zeichnen(station, false);
   }

@@ -86,6 +86,7 @@ struct Zustand {
   Kasten Anschluss[9];  // 1..8
   Rahmen rahmen;
   int16_t schritt = 0;  // 1..5: Warte_Zeit after every fifth bus step
+  uint64_t takt = 0;    // CSMA/CD and Token-Bus: the bus steps begun, for the events
 };
 extern Zustand zustand;
 
@@ -109,6 +110,8 @@ void Signal_Entfernen(Signalrec* s);
 void Signale_Freigeben();
 // Whether any segment of the list belongs to station i.
 bool Station_Sendet(int16_t i);
+// Whether a signal shows on the bus itself (not only on a drop line).
+bool Bus_Zeigt_Signal();
 
 // CSMA/CD.
 void Sendung_Planen();

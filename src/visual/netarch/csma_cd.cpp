@@ -31,7 +31,8 @@ void Bus_Belegt() {
       zustand.Los = static_cast<int16_t>(zustand.Los % 5 + 1);
       zustand.Stationen[i].wartend = static_cast<int16_t>(zustand.Stationen[i].wartend + 5);
       if (zustand.Stationen[i].wartend == 5)  // had nothing to send before
-        Erklaerung::Melden(Saetze::Belegt, {Erklaerung::Zahl("station", i)});
+        Bus_Melden(Bus_Zeigt_Signal() ? Saetze::Belegt : Saetze::Wartet,
+                   {Erklaerung::Zahl("station", i)});
       Warteschlange_Zeichnen(i);
     }
     if (zustand.Zaehler == 20) Station_Zeichnen(i, false);
@@ -39,24 +40,28 @@ void Bus_Belegt() {
   if (zustand.Zaehler == 20) zustand.Zaehler = 0;
 }
 
-// After a collision: A alone, then B with a chance of one in three.
+// After a collision: A alone, then B with a chance of one in three; a chance
+// that lapses is said, as nothing on the screen shows it.
 void Wiederholen() {
   const int16_t a = zustand.Kollision_A, b = zustand.Kollision_B;
   if (zustand.Stationen[a].wartend > 0) {
-    Erklaerung::Melden(Saetze::Wiederholt, {Erklaerung::Zahl("station", a)});
+    Bus_Melden(Saetze::Wiederholt, {Erklaerung::Zahl("station", a)});
     Station_Zeichnen(a, true);
     Sendung_Starten(a);
     return;
   }
   zustand.nach_Kollision = false;
   events::Randomize();
+  using Erklaerung::Zahl;
   const int32_t los = events::Random(3);
-  Erklaerung::Melden(Saetze::Chance, {Erklaerung::Zahl("station", b), Erklaerung::Zahl("los", los),
-                                      Erklaerung::Zahl("wartend", zustand.Stationen[b].wartend)});
-  if (los == 1 && zustand.Stationen[b].wartend > 0) {
-    Erklaerung::Melden(Saetze::Wiederholt, {Erklaerung::Zahl("station", b)});
+  const int16_t wartend = zustand.Stationen[b].wartend;
+  if (los == 1 && wartend > 0) {
+    Bus_Melden(Saetze::Wiederholt,
+               {Zahl("station", b), Zahl("los", los), Zahl("wartend", wartend)});
     Station_Zeichnen(b, true);
     Sendung_Starten(b);
+  } else {
+    Bus_Melden(Saetze::Verfallen, {Zahl("station", b), Zahl("los", los), Zahl("wartend", wartend)});
   }
 }
 
@@ -76,7 +81,7 @@ void Paar_Starten() {
       Warteschlange_Zeichnen(i);
     }
   }
-  Erklaerung::Melden(Saetze::Frei, {Erklaerung::Zahl("a", a), Erklaerung::Zahl("b", b)});
+  Bus_Melden(Saetze::Frei, {Erklaerung::Zahl("a", a), Erklaerung::Zahl("b", b)});
   Station_Zeichnen(a, true);
   Station_Zeichnen(b, true);
   Sendung_Starten(a);
@@ -143,6 +148,7 @@ void Ton(uint16_t hz) {
 }  // namespace
 
 void Sendung_Planen() {
+  ++zustand.takt;
   if (zustand.Signalliste != nullptr)
     Bus_Belegt();
   else if (zustand.nach_Kollision)
@@ -174,7 +180,7 @@ void Kollision_Behandeln(int16_t a, int16_t b) {
   Signalrec* r = nullptr;
   const int32_t x = Kollision_Finden(p, r) ? p->kopf_x : 0;
   using Erklaerung::Zahl;
-  Erklaerung::Melden(Saetze::Kollision, {Zahl("a", a), Zahl("b", b), Zahl("x", x)});
+  Bus_Melden(Saetze::Kollision, {Zahl("a", a), Zahl("b", b), Zahl("x", x)});
   zustand.nach_Kollision = true;
   // The station with more data to send goes first; on a tie, a.
   const Stationsrec& sa = zustand.Stationen[a];
@@ -195,7 +201,7 @@ void Kollision_Behandeln(int16_t a, int16_t b) {
   }
 
   Bus_Zeichnen(weiss);
-  Erklaerung::Melden(Saetze::Stoersignal, {});
+  Bus_Melden(Saetze::Stoersignal, {Erklaerung::Zahl("a", a), Erklaerung::Zahl("b", b)});
   try {
     Ton(200);
     Ton(400);
@@ -214,8 +220,8 @@ void Kollision_Behandeln(int16_t a, int16_t b) {
     Warteschlange_Zeichnen(i);
   }
   Grafik::Textaus(450, 750, Grafik::default_, Grafik::klein, schwarz, Sprache::Tr("Kollision"));
-  Erklaerung::Melden(Saetze::Backoff, {Erklaerung::Zahl("erster", zustand.Kollision_A),
-                                       Erklaerung::Zahl("zweiter", zustand.Kollision_B)});
+  Bus_Melden(Saetze::Reihenfolge, {Erklaerung::Zahl("erster", zustand.Kollision_A),
+                                   Erklaerung::Zahl("zweiter", zustand.Kollision_B)});
 }
 
 void CSMA_Schritt() {

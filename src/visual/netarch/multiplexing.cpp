@@ -31,7 +31,11 @@ namespace {
 namespace Saetze {
 using Erklaerung::Art;
 constexpr Art Neu{"neu", "DEE {sender} schickt eine Nachricht an DEE {empfaenger}"};
-constexpr Art Kanal{"kanal", "Multiplexer legt DEE {kanal} auf ihren Kanal der gemeinsamen Leitung"};
+// The model has no channels or slots: the messages go one after the other
+// over the one shared line.
+constexpr Art Multiplexer{
+    "multiplexer",
+    "Multiplexer schickt die Nachricht von DEE {sender} über die gemeinsame Leitung"};
 constexpr Art Demultiplexer{"demultiplexer", "Demultiplexer gibt die Nachricht an DEE {ziel} weiter"};
 constexpr Art Zugestellt{"zugestellt", "DEE {ziel} erhält die Nachricht über die {leitung} Leitung"};
 constexpr const char* Direkt = Sprache::TrNoop("direkte");
@@ -296,7 +300,7 @@ void Nachrichten_Bewegen() {
   for (Multinachricht* m = g.kopf; m != nullptr && m->next != nullptr;) {
     m->schritt = static_cast<int16_t>(m->schritt + 3);
     if (m->schritt >= 90) {
-      const int16_t kanal = m->von;
+      const int16_t sender = m->von;
       m->von = m->nach;
       m->schritt = 0;
       if (m->von == m->ziel) {
@@ -306,7 +310,7 @@ void Nachrichten_Bewegen() {
       }
       m->nach = m->nach == 7 ? int16_t{8} : m->ziel;
       if (m->von == 7)
-        Erklaerung::Melden(Saetze::Kanal, {Erklaerung::Zahl("kanal", kanal)});
+        Erklaerung::Melden(Saetze::Multiplexer, {Erklaerung::Zahl("sender", sender)});
       else
         Erklaerung::Melden(Saetze::Demultiplexer, {Erklaerung::Zahl("ziel", m->ziel)});
     }

@@ -17,8 +17,8 @@ using Grafik::tuerkis;
 
 void Sendung_Starten(int16_t i) {
   const Stationsrec& st = zustand.Stationen[i];
-  Erklaerung::Melden(Saetze::Sendet,
-                     {Erklaerung::Zahl("station", i), Erklaerung::Zahl("einheiten", st.wartend)});
+  Bus_Melden(Saetze::Sendet,
+             {Erklaerung::Zahl("station", i), Erklaerung::Zahl("einheiten", st.wartend)});
   Signal_Erzeugen(st.x, st.y, runter, i);
 }
 
@@ -28,6 +28,7 @@ void Kurz_Warten() { events::Delay(Token_Pause); }
 }  // namespace
 
 void TokenBus_Schritt() {
+  ++zustand.takt;
   if (!zustand.gestartet) {
     zustand.gestartet = true;
     zustand.Stationen[1].wartend = 20;
@@ -48,13 +49,13 @@ void TokenBus_Schritt() {
   const int16_t i = Tokenhalter();
   if (i == 0) return;
   const int16_t b = zustand.Nachfolger[i];
-  Erklaerung::Melden(Saetze::Token, {Erklaerung::Zahl("von", i), Erklaerung::Zahl("nach", b)});
+  Bus_Melden(Saetze::Token, {Erklaerung::Zahl("von", i), Erklaerung::Zahl("nach", b)});
   Token_Loeschen(i);
   Token_Wandern(i, b);
   Token_Zeigen(b);
   if (zustand.Stationen[b].wartend > 0) Sendung_Starten(b);
   if (zustand.Stationen[b].wartend <= 0)
-    Erklaerung::Melden(Saetze::Nichts, {Erklaerung::Zahl("station", b)});
+    Bus_Melden(Saetze::Nichts, {Erklaerung::Zahl("station", b)});
 }
 
 void Token_Wandern(int16_t von, int16_t nach) {

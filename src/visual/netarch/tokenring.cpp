@@ -155,8 +155,11 @@ void Kopie_Starten(int16_t i) {
   k.vorn = Vorderkante(block, waagrecht, d);
   k.hinten = Hinterkante(block, waagrecht, d);
   if (ra.kopien < 4) ra.kopie_folge[ra.kopien++] = i;
-  Erklaerung::Melden(Saetze::Kopiert,
-                     {Erklaerung::Zahl("station", i), Erklaerung::Zahl("sender", ra.sender)});
+  if (i == ra.sender)
+    Erklaerung::Melden(Saetze::Zurueck, {Erklaerung::Zahl("station", i)});
+  else
+    Erklaerung::Melden(Saetze::Kopiert,
+                       {Erklaerung::Zahl("station", i), Erklaerung::Zahl("sender", ra.sender)});
 }
 
 void Loeschung_Bewegen(int16_t i) {
@@ -195,10 +198,21 @@ void Ende_Laufen() {
     if (!lo.laeuft && !lo.fertig && stelle == Pruefwinkel(i) - 1) {
       lo.laeuft = true;
       lo.stelle = static_cast<int16_t>(kLeitung[i].kopie_leer_von - kLeitung[i].zur_station);
+      // The end has come round to the sender: the ring is clear of the frame.
+      if (i == ra.sender) Erklaerung::Melden(Saetze::Entfernt, {Erklaerung::Zahl("station", i)});
     }
   }
   for (int16_t i = 1; i <= 4; ++i)
     if (ra.loeschung[i].laeuft) Loeschung_Bewegen(i);
+}
+
+// A station the token passes with too little to send.
+void Vorbei_Melden() {
+  for (int16_t i = 1; i <= 4; ++i)
+    if (zustand.Winkel == Pruefwinkel(i))
+      Erklaerung::Melden(Saetze::Vorbei,
+                         {Erklaerung::Zahl("station", i),
+                          Erklaerung::Zahl("einheiten", zustand.Stationen[i].wartend)});
 }
 
 }  // namespace
@@ -224,16 +238,12 @@ int16_t Ring_Sender() {
 void Ring_Pruefen() {
   const int16_t s = Ring_Sender();
   if (s == 0) {
-    for (int16_t i = 1; i <= 4; ++i)
-      if (zustand.Winkel == Pruefwinkel(i))
-        Erklaerung::Melden(Saetze::Vorbei,
-                           {Erklaerung::Zahl("station", i),
-                            Erklaerung::Zahl("einheiten", zustand.Stationen[i].wartend)});
+    Vorbei_Melden();
     return;
   }
-  Token_Zur_Station(s);
   Erklaerung::Melden(Saetze::RingToken, {Erklaerung::Zahl("station", s),
                                          Erklaerung::Zahl("einheiten", zustand.Stationen[s].wartend)});
+  Token_Zur_Station(s);
   if (!zustand.Ring_Ende) events::Delay(400);
   Link_Bewegung(s, true);
   Rahmen_Umlauf(s);
@@ -314,10 +324,7 @@ void Rahmen_Schritt() {
     if (ra.phase == 1) Leitung_Leeren();
     if (ra.phase == 2) Ende_Laufen();
   }
-  if (ra.j == ra.laenge + 192) {
-    ra.fertig = true;
-    Erklaerung::Melden(Saetze::Entfernt, {Erklaerung::Zahl("station", ra.sender)});
-  }
+  if (ra.j == ra.laenge + 192) ra.fertig = true;
 }
 
 void Rahmen_Umlauf(int16_t s) {
@@ -340,6 +347,7 @@ void TokenRing() {
   Ringschlange_Zeichnen(3);
   Menue::Init_Menbalken(Menue::Standardbalken);
   zustand.Winkel = 90;
+  Erklaerung::Melden(Saetze::Kreist, {});
   do {
     Token_Kreisen();
     Vgeschw::Warte_Zeit();

@@ -21,17 +21,22 @@ int16_t Laenge(int16_t von, int16_t nach) {
   return zustand.Knoten[von].laenge[nach];
 }
 
-// What a teacher says about a unit at a node, one sentence per kind.
+// What a teacher says about a unit at a node, one sentence per kind. {name}
+// is the unit's name, which fills in its own values.
 namespace Saetze {
 using Erklaerung::Art;
-constexpr Art Gesendet{"gesendet", "{ort} sendet {einheit} {nr} an {nach}"};
-constexpr Art Erneut{"erneut", "Zeitablauf: {ort} sendet {einheit} {nr} erneut"};
-constexpr Art Gespeichert{"gespeichert", "{ort} speichert {einheit} {nr} und quittiert"};
-constexpr Art Abgewiesen{"abgewiesen", "{ort} weist {einheit} {nr} ab: Speicher voll"};
-constexpr Art Quittiert{"quittiert", "Quittung an {ort}: {einheit} {nr} dort gelöscht"};
-constexpr Art Zugestellt{"zugestellt", "{ort} erhält {einheit} {nr} von Station {quelle}"};
-constexpr Art Ueberholt{"ueberholt",
-                        "{ort} erhält {einheit} {nr} von Station {quelle} außer der Reihe"};
+constexpr Art Gesendet{"gesendet", "{ort} sendet {name} an {nach}"};
+constexpr Art Erneut{"erneut", "Zeitablauf: {ort} sendet {name} erneut"};
+constexpr Art Gespeichert{"gespeichert", "{ort} speichert {name} und quittiert"};
+constexpr Art Abgewiesen{"abgewiesen", "{ort} weist {name} ab: Speicher voll"};
+constexpr Art Quittiert{"quittiert", "Quittung an {ort}: {name} dort gelöscht"};
+constexpr Art Zugestellt{"zugestellt", "{ort} erhält {name} von Station {quelle}"};
+constexpr Art Ueberholt{"ueberholt", "{ort} erhält {name} von Station {quelle} außer der Reihe"};
+// A message by its sender and receiver; a packet by its number, and by its
+// stream when there are two (both may start with packet 1).
+constexpr const char* Nachricht = Sprache::TrNoop("Nachricht {quelle}→{ziel}");
+constexpr const char* Paket = Sprache::TrNoop("Paket {nr}");
+constexpr const char* PaketImStrom = Sprache::TrNoop("Paket {nr} aus Strom {strom}");
 // The switching nodes carry no number on the screen: they are named by place.
 constexpr const char* Orte[Knotenzahl + 1] = {"",
                                               Sprache::TrNoop("Station 1"),
@@ -44,18 +49,31 @@ constexpr const char* Orte[Knotenzahl + 1] = {"",
                                               Sprache::TrNoop("Knoten unten rechts"),
                                               Sprache::TrNoop("Knoten in der Mitte")};
 const char* Ort(int16_t n) { return n >= 1 && n <= Knotenzahl ? Orte[n] : ""; }
+const char* Name() {
+  if (!zustand.Paketmodus) return Nachricht;
+  return zustand.stroeme == 2 ? PaketImStrom : Paket;
+}
 }  // namespace Saetze
 
-void Erklaeren(Ereignisart art, int16_t knoten, const Nachrec& u, int16_t versuch) {
+// A delivery is out of order when its stream has already delivered a higher
+// number; two streams may share sender and receiver.
+bool Ausser_Der_Reihe(int16_t station, const Nachrec& u) {
+  if (!zustand.Paketmodus) return false;
+  for (const Ablieferung& d : zustand.geliefert)
+    if (d.station == station && d.quelle == u.quelle && d.strom == u.strom && d.zeichen > u.zeichen)
+      return true;
+  return false;
+}
+
+void Erklaeren(Ereignisart art, int16_t knoten, const Nachrec& u, bool erneut) {
   using Erklaerung::Text;
   using Erklaerung::Zahl;
-  const char* einheit =
-      zustand.Paketmodus ? Sprache::TrNoop("Paket") : Sprache::TrNoop("Nachricht");
+  const char* einheit = zustand.Paketmodus ? "Paket" : "Nachricht";
   const Nachrec* gemeint = &u;
   const Erklaerung::Art* a = nullptr;
   switch (art) {
     case Ereignisart::Gesendet:
-      a = versuch > 1 ? &Saetze::Erneut : &Saetze::Gesendet;
+      a = erneut ? &Saetze::Erneut : &Saetze::Gesendet;
       break;
     case Ereignisart::Angenommen:
       a = &Saetze::Gespeichert;
@@ -69,26 +87,24 @@ void Erklaeren(Ereignisart art, int16_t knoten, const Nachrec& u, int16_t versuc
       gemeint = zustand.Knoten[knoten].speicher.front();
       a = &Saetze::Quittiert;
       break;
-    case Ereignisart::Abgeliefert: {
-      a = &Saetze::Zugestellt;
-      for (const Ablieferung& d : zustand.geliefert)
-        if (d.station == knoten && d.quelle == u.quelle && d.zeichen > u.zeichen)
-          a = &Saetze::Ueberholt;
+    case Ereignisart::Abgeliefert:
+      a = Ausser_Der_Reihe(knoten, u) ? &Saetze::Ueberholt : &Saetze::Zugestellt;
       break;
-    }
   }
-  Erklaerung::Melden(*a, {Zahl("knoten", knoten), Text("ort", Saetze::Ort(knoten)),
-                          Text("einheit", einheit), Zahl("nr", gemeint->zeichen),
-                          Zahl("quelle", gemeint->quelle), Zahl("ziel", gemeint->ziel),
-                          Zahl("naechster", u.naechster), Text("nach", Saetze::Ort(u.naechster)),
-                          Zahl("von", u.ort)});
+  Erklaerung::Melden(
+      *a, static_cast<uint64_t>(zustand.schritt),
+      {Zahl("knoten", knoten), Text("ort", Saetze::Ort(knoten)), Text("einheit", einheit),
+       Text("name", Saetze::Name()), Zahl("nr", gemeint->zeichen), Zahl("quelle", gemeint->quelle),
+       Zahl("ziel", gemeint->ziel), Zahl("strom", gemeint->strom), Zahl("naechster", u.naechster),
+       Text("nach", Saetze::Ort(u.naechster)), Zahl("von", u.ort)});
 }
 
-void Protokollieren(Ereignisart art, int16_t knoten, const Nachrec& u, int16_t versuch = 0) {
-  Erklaeren(art, knoten, u, versuch);
+void Protokollieren(Ereignisart art, int16_t knoten, const Nachrec& u, int16_t versuch = 0,
+                    bool erneut = false) {
+  Erklaeren(art, knoten, u, erneut);
   if (!zustand.protokoll) return;
-  zustand.ereignisse.push_back(
-      {zustand.schritt, art, knoten, u.ort, u.naechster, u.quelle, u.ziel, u.zeichen, versuch});
+  zustand.ereignisse.push_back({zustand.schritt, art, knoten, u.ort, u.naechster, u.quelle, u.ziel,
+                                u.zeichen, versuch, u.strom});
 }
 
 // True while a store or the transit list still points to u.
@@ -166,6 +182,13 @@ void Routen_Berechnen() {
   }
 }
 
+// The data units just created, not yet given a stream, belong to stream s.
+void Strom_Zuordnen(uint8_t s) {
+  for (Nachrec* p = zustand.Unterwegs; p != nullptr; p = p->next)
+    if (p->art == 0 && p->strom == 0) p->strom = s;
+  zustand.stroeme = s;
+}
+
 }  // namespace
 
 bool Auf_Transitliste(const Nachrec* u) {
@@ -183,6 +206,7 @@ void Alles_Freigeben() {
 void Lauf_Beginnen() {
   Alles_Freigeben();
   zustand.schritt = 0;
+  zustand.stroeme = 0;
   zustand.Liste.fill(std::string());
   zustand.geliefert.clear();
   zustand.ereignisse.clear();
@@ -313,7 +337,9 @@ void Sendungen_Starten() {
     Einhaengen(u);
     u->ort = i;
     u->naechster = Naechster_Knoten(i, u->ziel);
-    Protokollieren(Ereignisart::Gesendet, i, *u, k.versuch);
+    const bool erneut = k.offen == u;
+    k.offen = u;
+    Protokollieren(Ereignisart::Gesendet, i, *u, k.versuch, erneut);
   }
 }
 
@@ -340,13 +366,14 @@ void Ankuenfte_Bearbeiten() {
         kn.zeit = 0;
         kn.belegt = 0;
         kn.sendet = false;
+        kn.offen = nullptr;
         Aushaengen(u);
         Freigeben_Wenn_Frei(bestaetigt);
         Freigeben_Wenn_Frei(u);
       } else if (n == u->ziel) {
         Protokollieren(Ereignisart::Abgeliefert, n, *u);
         zustand.geliefert.push_back(
-            {zustand.schritt, n, zustand.Angekommen[n], u->zeichen, u->quelle});
+            {zustand.schritt, n, zustand.Angekommen[n], u->zeichen, u->quelle, u->strom});
         ++zustand.Angekommen[n];
         Einheiten_Erzeugen(n, u->ort, 1, 1, false);
         Aushaengen(u);
@@ -392,7 +419,11 @@ void Lauf_Aufbauen(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int
     Nachrichten_Erzeugen(anzahl);
   } else {
     Einheiten_Erzeugen(s1, e1, p1, 0, false);
-    if (s2 != 0) Einheiten_Erzeugen(s2, e2, p2, 0, false);
+    Strom_Zuordnen(1);
+    if (s2 != 0) {
+      Einheiten_Erzeugen(s2, e2, p2, 0, false);
+      Strom_Zuordnen(2);
+    }
   }
   Netz_Initialisieren();
 }

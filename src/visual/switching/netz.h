@@ -31,6 +31,7 @@ struct Nachrec {
   int16_t radius = 0;
   int16_t zeichen = 0;
   Nachrec* next = nullptr;  // creation list, then transit list
+  uint8_t strom = 0;        // packet switching: the stream 1 or 2 a data unit belongs to, else 0
 };
 using PtoNachrec = Nachrec*;
 
@@ -49,6 +50,10 @@ struct Knotenrec {
   int16_t y = 0;
   int16_t groesse = 0;
   std::array<int16_t, Stationen + 1> entfernung{};  // [1..4]
+  // The unit this node sent last and has no acknowledgement for yet: sending
+  // it again is a resend, whatever the attempt counter says (an accepted
+  // unit restarts that counter). For the sentences only.
+  const Nachrec* offen = nullptr;
 };
 
 // A data unit that reached its destination, in the order of delivery.
@@ -58,6 +63,7 @@ struct Ablieferung {
   int16_t k = 0;  // units delivered there before this one
   int16_t zeichen = 0;
   int16_t quelle = 0;
+  uint8_t strom = 0;
 };
 
 // What happened to a unit at a node, for tests and inspection.
@@ -72,6 +78,7 @@ struct Ereignis {
   int16_t ziel = 0;
   int16_t zeichen = 0;
   int16_t versuch = 0;  // the sender's attempt counter (Gesendet)
+  uint8_t strom = 0;
 };
 
 struct Zustand {
@@ -82,6 +89,7 @@ struct Zustand {
   bool Paketmodus = false;
   int16_t Sender1 = 0;
   int16_t Sender2 = 0;
+  int16_t stroeme = 0;  // packet streams of the run; with two, a packet is named with its stream
 
   // The one owner of every unit record of the run. Stores and the transit
   // list only point into it; a record leaves it once nothing points to it.

@@ -19,8 +19,9 @@ namespace {
 
 using namespace Grafik;
 
+// An acknowledgement shows its initial: Q for Quittung, A in English.
 char Zeichen_Von(const Nachrec& u) {
-  return u.art == 1 ? 'Q' : static_cast<char>(48 + u.zeichen);
+  return u.art == 1 ? Sprache::Tr("Q")[0] : static_cast<char>(48 + u.zeichen);
 }
 
 void Verbindungen_Zeichnen() {

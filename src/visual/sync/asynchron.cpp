@@ -22,10 +22,13 @@ using Erklaerung::Art;
 constexpr Art Startbit{"startbit", "Sender beginnt ein Zeichen mit dem Startbit 0"};
 constexpr Art Start{"start", "Empfänger erkennt das Startbit und synchronisiert seinen Takt"};
 constexpr Art Datenbit{"datenbit", "Datenbit {k} abgetastet: {wert}"};
+// The ones of the data bits, and with the parity bit their total.
 constexpr Art ParitaetOk{"paritaet",
-    "Paritätsbit {wert} abgetastet: passt zu {einsen} Einsen ({paritaet})"};
+                         "Paritätsbit {wert}: {einsen} Einsen in den Daten + {wert} = {gesamt}, "
+                         "{paritaet} Parität stimmt"};
 constexpr Art ParitaetFalsch{"paritaetsfehler",
-    "Paritätsbit {wert} abgetastet: Fehler, {einsen} Einsen ({paritaet})"};
+                             "Paritätsbit {wert}: {einsen} Einsen in den Daten + {wert} = "
+                             "{gesamt}, Fehler: nicht {paritaet}"};
 constexpr Art Stoppbit{"stoppbit", "Stoppbit erkannt: Zeichen vollständig empfangen"};
 const char* Paritaetsart(char p) {
   return p == 'E' ? Sprache::TrNoop("gerade") : Sprache::TrNoop("ungerade");
@@ -57,9 +60,10 @@ void Abtastung_Erklaeren() {
   const int16_t wert = z.kanal.Wert;
   if (a.bits == z.n + 1 && z.paritaet != 'N') {
     const bool passt = Paritaetsbit(a.einsen, z.paritaet) == wert;
-    Erklaerung::Melden(passt ? Saetze::ParitaetOk : Saetze::ParitaetFalsch,
-                       {Zahl("wert", wert), Zahl("einsen", a.einsen),
-                        Erklaerung::Text("paritaet", Saetze::Paritaetsart(z.paritaet))});
+    Erklaerung::Melden(
+        passt ? Saetze::ParitaetOk : Saetze::ParitaetFalsch,
+        {Zahl("wert", wert), Zahl("einsen", a.einsen), Zahl("gesamt", a.einsen + wert),
+         Erklaerung::Text("paritaet", Saetze::Paritaetsart(z.paritaet))});
     return;
   }
   a.einsen = static_cast<int16_t>(a.einsen + wert);

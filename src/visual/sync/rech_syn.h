@@ -120,6 +120,7 @@ struct Zustand {
   Stopfen stopfen;
   bool neuesBit = true;    // choose a bit before the next step
   Bit bit;
+  bool datenImKanal = false;  // a data bit has reached the channel (for the sentences)
 
   // Asynchron
   int32_t baud = 1200;

@@ -24,10 +24,25 @@ constexpr Art Startflagge{"startflagge", "Sender beginnt mit der Startflagge 011
 constexpr Art Stopfbit{"stopfbit", "Nach fünf gleichen Bits fügt der Sender das Stopfbit {wert} ein"};
 constexpr Art Nachsynchronisiert{"nachsynchronisiert",
     "Wechsel auf der Leitung: Empfänger synchronisiert seinen Takt"};
+// The receiver also resynchronises where the level stays and only the kind
+// of bit changes, which its line shows (hatched for flags and stuffed bits).
+constexpr Art NachStartflagge{
+    "bitgrenze", "Datenbit nach der Startflagge: Empfänger synchronisiert seinen Takt"};
+constexpr Art NachStopfbit{"bitgrenze",
+                           "Datenbit nach dem Stopfbit: Empfänger synchronisiert seinen Takt"};
+constexpr Art VorStoppflagge{"bitgrenze",
+                             "Stoppflagge nach dem Datenbit: Empfänger synchronisiert seinen Takt"};
 constexpr Art Stoppflagge{"stoppflagge", "Sender schließt mit der Stoppflagge 01111110"};
 constexpr Art Ende{"ende", "Übertragung beendet: die Leitung ist wieder frei"};
 constexpr Art Datenbit{"datenbit", "Sender legt das Datenbit {wert} auf die Leitung"};
 }  // namespace Saetze
+
+// Why the receiver resynchronised: the level changed, or only the kind of bit.
+const Erklaerung::Art& Grund(const Kanalwert& vorher, const Kanalwert& jetzt) {
+  if (jetzt.Wert != vorher.Wert) return Saetze::Nachsynchronisiert;
+  if (!jetzt.Datenbit) return Saetze::VorStoppflagge;  // a stuffed bit always changes the level
+  return zustand.datenImKanal ? Saetze::NachStopfbit : Saetze::NachStartflagge;
+}
 
 void Schritt(uint8_t wert, bool datenbit, uint8_t art, bool nachziehen) {
   Zustand& z = zustand;
@@ -36,7 +51,10 @@ void Schritt(uint8_t wert, bool datenbit, uint8_t art, bool nachziehen) {
   ZeichneLeitung(SenderZellen, z.sender, z.kanal, true);
   const bool wechsel = nachziehen && z.kanal != vorher;
   EmpfangsSchritt(EmpfaengerPeriode, z.empfaenger, z.kanal, art, wechsel, z.laufzahl);
-  if (wechsel) Erklaerung::Melden(Saetze::Nachsynchronisiert, {Erklaerung::Zahl("wert", z.kanal.Wert)});
+  if (wechsel)
+    Erklaerung::Melden(Grund(vorher, z.kanal), {Erklaerung::Zahl("wert", z.kanal.Wert),
+                                                Erklaerung::Zahl("datenbit", z.kanal.Datenbit)});
+  if (z.kanal.Datenbit) z.datenImKanal = true;
   ZeichneLeitung(SenderZellen, z.empfaenger, z.kanal, false);
 }
 
@@ -89,6 +107,7 @@ void SynchronAufbau() {
   z.stopfen = Stopfen{};
   z.neuesBit = true;
   z.bit = Bit{};
+  z.datenImKanal = false;
   z.flaggenbit = 1;
   z.phase = Phase::leerlauf;
 }
