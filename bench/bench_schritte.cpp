@@ -47,7 +47,7 @@ Messung messung;
 void Haken() {
   Vgeschw::Zustand& z = Vgeschw::zustand;
   if (z.schritte > messung.erreicht) messung.erreicht = z.schritte;
-  messung.eintraege = events::TapeEntries();
+  messung.eintraege = events::TapeBytes();
   ++messung.gemacht;
   if (z.ziel != 0 && z.schritte >= z.ziel) {
     messung.dauer = CpuSekunden() - messung.start;
@@ -130,7 +130,7 @@ void BM_Band(benchmark::State& state) {
   }
   state.counters["us_per_step"] =
       benchmark::Counter(cpu * 1e6 / static_cast<double>(schritte));
-  state.counters["tape_entries"] = benchmark::Counter(static_cast<double>(messung.eintraege));
+  state.counters["tape_bytes"] = benchmark::Counter(static_cast<double>(messung.eintraege));
 }
 
 // One input read with and without recording it (no backend: the read
@@ -148,7 +148,7 @@ void BM_Lesen(benchmark::State& state) {
   state.counters["ns_per_read"] =
       benchmark::Counter(static_cast<double>(n) * 2, benchmark::Counter::kIsRate |
                                                          benchmark::Counter::kInvert);
-  state.counters["tape_entries"] = benchmark::Counter(static_cast<double>(events::TapeEntries()));
+  state.counters["tape_bytes"] = benchmark::Counter(static_cast<double>(events::TapeBytes()));
   events::TapeStop();
 }
 BENCHMARK(BM_Lesen)->Arg(0)->Arg(1);

@@ -13,13 +13,20 @@ namespace {
 
 struct Zustand {
   std::deque<Ereignis> ereignisse;
+  // The Behalten events before those, so that going back keeps the list whole.
+  std::deque<Ereignis> reserve;
   uint64_t anzahl = 0;
   uint64_t basis = 0;  // pauses made before the run started
   bool wiederholung = false;
+  bool lauf = false;
+  bool stumm = false;
   std::vector<Zuhoerer*> zuhoerer;
   Uebersetzer tr = nullptr;
 };
 Zustand zustand;
+// Whether Melden has anything to do: a run keeps events or someone listens.
+bool gefragt = false;
+void Fragen() { gefragt = zustand.lauf || !zustand.zuhoerer.empty(); }
 
 // The services' wait hint, handed on to every listener.
 void HinweisGeaendert(const char*) {
@@ -72,16 +79,24 @@ void Anmelden(Zuhoerer* z) {
   if (z != nullptr && std::find(zustand.zuhoerer.begin(), zustand.zuhoerer.end(), z) ==
                           zustand.zuhoerer.end())
     zustand.zuhoerer.push_back(z);
+  Fragen();
 }
 
 void Abmelden(Zuhoerer* z) {
   auto& l = zustand.zuhoerer;
   l.erase(std::remove(l.begin(), l.end(), z), l.end());
+  Fragen();
 }
 
-void Melden(const Art& art, std::initializer_list<Wert> werte) {
+bool Gefragt() { return gefragt; }
+
+void MeldenImmer(const Art& art, std::initializer_list<Wert> werte) {
   Zustand& z = zustand;
-  if (z.ereignisse.size() >= Behalten) z.ereignisse.pop_front();
+  if (z.ereignisse.size() >= Behalten) {
+    if (z.reserve.size() >= Behalten) z.reserve.pop_front();
+    z.reserve.push_back(z.ereignisse.front());
+    z.ereignisse.pop_front();
+  }
   Ereignis& e = z.ereignisse.emplace_back();
   e.schritt = Schritt();
   e.art = &art;
@@ -93,6 +108,7 @@ void Melden(const Art& art, std::initializer_list<Wert> werte) {
   // happens is new.
   e.wiederholt = z.wiederholung && events::Tape() != events::TapeMode::Record;
   ++z.anzahl;
+  if (z.stumm) return;
   // By index: a listener may sign off while it is called.
   for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->Gemeldet(e);
 }
@@ -100,10 +116,61 @@ void Melden(const Art& art, std::initializer_list<Wert> werte) {
 void LaufBeginnen(bool wiederholung) {
   Zustand& z = zustand;
   z.ereignisse.clear();
+  z.reserve.clear();
   z.anzahl = 0;
   z.basis = Vgeschw::zustand.schritte;
   z.wiederholung = wiederholung;
+  z.lauf = true;
+  z.stumm = false;
+  Fragen();
   for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->LaufBeginnt(wiederholung);
+}
+
+void LaufBeenden() {
+  zustand.lauf = false;
+  zustand.stumm = false;
+  Fragen();
+}
+
+uint64_t AeltestesBekanntes() {
+  const Zustand& z = zustand;
+  return z.anzahl - z.ereignisse.size() - z.reserve.size();
+}
+
+bool Zuruecknehmen(uint64_t anzahl) {
+  Zustand& z = zustand;
+  if (anzahl > z.anzahl) anzahl = z.anzahl;
+  const uint64_t aeltestes = AeltestesBekanntes();
+  const bool ganz = aeltestes <= (anzahl > Behalten ? anzahl - Behalten : 0);
+  // Drop the newest down to anzahl, then refill the list from the reserve.
+  uint64_t n = z.anzahl;
+  while (n > anzahl && !z.ereignisse.empty()) {
+    z.ereignisse.pop_back();
+    --n;
+  }
+  while (n > anzahl && !z.reserve.empty()) {
+    z.reserve.pop_back();
+    --n;
+  }
+  while (z.ereignisse.size() < Behalten && !z.reserve.empty()) {
+    z.ereignisse.push_front(z.reserve.back());
+    z.reserve.pop_back();
+  }
+  z.anzahl = anzahl;
+  z.wiederholung = true;
+  for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->Zurueckgenommen(anzahl);
+  return ganz;
+}
+
+void SetzeStumm(bool stumm) { zustand.stumm = stumm; }
+
+void Zuhoerer::Zurueckgenommen(uint64_t) {
+  LaufBeginnt(true);
+  for (const Ereignis& e : zustand.ereignisse) {
+    Ereignis kopie = e;
+    kopie.wiederholt = true;
+    Gemeldet(kopie);
+  }
 }
 
 uint64_t Schritt() { return Vgeschw::zustand.schritte - zustand.basis + 1; }

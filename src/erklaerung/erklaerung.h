@@ -51,21 +51,46 @@ class Zuhoerer {
   virtual ~Zuhoerer() = default;
   virtual void Gemeldet(const Ereignis& e) = 0;
   virtual void LaufBeginnt(bool /*wiederholung*/) {}
+  // Stepping went back: the events from number anzahl on (counted from 0
+  // in the run) are taken back, Ereignisse() holds what is left. By default
+  // the listener starts again (LaufBeginnt(true)) and gets every event still
+  // kept, marked wiederholt.
+  virtual void Zurueckgenommen(uint64_t anzahl);
   // What the screen waits for now, translated; "" when the wait ended.
   virtual void Wartet(const std::string& /*hinweis*/) {}
 };
 void Anmelden(Zuhoerer* z);
 void Abmelden(Zuhoerer* z);
 
+// Whether an event reported now is kept or heard: a run is on (LaufBeginnen
+// .. LaufBeenden) or someone listens. Outside, reporting costs one test.
+bool Gefragt();
+void MeldenImmer(const Art& art, std::initializer_list<Wert> werte);
+
 // A visualisation reports an event (at most MaxWerte values; more are
 // dropped). The art must outlive the run: keep it in a static table.
-void Melden(const Art& art, std::initializer_list<Wert> werte);
+inline void Melden(const Art& art, std::initializer_list<Wert> werte) {
+  if (Gefragt()) MeldenImmer(art, werte);
+}
 
 // The shell calls this when a visualisation starts: the events of the last
 // run are cleared and the steps count from 1 again. A replay (stepping back
 // re-runs a visualisation) marks its events as wiederholt, so that a file
 // does not get them twice.
 void LaufBeginnen(bool wiederholung = false);
+// The run ended: events are kept for a look (Ereignisse), no new ones.
+void LaufBeenden();
+
+// ---- For stepping's checkpoints ----
+// Back to the first anzahl events of the run (the rest are taken back, and
+// the listeners told); false when some of the newest Behalten among them are
+// no longer known, so that a replay from an earlier point must report them.
+bool Zuruecknehmen(uint64_t anzahl);
+// The number of the oldest event still known (kept, or held in reserve for
+// going back).
+uint64_t AeltestesBekanntes();
+// While stumm, events are kept but no listener hears them (a look ahead).
+void SetzeStumm(bool stumm);
 
 // The step an event reported now belongs to.
 uint64_t Schritt();

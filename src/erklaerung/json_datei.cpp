@@ -26,6 +26,9 @@ class JsonDatei : public Zuhoerer {
   std::ofstream aus;
   std::string pfad;
 
+  // The file has every event once: stepping back takes nothing out of it.
+  void Zurueckgenommen(uint64_t) override {}
+
   void Gemeldet(const Ereignis& e) override {
     // A replay shows again what the file has already.
     if (e.wiederholt || !aus.is_open()) return;

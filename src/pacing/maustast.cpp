@@ -65,6 +65,19 @@ void Warten(int32_t& x, int32_t& y, bool& maus) {
 void Warte_Auf_F3() {
   // A replay re-makes the run: the pauses it passes were left already.
   if (events::Replaying()) return;
+  Vgeschw::Zustand& z = Vgeschw::zustand;
+  if (z.lauf && bgi::FrameGeneration() != z.bild) {
+    // The picture is no step's: pause at the next step, whose picture it
+    // is once the step's drawing is done, with the keys left for the pause.
+    z.einzel = true;
+    events::HoldInput(true);
+    return;
+  }
+  Schrittpause();
+}
+
+void Schrittpause() {
+  if (events::Replaying()) return;
   const events::WaitHint hinweis(events::HintPause);
   Vgeschw::Zustand& z = Vgeschw::zustand;
   events::TapeHold hold;  // what the pause reads is not the run's input

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pacing/maustast.h"
+#include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 #include "sprache/sprache.h"
 
@@ -23,6 +24,7 @@ uint16_t Pause() { return static_cast<uint16_t>((11 - zustand.stufe) * 50); }
 void Warte_Zeit() {
   Zustand& z = zustand;
   ++z.schritte;
+  z.bild = bgi::FrameGeneration();
   if (z.haken) z.haken();
   if (z.ziel != 0 && z.schritte >= z.ziel) {
     // The replay arrived: it waits there, paused; F3 goes live from here.
@@ -33,7 +35,7 @@ void Warte_Zeit() {
   if (z.einzel) {
     z.einzel = false;
     events::HoldInput(false);
-    Maustast::Warte_Auf_F3();
+    Maustast::Schrittpause();
   } else if (z.lauf && !events::Replaying()) {
     z.seitAnzeige += std::max<uint32_t>(Pause(), 1);
     if (z.seitAnzeige >= 250) ZeigeSchritt(false);
@@ -68,6 +70,22 @@ void ZeigeSchritt(bool pause) {
   events::SetTitlePart(events::TitlePart::Step, pause ? Sprache::Trf("Schritt %1 (Pause)", {n})
                                                       : Sprache::Trf("Schritt %1", {n}));
   events::LogEvent("step " + n + (pause ? " paused" : ""));
+}
+
+}  // namespace Vgeschw
+
+namespace Vgeschw {
+
+void GeheZuSchritt(uint64_t n) {
+  const Zustand& z = zustand;
+  if (!z.lauf || n == 0 || n == z.schritte) return;
+  throw Zurueck{n};
+}
+
+void Vorausschauen(uint64_t n, void (*dort)(void* daten), void* daten) {
+  const Zustand& z = zustand;
+  if (!z.lauf || n == 0 || dort == nullptr) return;
+  throw Zurueck{n, dort, daten};
 }
 
 }  // namespace Vgeschw

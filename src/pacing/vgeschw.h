@@ -17,13 +17,42 @@ struct Zustand {
   bool einzel = false;   // pause again at the next Warte_Zeit
   uint64_t ziel = 0;     // a replay pauses at this step, 0 for none
   uint32_t seitAnzeige = 0;  // ms of pauses since the step was last shown running
+  uint64_t bild = 0;     // the frame's generation at the last Warte_Zeit: that step's picture
+  // The shell's step control: called at every resting place (Ruhepunkt).
+  void (*ruhepunkt)() = nullptr;
 };
 extern Zustand zustand;
 
-// Thrown out of a visualisation's pause: go back to step ziel by re-running.
+// Thrown out of a visualisation's pause: go to step ziel by re-running (from
+// the nearest checkpoint before it). With vorausschau set the run goes there
+// without a visible trace, calls it there, and comes back to the step it
+// left (see Vorausschauen).
 struct Zurueck {
   uint64_t ziel;
+  void (*vorausschau)(void* daten) = nullptr;
+  void* daten = nullptr;
 };
+
+// A visualisation calls this at its resting places: where the whole state of
+// its run is in its module's struct, with nothing of it on the call stack
+// (the top of its outer loop, beside its Warte_Zeit). Stepping keeps its
+// checkpoints there and resumes a run from them.
+inline void Ruhepunkt() {
+  if (zustand.ruhepunkt != nullptr) zustand.ruhepunkt();
+}
+
+// In a paused run under the shell's step control: shows step n (from 1) as
+// the uninterrupted run showed it, forward or back, and pauses there. A step
+// beyond what the run has made so far is reached quietly, with no input. It
+// leaves the pause by throwing Zurueck; outside a stepped run, or for the
+// step shown now, it does nothing.
+void GeheZuSchritt(uint64_t n);
+// The same for a look ahead: runs on quietly (no frames, tones, log lines,
+// no events for the listeners) to step n, calls dort(daten) there with the
+// run's state at step n in the modules' structs, then comes back to the
+// step shown now, exactly as it was, and pauses again. Nothing of the look
+// ahead is kept.
+void Vorausschauen(uint64_t n, void (*dort)(void* daten), void* daten);
 
 void Init_Zeit();
 void Aender_Zeit(int16_t taste);

@@ -1,14 +1,29 @@
 // One run of a visualisation with stepping through it: the pause's Left and
-// Home go back by re-running the visualisation from its start, with the
-// inputs it read the first time, to the wanted step.
+// Home (and any jump to a step) go there by re-running the visualisation,
+// with the inputs it read the first time, from a checkpoint of the run's
+// state before the wanted step (shell/stand.h).
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace shell {
 
 struct Visualisation;
 
-// Runs v.run() once (pointer and screen already prepared), repeating it from
-// the state found at its start for every step back.
+// Runs v.run() once (pointer and screen already prepared), repeating it for
+// every jump (a step back, Home, Vgeschw::GeheZuSchritt): from the nearest
+// checkpoint before the wanted step, or from the state found at its start.
 void RunStepped(const Visualisation& v);
+
+// What the checkpoints of the current stepped run (or of the last one) hold.
+struct Checkpoints {
+  size_t anzahl = 0;
+  size_t bytes = 0;  // checkpoints
+  size_t band = 0;   // the input tape
+  std::vector<uint64_t> schritte;
+};
+Checkpoints CheckpointInfo();
 
 }  // namespace shell

@@ -103,7 +103,23 @@ void TapeLive();
 void TapeStop();  // off and emptied
 TapeMode Tape();
 inline bool Replaying() { return Tape() == TapeMode::Replay; }
-size_t TapeEntries();
+// What the tape holds, in bytes (about three a step for a run that seeds its
+// generator at every step and polls in between).
+size_t TapeBytes();
+
+// Where a run stands in the services: the generator, the pointer nesting,
+// the wait hint and the place on the tape. A checkpoint of stepping keeps one;
+// putting it back replays the tape from that place on (the mode is Replay).
+struct RunPoint {
+  uint64_t rand = 0;
+  int hideCount = 0;
+  const char* waitHint = "";
+  size_t offset = 0;  // the tape's entry read next
+  uint32_t used = 0;  // of its repeats
+  uint32_t time = 0;  // the time of day read last
+};
+RunPoint TakeRunPoint();
+void RestoreRunPoint(const RunPoint& p);
 // While one lives, reads are not recorded: what a pause reads is not the run's.
 class TapeHold {
  public:

@@ -334,6 +334,7 @@ void TokenRing() {
   Menue::Init_Menbalken(3);
   zustand.Winkel = 90;
   do {
+    Vgeschw::Ruhepunkt();
     Token_Kreisen();
     Vgeschw::Warte_Zeit();
     Ring_Pruefen();

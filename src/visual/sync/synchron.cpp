@@ -5,6 +5,7 @@
 #include "menus/menue.h"
 #include "pacing/dienste.h"
 #include "pacing/maustast.h"
+#include "pacing/vgeschw.h"
 #include "sprache/sprache.h"
 #include "visual/sync/rech_syn.h"
 
@@ -231,8 +232,9 @@ bool SynchronTakt() {
 void Synchron() {
   Waechter waechter(Freigeben);
   SynchronAufbau();
-  while (SynchronTakt()) {
-  }
+  do {
+    Vgeschw::Ruhepunkt();
+  } while (SynchronTakt());
 }
 
 }  // namespace Rech_Syn
