@@ -15,6 +15,9 @@ struct Zustand {
   std::deque<Ereignis> ereignisse;
   // The Behalten events before those, so that going back keeps the list whole.
   std::deque<Ereignis> reserve;
+  // Events taken back by a step back, the next first: a replay reports them
+  // again, a jump forth brings them back.
+  std::deque<Ereignis> zukunft;
   uint64_t anzahl = 0;
   uint64_t basis = 0;  // pauses made before the run started
   bool wiederholung = false;
@@ -107,6 +110,10 @@ void MeldenImmer(const Art& art, std::initializer_list<Wert> werte) {
   // A step back replays the run's inputs; once it goes live again, what
   // happens is new.
   e.wiederholt = z.wiederholung && events::Tape() != events::TapeMode::Record;
+  if (!e.wiederholt)
+    z.zukunft.clear();
+  else if (!z.zukunft.empty())
+    z.zukunft.pop_front();
   ++z.anzahl;
   if (z.stumm) return;
   // By index: a listener may sign off while it is called.
@@ -117,6 +124,7 @@ void LaufBeginnen(bool wiederholung) {
   Zustand& z = zustand;
   z.ereignisse.clear();
   z.reserve.clear();
+  z.zukunft.clear();
   z.anzahl = 0;
   z.basis = Vgeschw::zustand.schritte;
   z.wiederholung = wiederholung;
@@ -137,34 +145,48 @@ uint64_t AeltestesBekanntes() {
   return z.anzahl - z.ereignisse.size() - z.reserve.size();
 }
 
-bool Zuruecknehmen(uint64_t anzahl) {
+uint64_t NeuestesBekanntes() { return zustand.anzahl + zustand.zukunft.size(); }
+
+bool Stellen(uint64_t anzahl) {
   Zustand& z = zustand;
-  if (anzahl > z.anzahl) anzahl = z.anzahl;
-  const uint64_t aeltestes = AeltestesBekanntes();
-  const bool ganz = aeltestes <= (anzahl > Behalten ? anzahl - Behalten : 0);
-  // Drop the newest down to anzahl, then refill the list from the reserve.
-  uint64_t n = z.anzahl;
-  while (n > anzahl && !z.ereignisse.empty()) {
-    z.ereignisse.pop_back();
-    --n;
+  // The future kept: as far as the list and its reserve reach back.
+  constexpr size_t Zukunft = 2 * Behalten;
+  while (z.anzahl > anzahl && (!z.ereignisse.empty() || !z.reserve.empty())) {
+    std::deque<Ereignis>& von = z.ereignisse.empty() ? z.reserve : z.ereignisse;
+    z.zukunft.push_front(std::move(von.back()));
+    von.pop_back();
+    --z.anzahl;
+    if (z.zukunft.size() > Zukunft) z.zukunft.pop_back();
   }
-  while (n > anzahl && !z.reserve.empty()) {
-    z.reserve.pop_back();
-    --n;
+  while (z.anzahl < anzahl && !z.zukunft.empty()) {
+    if (z.ereignisse.size() >= Behalten) {
+      if (z.reserve.size() >= Behalten) z.reserve.pop_front();
+      z.reserve.push_back(std::move(z.ereignisse.front()));
+      z.ereignisse.pop_front();
+    }
+    z.ereignisse.push_back(std::move(z.zukunft.front()));
+    z.zukunft.pop_front();
+    ++z.anzahl;
+  }
+  if (z.anzahl != anzahl) {
+    // Nothing known there: the list starts empty at that count.
+    z.ereignisse.clear();
+    z.reserve.clear();
+    z.zukunft.clear();
+    z.anzahl = anzahl;
   }
   while (z.ereignisse.size() < Behalten && !z.reserve.empty()) {
-    z.ereignisse.push_front(z.reserve.back());
+    z.ereignisse.push_front(std::move(z.reserve.back()));
     z.reserve.pop_back();
   }
-  z.anzahl = anzahl;
   z.wiederholung = true;
-  for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->Zurueckgenommen(anzahl);
-  return ganz;
+  for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->Gestellt(anzahl);
+  return AeltestesBekanntes() <= (anzahl > Behalten ? anzahl - Behalten : 0);
 }
 
 void SetzeStumm(bool stumm) { zustand.stumm = stumm; }
 
-void Zuhoerer::Zurueckgenommen(uint64_t) {
+void Zuhoerer::Gestellt(uint64_t) {
   LaufBeginnt(true);
   for (const Ereignis& e : zustand.ereignisse) {
     Ereignis kopie = e;

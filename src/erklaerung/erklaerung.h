@@ -51,11 +51,11 @@ class Zuhoerer {
   virtual ~Zuhoerer() = default;
   virtual void Gemeldet(const Ereignis& e) = 0;
   virtual void LaufBeginnt(bool /*wiederholung*/) {}
-  // Stepping went back: the events from number anzahl on (counted from 0
-  // in the run) are taken back, Ereignisse() holds what is left. By default
-  // the listener starts again (LaufBeginnt(true)) and gets every event still
-  // kept, marked wiederholt.
-  virtual void Zurueckgenommen(uint64_t anzahl);
+  // Stepping jumped: the run's events are now its first anzahl (counted
+  // from 0), and Ereignisse() holds the newest of them. By default the
+  // listener starts again (LaufBeginnt(true)) and gets every event kept,
+  // marked wiederholt.
+  virtual void Gestellt(uint64_t anzahl);
   // What the screen waits for now, translated; "" when the wait ended.
   virtual void Wartet(const std::string& /*hinweis*/) {}
 };
@@ -82,13 +82,16 @@ void LaufBeginnen(bool wiederholung = false);
 void LaufBeenden();
 
 // ---- For stepping's checkpoints ----
-// Back to the first anzahl events of the run (the rest are taken back, and
-// the listeners told); false when some of the newest Behalten among them are
-// no longer known, so that a replay from an earlier point must report them.
-bool Zuruecknehmen(uint64_t anzahl);
-// The number of the oldest event still known (kept, or held in reserve for
-// going back).
+// The run's events become its first anzahl, back or forth: those taken back
+// are kept as the run's future (a replay reports them again), those brought
+// forth come from there. The listeners are told (Gestellt). False when the
+// newest Behalten of them are not all known, so that a replay from an
+// earlier point must report them.
+bool Stellen(uint64_t anzahl);
+// The events known, as numbers in the run: [AeltestesBekanntes,
+// NeuestesBekanntes) around the current Anzahl().
 uint64_t AeltestesBekanntes();
+uint64_t NeuestesBekanntes();
 // While stumm, events are kept but no listener hears them (a look ahead).
 void SetzeStumm(bool stumm);
 

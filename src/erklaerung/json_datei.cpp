@@ -26,8 +26,8 @@ class JsonDatei : public Zuhoerer {
   std::ofstream aus;
   std::string pfad;
 
-  // The file has every event once: stepping back takes nothing out of it.
-  void Zurueckgenommen(uint64_t) override {}
+  // The file has every event once: stepping takes nothing out of it.
+  void Gestellt(uint64_t) override {}
 
   void Gemeldet(const Ereignis& e) override {
     // A replay shows again what the file has already.

@@ -80,6 +80,7 @@ struct Lauf {
   size_t bytes = 0;
 };
 Lauf* aktiv = nullptr;
+uint64_t takt = 0;  // tools: a checkpoint every takt steps
 Checkpoints zuletzt;  // of the run that ended last
 
 size_t Gesamt(const Lauf& l) { return l.bytes; }
@@ -154,6 +155,11 @@ void AmRuhepunkt() {
   }
   l.hoechster = std::max(l.hoechster, s);
   const uint64_t davor = l.vor > 0 ? p[l.vor - 1]->schritt : 0;
+  if (takt != 0) {
+    if (l.vor == 0 || (s >= davor + takt && (l.vor == p.size() || p[l.vor]->schritt >= s + takt)))
+      Nehmen(l, s);
+    return;
+  }
   if (s < davor + Abstand && l.vor > 0) return;
   if (l.vor < p.size() && p[l.vor]->schritt < s + Abstand) return;
   if (l.vor == 0 || s >= davor + Weit || ((++l.ruhepunkte & 7) == 0 && Uhr::now() - l.marke >= Arbeit))
@@ -161,19 +167,21 @@ void AmRuhepunkt() {
 }
 
 // The checkpoint a run going to step ziel resumes from: the newest before
-// it, unless the events before it are no longer all known; then one far
-// enough back that its replay reports the newest Behalten again. Null: from
-// the start.
+// it whose newest Behalten events are known (kept, or kept as the future of
+// a step back), else one far enough back that its replay reports the newest
+// Behalten again. Null: from the start.
 const Stand* Waehlen(const Lauf& l, uint64_t ziel) {
+  constexpr uint64_t B = Erklaerung::Behalten;
   const uint64_t aeltestes = Erklaerung::AeltestesBekanntes();
+  const uint64_t neuestes = Erklaerung::NeuestesBekanntes();
   const Stand* erster = nullptr;
   for (auto it = l.punkte.rbegin(); it != l.punkte.rend(); ++it) {
     const Stand& s = **it;
     if (s.schritt >= ziel) continue;
     if (erster == nullptr) erster = &s;
-    const uint64_t fenster = s.ereignisse > Erklaerung::Behalten ? s.ereignisse - Erklaerung::Behalten : 0;
-    if (aeltestes <= fenster) return &s;
-    if (s.ereignisse + Erklaerung::Behalten <= erster->ereignisse) return &s;
+    const uint64_t fenster = s.ereignisse > B ? s.ereignisse - B : 0;
+    if (aeltestes <= fenster && s.ereignisse <= neuestes) return &s;
+    if (s.ereignisse + B <= erster->ereignisse) return &s;
   }
   return nullptr;
 }
@@ -224,10 +232,12 @@ void RunStepped(const Visualisation& v) {
       events::TapeReplay();
       lauf.fortsetzen = aktiv != nullptr ? Waehlen(lauf, z.ziel) : nullptr;
       lauf.vor = 0;
-      if (lauf.fortsetzen == nullptr) Erklaerung::Zuruecknehmen(0);
+      if (lauf.fortsetzen == nullptr) Erklaerung::Stellen(0);
     }
   }
 }
+
+void SetzeCheckpointTakt(uint64_t k) { takt = k; }
 
 Checkpoints CheckpointInfo() {
   if (aktiv == nullptr) return zuletzt;

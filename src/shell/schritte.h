@@ -25,5 +25,8 @@ struct Checkpoints {
   std::vector<uint64_t> schritte;
 };
 Checkpoints CheckpointInfo();
+// Tools only: a checkpoint k steps after the one before, whatever the run's
+// work (0: the usual spacing by work).
+void SetzeCheckpointTakt(uint64_t k);
 
 }  // namespace shell

@@ -209,7 +209,7 @@ bool Einsetzen(const Visualisation& v, const Stand& s, Vorlage& vorlage) {
   events::RestoreRunPoint(s.dienste);
   if (const Modul* m = ModulVon(v); m != nullptr && s.modul != nullptr)
     m->zuruecklegen(s.modul.get());
-  return Erklaerung::Zuruecknehmen(s.ereignisse);
+  return Erklaerung::Stellen(s.ereignisse);
 }
 
 size_t Bytes(const Stand& s, const Stand* vorher) {

@@ -54,9 +54,9 @@ bool HatStand(const Visualisation& v);
 // The state now; rows equal to the template's are shared, and the template
 // becomes this state's frame.
 std::unique_ptr<Stand> Nehmen(const Visualisation& v, Vorlage& vorlage);
-// Puts s back (the template becomes its frame). The events after s are
-// taken back (their listeners told); false when the list of events is not
-// whole then (see Erklaerung::Zuruecknehmen).
+// Puts s back (the template becomes its frame). The run's events become
+// those up to s (their listeners told); false when the list of events is
+// not whole then (see Erklaerung::Stellen).
 bool Einsetzen(const Visualisation& v, const Stand& s, Vorlage& vorlage);
 // The bytes s holds beyond rows shared with vorher (nullptr: all its rows).
 size_t Bytes(const Stand& s, const Stand* vorher);

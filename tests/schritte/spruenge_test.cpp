@@ -1,0 +1,219 @@
+// Jumps to any step of a run (back and forth, from checkpoints of the run's
+// state): every step a jump arrives at shows the very picture and event list
+// that the uninterrupted run showed there. And the pause: F3 shows a step's
+// picture, so that Right moves it and going back returns it bit for bit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/headless_run.h"
+#include "erklaerung/erklaerung.h"
+#include "graphics/grafik.h"
+#include "menus/menue.h"
+#include "pacing/dienste.h"
+#include "pacing/vgeschw.h"
+#include "platform/bgi/graph.h"
+#include "platform/events/events.h"
+#include "platform/headless/headless.h"
+#include "shell/schritte.h"
+#include "shell/shell.h"
+#include "shell/visualisations.h"
+#include "support/support.h"
+#include "visual/conversion/dauadu.h"
+
+namespace {
+
+uint64_t Mischen(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+uint64_t BildHash() {
+  const uint8_t* f = bgi::FrameBuffer();
+  const size_t n = static_cast<size_t>(bgi::FrameWidth()) * bgi::FrameHeight();
+  uint64_t h = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, f + i, 8);
+    h = (h ^ w) * 0x100000001B3ULL + (h >> 29);
+  }
+  for (; i < n; ++i) h = (h ^ f[i]) * 0x100000001B3ULL;
+  return h;
+}
+
+// An event as the list shows it, without the mark of a replay.
+uint64_t EreignisHash(const Erklaerung::Ereignis& e) {
+  uint64_t h = Mischen(e.schritt, reinterpret_cast<uintptr_t>(e.art));
+  for (int i = 0; i < e.anzahl; ++i) {
+    const Erklaerung::Wert& w = e.werte[i];
+    h = Mischen(h, reinterpret_cast<uintptr_t>(w.name));
+    h = Mischen(h, static_cast<uint64_t>(static_cast<uint32_t>(w.zahl)));
+    h = Mischen(h, reinterpret_cast<uintptr_t>(w.text));
+  }
+  return h;
+}
+
+// What the uninterrupted run showed at each step, and where the jumps go.
+struct Spur {
+  uint64_t bis = 0;  // the uninterrupted part ends here; then the jumps
+  uint64_t ab = 0;   // pictures are kept from this step on
+  std::vector<uint64_t> bild, anzahl, groesse;  // by step
+  std::vector<uint64_t> ereignis;               // by number in the run
+  bool springen = false;
+  std::vector<uint64_t> ziele;  // the jumps, in order
+  size_t naechstes = 0;
+  size_t geprueft = 0;
+};
+Spur spur;
+
+void Aufnehmen(uint64_t s) {
+  const auto& liste = Erklaerung::Ereignisse();
+  const uint64_t anzahl = Erklaerung::Anzahl();
+  for (uint64_t i = spur.ereignis.size(); i < anzahl; ++i)
+    spur.ereignis.push_back(EreignisHash(liste[liste.size() - (anzahl - i)]));
+  if (s >= spur.ab) spur.bild[s] = BildHash();
+  spur.anzahl[s] = anzahl;
+  spur.groesse[s] = liste.size();
+}
+
+void Pruefen(uint64_t s) {
+  ASSERT_LE(s, spur.bis);
+  ASSERT_GE(s, spur.ab);
+  EXPECT_EQ(BildHash(), spur.bild[s]) << "the picture of step " << s;
+  const auto& liste = Erklaerung::Ereignisse();
+  const uint64_t anzahl = Erklaerung::Anzahl();
+  ASSERT_EQ(anzahl, spur.anzahl[s]) << "events reported up to step " << s;
+  ASSERT_EQ(liste.size(), spur.groesse[s]) << "events kept at step " << s;
+  for (size_t k = 0; k < liste.size(); ++k) {
+    const uint64_t i = anzahl - liste.size() + k;
+    ASSERT_EQ(EreignisHash(liste[k]), spur.ereignis[i]) << "event " << i << " at step " << s;
+  }
+}
+
+void Haken() {
+  const Vgeschw::Zustand& z = Vgeschw::zustand;
+  const uint64_t s = z.schritte;
+  if (!spur.springen) {
+    Aufnehmen(s);
+    if (s < spur.bis) return;
+    spur.springen = true;
+  } else {
+    if (z.ziel == 0 || s < z.ziel) return;  // on the way
+    Pruefen(s);
+    ++spur.geprueft;
+  }
+  if (spur.naechstes == spur.ziele.size() || ::testing::Test::HasFatalFailure())
+    throw events::ProgramClosed{};
+  const uint64_t ziel = spur.ziele[spur.naechstes++];
+  Vgeschw::GeheZuSchritt(ziel);
+  // GeheZuSchritt leaves the step shown now alone; to check it again, jump there.
+  throw Vgeschw::Zurueck{ziel};
+}
+
+// The shell's start-up and one run of item punkt through its selection menu.
+void Lauf(int punkt, const std::string& menue) {
+  testsupport::ResetModules();
+  const shell::Visualisation& v = *shell::FindVisualisation(punkt);
+  const auto dir = testsupport::FreshDir("spruenge", std::to_string(punkt));
+  headless::Session s("wait 200\n" + menue + "wait 1000000000\nwait 1000000000\n", dir.string(), 1);
+  dauadu::SetzeDatenVerzeichnis((dir / "rechtdat").string());
+  Grafik::Graf_Auf();
+  Menue::Init_menue();
+  Menue::Init_Auswahl(1);
+  events::InitEvents();
+  for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
+  Vgeschw::zustand.haken = Haken;
+  try {
+    if (v.menu != 0) {
+      Menue::Init_Auswahl(v.menu);
+      int16_t id = v.menu;
+      Menue::Auswahlmenue(id);
+    }
+    Dienste::HideMouse();
+    if (v.clearScreen) Grafik::LoescheBildschirm();
+    shell::RunStepped(v);
+  } catch (const events::ProgramClosed&) {
+  }
+  Vgeschw::zustand.haken = nullptr;
+  shell::EndModules();
+}
+
+void Vorbereiten(uint64_t bis, std::vector<uint64_t> ziele) {
+  spur = Spur{};
+  spur.bis = bis;
+  spur.bild.assign(bis + 1, 0);
+  spur.anzahl.assign(bis + 1, 0);
+  spur.groesse.assign(bis + 1, 0);
+  spur.ziele = std::move(ziele);
+}
+
+struct Fall {
+  int punkt;
+  const char* menue;
+  uint64_t bis;
+};
+
+const char* const ret = "key Return\n";
+
+class Spruenge : public ::testing::TestWithParam<Fall> {};
+
+// Up to step bis uninterrupted, then jumps at random between steps 1 and
+// bis, single steps back and on among them, with a checkpoint every 100
+// steps so that the jumps resume from many of them.
+TEST_P(Spruenge, EveryStepAJumpArrivesAtIsTheUninterruptedRuns) {
+  const Fall f = GetParam();
+  std::mt19937 zufall(static_cast<uint32_t>(f.punkt));
+  std::uniform_int_distribution<uint64_t> irgendwo(1, f.bis);
+  std::vector<uint64_t> ziele;
+  uint64_t jetzt = f.bis;
+  for (int i = 0; i < 60; ++i) {
+    const int art = i % 4;
+    jetzt = art == 1 && jetzt > 1 ? jetzt - 1 : art == 2 && jetzt < f.bis ? jetzt + 1 : irgendwo(zufall);
+    ziele.push_back(jetzt);
+  }
+  Vorbereiten(f.bis, ziele);
+  shell::SetzeCheckpointTakt(100);
+  Lauf(f.punkt, f.menue);
+  shell::SetzeCheckpointTakt(0);
+  EXPECT_TRUE(spur.springen) << "the run ended before step " << f.bis;
+  EXPECT_EQ(spur.geprueft, ziele.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Alle, Spruenge,
+                         ::testing::Values(Fall{5, "", 5000}, Fall{6, ret, 5000},
+                                           Fall{7, ret, 5000}, Fall{8, ret, 5000},
+                                           Fall{9, ret, 5000}, Fall{10, ret, 5000},
+                                           Fall{11, "", 5000}, Fall{12, "", 5000},
+                                           Fall{13, "", 5000}, Fall{14, ret, 18},
+                                           Fall{15, "key Right\nwait 300\nkey Return\n", 12}),
+                         [](const ::testing::TestParamInfo<Fall>& i) {
+                           return "Punkt" + std::to_string(i.param.punkt);
+                         });
+
+// Far into a long run, with the checkpoints as a run keeps them: one step
+// back, then back again and on.
+class WeitHinten : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(WeitHinten, BackFromStep200000) {
+  const Fall f = GetParam();
+  Vorbereiten(f.bis, {f.bis - 1, f.bis - 2, f.bis - 1, f.bis});
+  spur.ab = f.bis - 2;
+  Lauf(f.punkt, f.menue);
+  EXPECT_TRUE(spur.springen) << "the run ended before step " << f.bis;
+  EXPECT_EQ(spur.geprueft, 4u);
+  const shell::Checkpoints c = shell::CheckpointInfo();
+  EXPECT_GT(c.anzahl, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lang, WeitHinten,
+                         ::testing::Values(Fall{10, ret, 200000}, Fall{13, "", 200000}),
+                         [](const ::testing::TestParamInfo<Fall>& i) {
+                           return "Punkt" + std::to_string(i.param.punkt);
+                         });
+
+}  // namespace
