@@ -217,3 +217,42 @@ INSTANTIATE_TEST_SUITE_P(Lang, WeitHinten,
                          });
 
 }  // namespace
+
+namespace {
+
+// F3 three seconds into the run, then Right, Right, Left, Left, with a shot
+// at every pause.
+class Pause : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(Pause, RightMovesThePictureAndBackReturnsItBitForBit) {
+  const Fall f = GetParam();
+  const auto dir = testsupport::FreshDir("pause", std::to_string(f.punkt));
+  std::string skript = std::string("wait 500\nkey Space\nwait 500\n") + f.menue +
+                       "wait 3000\nkey F3\nwait 3000\nshot p.png\n";
+  const char* const namen[] = {"r1", "r2", "l1", "l2"};
+  for (int i = 0; i < 4; ++i)
+    skript += std::string("key ") + (i < 2 ? "Right" : "Left") + "\nwait 3000\nshot " + namen[i] +
+              ".png\n";
+  ASSERT_EQ(app::RunScript(skript, dir.string(), 1, {"--start", std::to_string(f.punkt)}), 0);
+  const auto bild = [&dir](const char* name) {
+    return testsupport::ReadFile(dir / (std::string(name) + ".png"));
+  };
+  const std::string p = bild("p"), r1 = bild("r1"), r2 = bild("r2");
+  ASSERT_FALSE(p.empty());
+  EXPECT_NE(r1, p) << "the first Right moves the picture";
+  EXPECT_NE(r2, r1);
+  EXPECT_EQ(bild("l1"), r1);
+  EXPECT_EQ(bild("l2"), p) << "back twice: the paused picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Alle, Pause,
+                         ::testing::Values(Fall{5, "", 0}, Fall{6, ret, 0}, Fall{7, ret, 0},
+                                           Fall{8, ret, 0}, Fall{9, ret, 0}, Fall{10, ret, 0},
+                                           Fall{11, "", 0}, Fall{12, "", 0}, Fall{13, "", 0},
+                                           Fall{14, ret, 0},
+                                           Fall{15, "key Right\nwait 300\nkey Return\n", 0}),
+                         [](const ::testing::TestParamInfo<Fall>& i) {
+                           return "Punkt" + std::to_string(i.param.punkt);
+                         });
+
+}  // namespace
