@@ -9,27 +9,11 @@
 
 namespace Erklaerung {
 
+Zustand zustand;
+
 namespace {
 
-struct Zustand {
-  std::deque<Ereignis> ereignisse;
-  // The Behalten events before those, so that going back keeps the list whole.
-  std::deque<Ereignis> reserve;
-  // Events taken back by a step back, the next first: a replay reports them
-  // again, a jump forth brings them back.
-  std::deque<Ereignis> zukunft;
-  uint64_t anzahl = 0;
-  uint64_t basis = 0;  // pauses made before the run started
-  bool wiederholung = false;
-  bool lauf = false;
-  bool stumm = false;
-  std::vector<Zuhoerer*> zuhoerer;
-  Uebersetzer tr = nullptr;
-};
-Zustand zustand;
-// Whether Melden has anything to do: a run keeps events or someone listens.
-bool gefragt = false;
-void Fragen() { gefragt = zustand.lauf || !zustand.zuhoerer.empty(); }
+void Fragen() { zustand.gefragt = zustand.lauf || !zustand.zuhoerer.empty(); }
 
 // The services' wait hint, handed on to every listener.
 void HinweisGeaendert(const char*) {
@@ -91,8 +75,6 @@ void Abmelden(Zuhoerer* z) {
   Fragen();
 }
 
-bool Gefragt() { return gefragt; }
-
 void MeldenImmer(const Art& art, std::initializer_list<Wert> werte) {
   Zustand& z = zustand;
   if (z.ereignisse.size() >= Behalten) {
@@ -132,6 +114,15 @@ void LaufBeginnen(bool wiederholung) {
   z.stumm = false;
   Fragen();
   for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->LaufBeginnt(wiederholung);
+}
+
+void Zuruecksetzen() {
+  std::vector<Zuhoerer*> zuhoerer = std::move(zustand.zuhoerer);
+  const Uebersetzer tr = zustand.tr;
+  zustand = Zustand{};
+  zustand.zuhoerer = std::move(zuhoerer);
+  zustand.tr = tr;
+  Fragen();
 }
 
 void LaufBeenden() {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace Erklaerung {
 
@@ -62,9 +63,31 @@ class Zuhoerer {
 void Anmelden(Zuhoerer* z);
 void Abmelden(Zuhoerer* z);
 
+// For the language catalogue: turns a German text into the current language.
+using Uebersetzer = std::string (*)(const char* deutsch);
+
+// The module's state: the events of the current run and who hears them.
+struct Zustand {
+  std::deque<Ereignis> ereignisse;  // the newest Behalten
+  // The Behalten events before those, so that going back keeps the list whole.
+  std::deque<Ereignis> reserve;
+  // Events taken back by a jump back, the next first: a replay reports them
+  // again, a jump forth brings them back.
+  std::deque<Ereignis> zukunft;
+  uint64_t anzahl = 0;
+  uint64_t basis = 0;  // pauses made before the run started
+  bool wiederholung = false;
+  bool lauf = false;
+  bool stumm = false;
+  bool gefragt = false;  // lauf, or someone listens
+  std::vector<Zuhoerer*> zuhoerer;
+  Uebersetzer tr = nullptr;
+};
+extern Zustand zustand;
+
 // Whether an event reported now is kept or heard: a run is on (LaufBeginnen
 // .. LaufBeenden) or someone listens. Outside, reporting costs one test.
-bool Gefragt();
+inline bool Gefragt() { return zustand.gefragt; }
 void MeldenImmer(const Art& art, std::initializer_list<Wert> werte);
 
 // A visualisation reports an event (at most MaxWerte values; more are
@@ -80,6 +103,8 @@ inline void Melden(const Art& art, std::initializer_list<Wert> werte) {
 void LaufBeginnen(bool wiederholung = false);
 // The run ended: events are kept for a look (Ereignisse), no new ones.
 void LaufBeenden();
+// As at program start: no events, no run; listeners and translator stay.
+void Zuruecksetzen();
 
 // ---- For stepping's checkpoints ----
 // The run's events become its first anzahl, back or forth: those taken back
@@ -104,8 +129,6 @@ const std::deque<Ereignis>& Ereignisse();
 // Events reported in the current run, including those no longer kept.
 uint64_t Anzahl();
 
-// For the language catalogue: turns a German text into the current language.
-using Uebersetzer = std::string (*)(const char* deutsch);
 void SetzeUebersetzer(Uebersetzer tr);  // nullptr: German
 std::string Uebersetzt(const char* deutsch);  // through the translator
 

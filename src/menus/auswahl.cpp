@@ -230,20 +230,19 @@ struct Lauf {
 }  // namespace
 
 namespace {
-Dateiwahl dateiwahl = nullptr;
 
 // The file marked in file menu l (items 2..13 are the files 1..12).
 void Datei_Melden(const Lauf& l, int16_t& gemeldet) {
-  if (dateiwahl == nullptr || (l.k != 8 && l.k != 9)) return;
+  if (zustand.dateiwahl == nullptr || (l.k != 8 && l.k != 9)) return;
   Menuepunkt* p = nullptr;
   Finde_Markiert(p, 2);
   if (p == nullptr || p->nr == gemeldet) return;
   gemeldet = p->nr;
-  dateiwahl(l.k, static_cast<int16_t>(p->nr - 1));
+  zustand.dateiwahl(l.k, static_cast<int16_t>(p->nr - 1));
 }
 }  // namespace
 
-void Setze_Dateiwahl(Dateiwahl f) { dateiwahl = f; }
+void Setze_Dateiwahl(Dateiwahl f) { zustand.dateiwahl = f; }
 
 void Auswahlmenue(int16_t& id) {
   const int16_t k = id;

@@ -256,3 +256,40 @@ INSTANTIATE_TEST_SUITE_P(Alle, Pause,
                          });
 
 }  // namespace
+
+namespace {
+
+// What a run shows up to step bis: its pictures and events.
+struct Fingerabdruck {
+  uint64_t bild = 0, anzahl = 0;
+  std::vector<uint64_t> ereignisse;
+  bool operator==(const Fingerabdruck&) const = default;
+};
+
+Fingerabdruck Abdruck(const Fall& f) {
+  Vorbereiten(f.bis, {});
+  Lauf(f.punkt, f.menue);
+  EXPECT_TRUE(spur.springen) << "item " << f.punkt << " ended before step " << f.bis;
+  return Fingerabdruck{spur.bild[f.bis], spur.anzahl[f.bis], spur.ereignis};
+}
+
+const Fall kAlle[] = {{5, "", 300},  {6, ret, 300},  {7, ret, 300}, {8, ret, 300},
+                      {9, ret, 300}, {10, ret, 300}, {11, "", 300}, {12, "", 300},
+                      {13, "", 300}, {14, ret, 12},
+                      {15, "key Right\nwait 300\nkey Return\n", 12}};
+
+// The test support's reset puts every module back as at program start: a
+// run after the runs of all the other items (and their leftovers) is the run
+// that came first.
+TEST(Zuruecksetzen, ARunAfterAResetEqualsTheFirstRun) {
+  std::vector<Fingerabdruck> zuerst;
+  for (const Fall& f : kAlle) zuerst.push_back(Abdruck(f));
+  for (size_t i = 0; i < std::size(kAlle); ++i) {
+    // leftovers: every other item, run half as far
+    for (const Fall& f : kAlle)
+      if (f.punkt != kAlle[i].punkt) Abdruck(Fall{f.punkt, f.menue, f.bis / 2});
+    EXPECT_TRUE(Abdruck(kAlle[i]) == zuerst[i]) << "item " << kAlle[i].punkt;
+  }
+}
+
+}  // namespace

@@ -43,8 +43,9 @@ bool ScriptRunsOut(const std::string& script, const std::string& outDir,
 // The names of the demo scripts in demos/ (without .txt), sorted.
 std::vector<std::string> DemoNames();
 
-// The state of the conversion, the tables, the menus and the pace as at
-// program start; the event services keep their backend.
+// Every module's state as at program start (the visualisations', the
+// menus', the graphics', the events of a run, the pace, the sample files'):
+// the event services keep their backend, the events their listeners.
 void ResetModules();
 
 }  // namespace testsupport

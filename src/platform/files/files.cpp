@@ -12,9 +12,9 @@
 
 namespace files {
 
-namespace {
+Zustand zustand;
 
-Store* store = nullptr;
+namespace {
 
 // Temporary files are named "<name>.tmp-<pid>-<n>", so that two instances
 // never share one and a leftover of a killed run can be told by its pid.
@@ -108,9 +108,9 @@ void RemoveStaleTemps(const std::string& dir, int dirFd) {
 
 // Creates a fresh temporary file for name in dirFd; -1 with errno on failure.
 int CreateTemp(int dirFd, const std::string& name, std::string& tempName) {
-  static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = name + TempMarker + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    tempName = name + TempMarker + std::to_string(::getpid()) + "-" +
+               std::to_string(zustand.temporaere++);
     const int fd = ::openat(dirFd, tempName.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -145,10 +145,10 @@ Error FillAndRename(int dirFd, Fd& temp, const std::string& tempName, const std:
 
 }  // namespace
 
-void SetStore(Store* s) { store = s; }
+void SetStore(Store* s) { zustand.store = s; }
 
 ReadResult ReadBounded(const std::string& path, size_t maxBytes) {
-  if (store != nullptr) store->BeforeRead(path);
+  if (zustand.store != nullptr) zustand.store->BeforeRead(path);
   ReadResult result;
   // Non-blocking, so that a FIFO or a device returns at once; fstat then refuses it.
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -236,12 +236,12 @@ Error WriteAtomic(const std::string& dir, const std::string& name,
   // The rename is durable only once the directory is on disk; some file
   // systems cannot sync a directory, which changes nothing for the reader.
   ::fsync(dirFd.Get());
-  if (store != nullptr) store->AfterWrite(Join(dir, name));
+  if (zustand.store != nullptr) zustand.store->AfterWrite(Join(dir, name));
   return Error::None;
 }
 
 bool Exists(const std::string& path) {
-  if (store != nullptr) store->BeforeRead(path);
+  if (zustand.store != nullptr) zustand.store->BeforeRead(path);
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }

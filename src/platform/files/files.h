@@ -36,4 +36,12 @@ class Store {
 
 void SetStore(Store* store);  // nullptr: none
 
+// The module's state: the store, and the temporary files made so far (they
+// are numbered).
+struct Zustand {
+  Store* store = nullptr;
+  unsigned temporaere = 0;
+};
+extern Zustand zustand;
+
 }  // namespace files
