@@ -17,6 +17,7 @@ void Fragen() { zustand.gefragt = zustand.lauf || !zustand.zuhoerer.empty(); }
 
 // The services' wait hint, handed on to every listener.
 void HinweisGeaendert(const char*) {
+  if (zustand.stumm && !events::Jumping()) return;
   const std::string h = Hinweis();
   for (size_t i = 0; i < zustand.zuhoerer.size(); ++i) zustand.zuhoerer[i]->Wartet(h);
 }
@@ -24,7 +25,7 @@ void HinweisGeaendert(const char*) {
 }  // namespace
 
 std::string Hinweis() {
-  const char* h = events::CurrentWaitHint();
+  const char* h = events::Jumping() ? events::HintJump : events::CurrentWaitHint();
   return *h == '\0' ? std::string() : Uebersetzt(h);
 }
 
@@ -176,6 +177,20 @@ bool Stellen(uint64_t anzahl) {
 }
 
 void SetzeStumm(bool stumm) { zustand.stumm = stumm; }
+
+void Vergessen(uint64_t ab) {
+  Zustand& z = zustand;
+  while (!z.zukunft.empty() && z.anzahl + z.zukunft.size() > ab) z.zukunft.pop_back();
+  while (z.anzahl > ab && (!z.ereignisse.empty() || !z.reserve.empty())) {
+    std::deque<Ereignis>& von = z.ereignisse.empty() ? z.reserve : z.ereignisse;
+    von.pop_back();
+    --z.anzahl;
+  }
+  while (z.ereignisse.size() < Behalten && !z.reserve.empty()) {
+    z.ereignisse.push_front(std::move(z.reserve.back()));
+    z.reserve.pop_back();
+  }
+}
 
 void Zuhoerer::Gestellt(uint64_t) {
   LaufBeginnt(true);

@@ -117,7 +117,11 @@ bool Stellen(uint64_t anzahl);
 // NeuestesBekanntes) around the current Anzahl().
 uint64_t AeltestesBekanntes();
 uint64_t NeuestesBekanntes();
-// While stumm, events are kept but no listener hears them (a look ahead).
+// Forgets what is known of the run's future from event number ab on (a
+// look ahead made it up).
+void Vergessen(uint64_t ab);
+// While stumm, events are kept but no listener hears them, nor a change of
+// the wait hint (a look ahead).
 void SetzeStumm(bool stumm);
 
 // The step an event reported now belongs to.

@@ -64,7 +64,7 @@ void Warten(int32_t& x, int32_t& y, bool& maus) {
 
 void Warte_Auf_F3() {
   // A replay re-makes the run: the pauses it passes were left already.
-  if (events::Replaying()) return;
+  if (events::Silent()) return;
   Vgeschw::Zustand& z = Vgeschw::zustand;
   if (z.lauf && bgi::FrameGeneration() != z.bild) {
     // The picture is no step's: pause at the next step, whose picture it
@@ -77,7 +77,7 @@ void Warte_Auf_F3() {
 }
 
 void Schrittpause() {
-  if (events::Replaying()) return;
+  if (events::Silent()) return;
   const events::WaitHint hinweis(events::HintPause);
   Vgeschw::Zustand& z = Vgeschw::zustand;
   events::TapeHold hold;  // what the pause reads is not the run's input

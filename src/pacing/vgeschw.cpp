@@ -26,9 +26,11 @@ void Warte_Zeit() {
   ++z.schritte;
   z.bild = bgi::FrameGeneration();
   if (z.haken) z.haken();
+  if (z.ziel != 0 && z.sprung != nullptr) z.sprung(false);  // may cancel (ziel = schritte)
   if (z.ziel != 0 && z.schritte >= z.ziel) {
     // The replay arrived: it waits there, paused; F3 goes live from here.
     z.ziel = 0;
+    if (z.sprung != nullptr) z.sprung(true);
     events::TapePark();
     z.einzel = true;
   }
@@ -36,7 +38,7 @@ void Warte_Zeit() {
     z.einzel = false;
     events::HoldInput(false);
     Maustast::Schrittpause();
-  } else if (z.lauf && !events::Replaying()) {
+  } else if (z.lauf && !events::Silent()) {
     z.seitAnzeige += std::max<uint32_t>(Pause(), 1);
     if (z.seitAnzeige >= 250) ZeigeSchritt(false);
   }
@@ -64,7 +66,7 @@ void LaufBeenden() {
 
 void ZeigeSchritt(bool pause) {
   Zustand& z = zustand;
-  if (!z.lauf || events::Replaying()) return;
+  if (!z.lauf || events::Silent()) return;
   z.seitAnzeige = 0;
   const std::string n = std::to_string(std::max<uint64_t>(z.schritte, 1));
   events::SetTitlePart(events::TitlePart::Step, pause ? Sprache::Trf("Schritt %1 (Pause)", {n})
@@ -85,7 +87,7 @@ void GeheZuSchritt(uint64_t n) {
 void Vorausschauen(uint64_t n, void (*dort)(void* daten), void* daten) {
   const Zustand& z = zustand;
   if (!z.lauf || n == 0 || dort == nullptr) return;
-  throw Zurueck{n, dort, daten};
+  throw Zurueck{n, dort, daten, z.schritte};
 }
 
 }  // namespace Vgeschw

@@ -18,8 +18,10 @@ struct Zustand {
   uint64_t ziel = 0;     // a replay pauses at this step, 0 for none
   uint32_t seitAnzeige = 0;  // ms of pauses since the step was last shown running
   uint64_t bild = 0;     // the frame's generation at the last Warte_Zeit: that step's picture
-  // The shell's step control: called at every resting place (Ruhepunkt).
+  // The shell's step control: called at every resting place (Ruhepunkt),
+  // and at every Warte_Zeit of a jump (ziel set), angekommen at its target.
   void (*ruhepunkt)() = nullptr;
+  void (*sprung)(bool angekommen) = nullptr;
 };
 extern Zustand zustand;
 
@@ -31,6 +33,7 @@ struct Zurueck {
   uint64_t ziel;
   void (*vorausschau)(void* daten) = nullptr;
   void* daten = nullptr;
+  uint64_t von = 0;  // a look ahead comes back to this step
 };
 
 // A visualisation calls this at its resting places: where the whole state of

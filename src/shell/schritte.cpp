@@ -67,8 +67,23 @@ constexpr auto Arbeit = std::chrono::milliseconds(5);
 constexpr uint64_t Nah = 1000;
 constexpr size_t Budget = size_t{48} << 20;
 
+// A look ahead (Vgeschw::Vorausschauen): what it must leave as it was.
+struct Vorausschau {
+  bool aktiv = false;
+  void (*dort)(void* daten) = nullptr;
+  void* daten = nullptr;
+  uint64_t zurueck = 0;  // the step it comes back to
+  size_t bandEnde = 0;
+  uint64_t ereignisse = 0;  // the events known before it
+  uint64_t hoechster = 0;
+};
+
+// A jump longer than this shows how far it has come.
+std::chrono::milliseconds geduld{500};
+
 struct Lauf {
   const Visualisation* v = nullptr;
+  bool mitStand = false;  // the visualisation has resting places
   std::vector<std::unique_ptr<Stand>> punkte;  // by step
   Vorlage vorlage;
   const Stand* fortsetzen = nullptr;  // a re-run resumes there at its first resting place
@@ -78,6 +93,11 @@ struct Lauf {
   uint64_t hoechster = 0;  // the furthest step the run has made
   uint64_t duenne = 32;
   size_t bytes = 0;
+  // The jump under way.
+  Uhr::time_point sprungBeginn, gezeigt;
+  uint32_t sprungSchritte = 0;
+  bool zeigt = false;  // shows its progress
+  Vorausschau vorausschau;
 };
 Lauf* aktiv = nullptr;
 uint64_t takt = 0;  // tools: a checkpoint every takt steps
@@ -186,6 +206,73 @@ const Stand* Waehlen(const Lauf& l, uint64_t ziel) {
   return nullptr;
 }
 
+// The run ahead of a jump waits for input that cannot come: a look ahead
+// comes back, a jump stops at the step it reached.
+void Steckt() {
+  Lauf& l = *aktiv;
+  if (l.vorausschau.aktiv) throw Vgeschw::Zurueck{l.vorausschau.zurueck};
+  throw Vgeschw::Zurueck{std::max<uint64_t>(Vgeschw::zustand.schritte, 1)};
+}
+
+void ProgressEnde(Lauf& l) {
+  if (!l.zeigt) return;
+  l.zeigt = false;
+  events::SetJumping(false);
+}
+
+// At every step of a jump: after Geduld its progress in the title and the
+// strip (the hint), and Esc or F3 stops it where it is.
+void AmSprung(bool angekommen) {
+  Lauf& l = *aktiv;
+  Vgeschw::Zustand& z = Vgeschw::zustand;
+  if (angekommen) {
+    events::RunAhead(false);
+    ProgressEnde(l);
+    Vorausschau& v = l.vorausschau;
+    if (v.aktiv && v.dort != nullptr) {
+      void (*dort)(void*) = v.dort;
+      v.dort = nullptr;
+      dort(v.daten);
+      throw Vgeschw::Zurueck{v.zurueck};
+    }
+    return;
+  }
+  if ((++l.sprungSchritte & 63) != 0) return;
+  const Uhr::time_point jetzt = Uhr::now();
+  if (jetzt - l.sprungBeginn < geduld) return;
+  if (l.zeigt && jetzt - l.gezeigt < std::chrono::milliseconds(100)) return;
+  l.gezeigt = jetzt;
+  events::SetTitlePart(events::TitlePart::Step,
+                       Sprache::Trf("Schritt %1 – springt zu Schritt %2",
+                                    {std::to_string(z.schritte), std::to_string(z.ziel)}));
+  if (!l.zeigt) {
+    l.zeigt = true;
+    events::SetJumping(true);
+  }
+  events::ShowProgress();
+  if (events::TakeCancelKey()) {
+    if (l.vorausschau.aktiv && l.vorausschau.dort != nullptr)
+      throw Vgeschw::Zurueck{l.vorausschau.zurueck};
+    z.ziel = z.schritte;  // pauses here
+  }
+}
+
+// A look ahead comes back: the tape, the checkpoints and the events it made
+// up are forgotten.
+void Zurueckkommen(Lauf& l) {
+  const Vorausschau v = l.vorausschau;
+  l.vorausschau = Vorausschau{};
+  events::TapeCut(v.bandEnde);
+  size_t i = 0;
+  while (i < l.punkte.size() && l.punkte[i]->dienste.offset <= v.bandEnde &&
+         !(l.punkte[i]->dienste.offset == v.bandEnde && l.punkte[i]->dienste.used > 0))
+    ++i;
+  Entfernen(l, i, l.punkte.size());
+  l.hoechster = v.hoechster;
+  Erklaerung::SetzeStumm(false);
+  Erklaerung::Vergessen(v.ereignisse);
+}
+
 // Ends the step control however the run is left.
 struct RunEnd {
   Lauf& lauf;
@@ -195,8 +282,11 @@ struct RunEnd {
     zuletzt.bytes = Gesamt(lauf);
     zuletzt.band = events::TapeBytes();
     for (const auto& p : lauf.punkte) zuletzt.schritte.push_back(p->schritt);
+    ProgressEnde(lauf);
     aktiv = nullptr;
     Vgeschw::zustand.ruhepunkt = nullptr;
+    Vgeschw::zustand.sprung = nullptr;
+    Erklaerung::SetzeStumm(false);
     events::TapeStop();
     Vgeschw::LaufBeenden();
     Erklaerung::LaufBeenden();
@@ -209,28 +299,40 @@ struct RunEnd {
 void RunStepped(const Visualisation& v) {
   Lauf lauf;
   lauf.v = &v;
+  lauf.mitStand = HatStand(v);
   const Start start = Capture();
   RunEnd end{lauf};
   events::SetTitlePart(events::TitlePart::Visualisation, Sprache::Tr(v.name));
   Vgeschw::LaufBeginnen();
   events::TapeStart();
   Erklaerung::LaufBeginnen(false);
-  if (HatStand(v)) {
-    aktiv = &lauf;
-    Vgeschw::zustand.ruhepunkt = AmRuhepunkt;
-  }
+  aktiv = &lauf;
+  Vgeschw::zustand.sprung = AmSprung;
+  if (lauf.mitStand) Vgeschw::zustand.ruhepunkt = AmRuhepunkt;
   for (;;) {
     try {
       v.run();
       return;
     } catch (const Vgeschw::Zurueck& z) {
       // The visualisation freed what it held on the way out; start it again
-      // from what it found, replaying its inputs, and at its first resting
-      // place put back the checkpoint nearest before the wanted step.
+      // from what it found, replaying its inputs (and beyond them running
+      // ahead without input), and at its first resting place put back the
+      // checkpoint nearest before the wanted step.
+      if (lauf.vorausschau.aktiv && z.vorausschau == nullptr) Zurueckkommen(lauf);
+      if (z.vorausschau != nullptr) {
+        lauf.vorausschau = Vorausschau{true,          z.vorausschau,
+                                       z.daten,       z.von,
+                                       events::TapeEnd(), Erklaerung::NeuestesBekanntes(),
+                                       lauf.hoechster};
+        Erklaerung::SetzeStumm(true);
+      }
       Restore(start);
       Vgeschw::LaufBeginnen(z.ziel);
       events::TapeReplay();
-      lauf.fortsetzen = aktiv != nullptr ? Waehlen(lauf, z.ziel) : nullptr;
+      events::RunAhead(true, Steckt);
+      lauf.sprungBeginn = Uhr::now();
+      lauf.sprungSchritte = 0;
+      lauf.fortsetzen = lauf.mitStand ? Waehlen(lauf, z.ziel) : nullptr;
       lauf.vor = 0;
       if (lauf.fortsetzen == nullptr) Erklaerung::Stellen(0);
     }
@@ -238,9 +340,10 @@ void RunStepped(const Visualisation& v) {
 }
 
 void SetzeCheckpointTakt(uint64_t k) { takt = k; }
+void SetzeGeduld(uint32_t ms) { geduld = std::chrono::milliseconds(ms); }
 
 Checkpoints CheckpointInfo() {
-  if (aktiv == nullptr) return zuletzt;
+  if (aktiv == nullptr || !aktiv->mitStand) return aktiv == nullptr ? zuletzt : Checkpoints{};
   Checkpoints c;
   c.anzahl = aktiv->punkte.size();
   c.bytes = Gesamt(*aktiv);

@@ -28,5 +28,8 @@ Checkpoints CheckpointInfo();
 // Tools only: a checkpoint k steps after the one before, whatever the run's
 // work (0: the usual spacing by work).
 void SetzeCheckpointTakt(uint64_t k);
+// Tools only: how long a jump goes before it shows its progress (and takes
+// Esc or F3); 500 ms by default.
+void SetzeGeduld(uint32_t ms);
 
 }  // namespace shell

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -290,6 +292,155 @@ TEST(Zuruecksetzen, ARunAfterAResetEqualsTheFirstRun) {
       if (f.punkt != kAlle[i].punkt) Abdruck(Fall{f.punkt, f.menue, f.bis / 2});
     EXPECT_TRUE(Abdruck(kAlle[i]) == zuerst[i]) << "item " << kAlle[i].punkt;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A hook of the test's own at every step.
+std::function<void()> amSchritt;
+void EigenerHaken() { amSchritt(); }
+
+// Item punkt through its menu, the hook at every step, until the script ends
+// or the hook ends the run; the step it was at then.
+uint64_t EigenerLauf(int punkt, const std::string& menue, std::function<void()> f) {
+  amSchritt = std::move(f);
+  Vorbereiten(0, {});
+  testsupport::ResetModules();
+  const shell::Visualisation& v = *shell::FindVisualisation(punkt);
+  const auto dir = testsupport::FreshDir("spruenge", "eigen" + std::to_string(punkt));
+  headless::Session s("wait 200\n" + menue + "wait 1000000000\n", dir.string(), 1);
+  Grafik::Graf_Auf();
+  Menue::Init_menue();
+  Menue::Init_Auswahl(1);
+  events::InitEvents();
+  for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
+  Vgeschw::zustand.haken = EigenerHaken;
+  try {
+    if (v.menu != 0) {
+      Menue::Init_Auswahl(v.menu);
+      int16_t id = v.menu;
+      Menue::Auswahlmenue(id);
+    }
+    Dienste::HideMouse();
+    if (v.clearScreen) Grafik::LoescheBildschirm();
+    shell::RunStepped(v);
+  } catch (const events::ProgramClosed&) {
+  }
+  const uint64_t schritt = Vgeschw::zustand.schritte;
+  Vgeschw::zustand.haken = nullptr;
+  shell::EndModules();
+  return schritt;
+}
+
+// Counts what a listener hears: new events, repeated ones, the hints.
+struct Ohr : Erklaerung::Zuhoerer {
+  uint64_t neu = 0, wiederholt = 0;
+  std::vector<std::string> hinweise, titel;  // the title as each hint came
+  void Gemeldet(const Erklaerung::Ereignis& e) override { ++(e.wiederholt ? wiederholt : neu); }
+  void Wartet(const std::string& h) override {
+    hinweise.push_back(h);
+    titel.push_back(events::TitlePartText(events::TitlePart::Step));
+  }
+};
+
+// Token-Ring draws from its generator and never reseeds: without input its
+// steps are the same however fast they come, so that a run ahead of the
+// tape can be compared with a run that went there.
+struct AmZiel {
+  uint64_t bild = 0, anzahl = 0;
+};
+AmZiel Ununterbrochen(uint64_t bis) {
+  AmZiel a;
+  EigenerLauf(13, "", [&] {
+    if (Vgeschw::zustand.schritte < bis) return;
+    a = AmZiel{BildHash(), Erklaerung::Anzahl()};
+    throw events::ProgramClosed{};
+  });
+  return a;
+}
+
+TEST(Sprung, ForwardBeyondTheTapeRunsAheadWithoutInputAndPausesThere) {
+  const AmZiel soll = Ununterbrochen(3000);
+  AmZiel ist;
+  uint64_t pausen = 0;
+  EigenerLauf(13, "", [&] {
+    Vgeschw::Zustand& z = Vgeschw::zustand;
+    if (events::Tape() == events::TapeMode::Record && z.schritte == 200 && pausen == 0) {
+      ++pausen;
+      Vgeschw::GeheZuSchritt(3000);
+    }
+    if (z.ziel != 0 && z.schritte >= z.ziel) {
+      EXPECT_EQ(z.schritte, 3000u);
+      ist = AmZiel{BildHash(), Erklaerung::Anzahl()};
+      throw events::ProgramClosed{};
+    }
+  });
+  EXPECT_EQ(ist.bild, soll.bild);
+  EXPECT_EQ(ist.anzahl, soll.anzahl);
+}
+
+TEST(Sprung, ALookAheadSeesTheFutureAndComesBackWithoutATrace) {
+  const AmZiel soll = Ununterbrochen(2500);
+  Ohr ohr;
+  Erklaerung::Anmelden(&ohr);
+  AmZiel vorher, dort, zurueck;
+  uint64_t neuVorher = 0, wiederholtVorher = 0, pausenschritt = 0;
+  struct Blick {
+    AmZiel* dort;
+  } blick{&dort};
+  EigenerLauf(13, "", [&] {
+    Vgeschw::Zustand& z = Vgeschw::zustand;
+    if (vorher.bild == 0 && z.schritte == 500) {
+      vorher = AmZiel{BildHash(), Erklaerung::Anzahl()};
+      neuVorher = ohr.neu;
+      wiederholtVorher = ohr.wiederholt;
+      Vgeschw::Vorausschauen(
+          2500, [](void* d) { *static_cast<Blick*>(d)->dort = AmZiel{BildHash(), Erklaerung::Anzahl()}; },
+          &blick);
+    }
+    if (vorher.bild != 0 && z.ziel == 500 && z.schritte >= z.ziel) {
+      pausenschritt = z.schritte;
+      zurueck = AmZiel{BildHash(), Erklaerung::Anzahl()};
+      throw events::ProgramClosed{};
+    }
+  });
+  Erklaerung::Abmelden(&ohr);
+  EXPECT_EQ(dort.bild, soll.bild) << "the look ahead saw step 2500";
+  EXPECT_EQ(dort.anzahl, soll.anzahl);
+  EXPECT_EQ(pausenschritt, 500u) << "and came back to step 500";
+  EXPECT_EQ(zurueck.bild, vorher.bild);
+  EXPECT_EQ(zurueck.anzahl, vorher.anzahl);
+  EXPECT_EQ(ohr.neu, neuVorher) << "no listener heard an event of the look ahead as new";
+  EXPECT_LE(ohr.wiederholt - wiederholtVorher, Erklaerung::Behalten + vorher.anzahl);
+}
+
+TEST(Sprung, ALongJumpShowsItsProgressAndEscStopsItWhereItIs) {
+  Ohr ohr;
+  Erklaerung::Anmelden(&ohr);
+  shell::SetzeGeduld(0);
+  bool gesprungen = false;
+  const uint64_t angehalten = EigenerLauf(13, "", [&] {
+    const Vgeschw::Zustand& z = Vgeschw::zustand;
+    if (!gesprungen && z.schritte == 100) {
+      gesprungen = true;
+      events::PushKey(events::KeyEsc);
+      Vgeschw::GeheZuSchritt(100000);
+    }
+  });
+  shell::SetzeGeduld(500);
+  Erklaerung::Abmelden(&ohr);
+  // The jump replays from the checkpoint at its start; Esc stops it at the
+  // first look at its progress, 64 steps on.
+  EXPECT_EQ(angehalten, 64u) << "Esc stopped the jump where it was, paused";
+  const auto sprung = std::find(ohr.hinweise.begin(), ohr.hinweise.end(),
+                                "Springt zum Schritt – Esc oder F3 hält an");
+  ASSERT_NE(sprung, ohr.hinweise.end());
+  EXPECT_EQ(ohr.titel[static_cast<size_t>(sprung - ohr.hinweise.begin())],
+            "Schritt 64 – springt zu Schritt 100000");
+  EXPECT_NE(std::find(sprung, ohr.hinweise.end(), "Pause – weiter mit F3"), ohr.hinweise.end())
+      << "the pause's hint follows";
 }
 
 }  // namespace

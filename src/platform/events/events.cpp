@@ -93,6 +93,10 @@ struct TapeState {
   int startHide = 0;
   bool inputHeld = false;
   int heldReads = 0;
+  // Running ahead without input (see RunAhead).
+  bool ahead = false;
+  void (*stuck)() = nullptr;
+  uint32_t aheadReads = 0;  // reads since the last Delay
 };
 TapeState tape;
 
@@ -212,7 +216,33 @@ bool Replayed(Read kind, uint32_t& value) {
   return true;
 }
 
-bool Quiet() { return tape.mode == TapeMode::Replay; }
+bool Quiet() { return tape.mode == TapeMode::Replay || (tape.ahead && tape.mode == TapeMode::Record); }
+
+// A run that polls this often without a pause waits for input.
+constexpr uint32_t MaxAheadReads = 100000;
+
+void Stuck() {
+  void (*stuck)() = tape.stuck;
+  tape.ahead = false;
+  tape.stuck = nullptr;
+  if (stuck != nullptr) stuck();
+}
+
+// Running ahead: the read finds nothing, and the tape keeps that.
+bool Ahead(Read kind, uint32_t& value) {
+  if (!tape.ahead || tape.mode != TapeMode::Record) return false;
+  if (++tape.watch >= 1024) {
+    tape.watch = 0;
+    backend->Watch();
+  }
+  if (++tape.aheadReads > MaxAheadReads || kind == Read::ReadKey) {
+    Stuck();
+    return false;
+  }
+  value = kind == Read::PeekKey ? NoPeek : kind == Read::Time ? tape.lastTime : 0;
+  Keep(kind, value);
+  return true;
+}
 
 }  // namespace
 
@@ -275,6 +305,8 @@ void TapeLive() {
 
 void TapeStop() {
   tape.mode = TapeMode::Off;
+  tape.ahead = false;
+  tape.stuck = nullptr;
   tape.inputHeld = false;
   tape.bytes.clear();
   tape.bytes.shrink_to_fit();
@@ -285,6 +317,48 @@ void TapeStop() {
 
 TapeMode Tape() { return tape.mode; }
 size_t TapeBytes() { return tape.bytes.size() + (tape.open.repeat != 0 ? 1 : 0); }
+
+size_t TapeEnd() {
+  if (tape.mode == TapeMode::Record) Flush();
+  return tape.bytes.size();
+}
+
+void TapeCut(size_t end) {
+  Flush();
+  if (tape.bytes.size() > end) tape.bytes.resize(end);
+  if (tape.pos > tape.bytes.size()) {
+    tape.pos = tape.bytes.size();
+    tape.used = 0;
+    Load();
+  }
+}
+
+void RunAhead(bool on, void (*stuck)()) {
+  tape.ahead = on;
+  tape.stuck = on ? stuck : nullptr;
+  tape.aheadReads = 0;
+}
+
+bool Silent() { return Quiet(); }
+
+void ShowProgress() { backend->Progress(); }
+
+bool TakeCancelKey() {
+  std::deque<uint8_t>& k = state.keys;
+  for (size_t i = 0; i < k.size(); ++i) {
+    if (k[i] == 0 && i + 1 < k.size()) {
+      if (k[i + 1] == ScanF3) {
+        k.erase(k.begin() + static_cast<std::ptrdiff_t>(i), k.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        return true;
+      }
+      ++i;  // an extended key: its scan code is no character
+    } else if (k[i] == KeyEsc) {
+      k.erase(k.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
 
 RunPoint TakeRunPoint() {
   RunPoint p;
@@ -412,7 +486,7 @@ bool MouseEvents() { return state.tracking; }
 
 uint8_t MouseButtons() {
   uint32_t v = 0;
-  if (Replayed(Read::MouseButtons, v)) return static_cast<uint8_t>(v);
+  if (Replayed(Read::MouseButtons, v) || Ahead(Read::MouseButtons, v)) return static_cast<uint8_t>(v);
   backend->Pump();
   // Reading the buttons is a poll: let time pass, also with keys waiting, so
   // that a held button is released eventually and a loop waiting for the
@@ -429,7 +503,8 @@ uint8_t MouseButtons() {
 
 void MouseWhere(int16_t& x, int16_t& y) {
   uint32_t vx = 0, vy = 0;
-  if (Replayed(Read::MouseX, vx) && Replayed(Read::MouseY, vy)) {
+  if ((Replayed(Read::MouseX, vx) && Replayed(Read::MouseY, vy)) ||
+      (Ahead(Read::MouseX, vx) && Ahead(Read::MouseY, vy))) {
     x = static_cast<int16_t>(static_cast<uint16_t>(vx));
     y = static_cast<int16_t>(static_cast<uint16_t>(vy));
     return;
@@ -443,7 +518,7 @@ void MouseWhere(int16_t& x, int16_t& y) {
 
 bool KeyPressed() {
   uint32_t v = 0;
-  if (Replayed(Read::KeyPressed, v)) return v != 0;
+  if (Replayed(Read::KeyPressed, v) || Ahead(Read::KeyPressed, v)) return v != 0;
   backend->Pump();
   const bool held = Held();
   if (state.keys.empty() || held) backend->Idle();
@@ -452,7 +527,7 @@ bool KeyPressed() {
 
 bool PeekKey(uint8_t& character) {
   uint32_t v = 0;
-  if (Replayed(Read::PeekKey, v)) {
+  if (Replayed(Read::PeekKey, v) || Ahead(Read::PeekKey, v)) {
     character = static_cast<uint8_t>(v);
     return v <= 0xFF;
   }
@@ -468,6 +543,7 @@ bool PeekKey(uint8_t& character) {
 uint8_t ReadKey() {
   uint32_t v = 0;
   if (Replayed(Read::ReadKey, v)) return static_cast<uint8_t>(v);
+  Ahead(Read::ReadKey, v);  // no key comes: the run ahead ends
   backend->Pump();
   // Without a backend no key can ever come: end instead of hanging.
   if (state.keys.empty() && backend == &nullBackend) throw ProgramClosed{};
@@ -480,6 +556,7 @@ uint8_t ReadKey() {
 }
 
 void Delay(uint16_t ms) {
+  tape.aheadReads = 0;
   if (Quiet()) return;
   // Sleep(0) returns at once; the backend still learns that a loop paused.
   backend->Sleep(ms);
@@ -523,7 +600,16 @@ namespace {
 // Outlives ResetState: a wait ends through its own scope.
 const char* waitHint = "";
 WaitHintListener waitHintListener = nullptr;
+bool jumping = false;
 }  // namespace
+
+void SetJumping(bool on) {
+  if (on == jumping) return;
+  jumping = on;
+  if (waitHintListener != nullptr) waitHintListener(on ? HintJump : waitHint);
+}
+
+bool Jumping() { return jumping; }
 
 void SetWaitHint(const char* text) {
   if (text == nullptr) text = "";
@@ -597,7 +683,7 @@ void RandSeed(uint32_t seed) {
 
 void Randomize() {
   uint32_t t = 0;
-  if (!Replayed(Read::Time, t)) t = Keep(Read::Time, backend->TimeOfDayMs());
+  if (!Replayed(Read::Time, t) && !Ahead(Read::Time, t)) t = Keep(Read::Time, backend->TimeOfDayMs());
   RandSeed(t);
 }
 

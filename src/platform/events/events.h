@@ -36,6 +36,10 @@ class Backend {
   // A replay runs and reads nothing from here: notice a closed window (may
   // throw ProgramClosed), but present nothing and never wait.
   virtual void Watch() {}
+  // A long jump goes on: show the title (and the strip, where it can) as
+  // they are now and take in input, but present no frame (it is the middle
+  // of a replay). May throw ProgramClosed.
+  virtual void Progress() { Watch(); }
 };
 
 // The local time of day in ms since midnight, for the backends with a real clock.
@@ -120,6 +124,23 @@ struct RunPoint {
 };
 RunPoint TakeRunPoint();
 void RestoreRunPoint(const RunPoint& p);
+// The tape's end, its newest entry written out; cutting there again drops
+// what was recorded after (a look ahead).
+size_t TapeEnd();
+void TapeCut(size_t end);
+
+// A run ahead: while on, a live run (its tape used up) goes on without input
+// and without a trace: every read finds nothing (and is recorded so), Delay,
+// tones and log lines do nothing, and no frame is presented. A run that
+// only reads on and on (it waits for input that cannot come), or that waits
+// in ReadKey, calls stuck, which throws to end it. Replay is silent anyway.
+void RunAhead(bool on, void (*stuck)() = nullptr);
+bool Silent();  // replaying, or running ahead
+// A long jump shows its progress (the backend's Progress).
+void ShowProgress();
+// Takes an Esc or F3 from the keys waiting, the others stay: a long jump
+// is cancelled with them.
+bool TakeCancelKey();
 // While one lives, reads are not recorded: what a pause reads is not the run's.
 class TapeHold {
  public:
@@ -155,8 +176,13 @@ constexpr const char* TrNoop(const char* german) { return german; }
 inline constexpr const char* HintAnyKey = TrNoop("Weiter mit einer beliebigen Taste");
 inline constexpr const char* HintPause = TrNoop("Pause – weiter mit F3");
 inline constexpr const char* HintEnd = TrNoop("Ende – Esc kehrt zum Menü zurück");
+inline constexpr const char* HintJump = TrNoop("Springt zum Schritt – Esc oder F3 hält an");
 void SetWaitHint(const char* text);  // nullptr or "": the wait ended
 const char* CurrentWaitHint();       // "" when none
+// While a long jump goes on, whoever shows the hint shows HintJump instead
+// (the listener is called when it begins and ends).
+void SetJumping(bool on);
+bool Jumping();
 using WaitHintListener = void (*)(const char* text);
 void SetWaitHintListener(WaitHintListener listener);  // one; nullptr: none
 // Sets a hint for one wait and puts back the one before when it ends.

@@ -515,6 +515,12 @@ void SdlBackend::Pump() {
 // A replay presents nothing: only a closed window ends it.
 void SdlBackend::Watch() { HandleAll(); }
 
+// A long jump: the title says how far it is; the picture shown stays.
+void SdlBackend::Progress() {
+  HandleAll();
+  ShowTitleIfChanged();
+}
+
 void SdlBackend::Idle() {
   HandleAll();
   PresentIfDue(false);
