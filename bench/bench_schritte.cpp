@@ -1,10 +1,13 @@
-// Stepping back: the time from a step back at step N (a re-run from the
-// start with the input tape, no delays, no frames) until step N - 1 shows
-// again, for every visualisation that runs N steps at the top speed level;
-// and what recording the tape costs a run that is never paused.
+// Stepping back: the time from a step back at step N (a re-run of the set-up,
+// then from the nearest checkpoint with the input tape, no delays, no
+// frames) until step N - 1 shows again, for every visualisation at the top
+// speed level, with what the checkpoints and the tape hold at step N; and
+// what the step control (tape and checkpoints) costs a run that is never
+// paused.
 //   build/.../bench/bench_schritte [--benchmark_filter=Zurueck]
-// Targets: from step 10000 at most 0.5 s, from step 500 at most 50 ms; the
-// tape at most 1 % of a step's time.
+// Targets: one step back from step 500, 10,000, 100,000 and 1,000,000 at most
+// 50 ms each (A/D and D/A: from their last step); checkpoints of a run of
+// 1,000,000 steps at most 64 MB; the step control at most 1 % of a step.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graphics/grafik.h"
 #include "menus/menue.h"
@@ -39,8 +43,9 @@ struct Messung {
   double start = 0;      // CPU time when the step back was asked for
   double dauer = -1;     // until the step before showed, -1 when it never did
   uint64_t erreicht = 0;  // the highest step the run made
-  size_t eintraege = 0;   // on the tape at the last step
+  size_t eintraege = 0;   // bytes on the tape at the last step
   uint64_t gemacht = 0;   // steps made, replayed ones included
+  shell::Checkpoints punkte;  // at the step back
 };
 Messung messung;
 
@@ -54,6 +59,7 @@ void Haken() {
     throw events::ProgramClosed{};
   }
   if (messung.von != 0 && z.schritte == messung.von && z.ziel == 0) {
+    messung.punkte = shell::CheckpointInfo();
     messung.start = CpuSekunden();
     throw Vgeschw::Zurueck{messung.von - 1};
   }
@@ -112,6 +118,11 @@ void BM_Zurueck(benchmark::State& state) {
   }
   state.counters["back_ms"] = benchmark::Counter(summe / laeufe * 1000.0);
   state.counters["back_max_ms"] = benchmark::Counter(laengste * 1000.0);
+  state.counters["checkpoints"] = benchmark::Counter(static_cast<double>(messung.punkte.anzahl));
+  state.counters["ckpt_MB"] =
+      benchmark::Counter(static_cast<double>(messung.punkte.bytes) / (1 << 20));
+  state.counters["tape_MB"] =
+      benchmark::Counter(static_cast<double>(messung.punkte.band) / (1 << 20));
 }
 
 // The same 20000 steps with and without the tape.
@@ -161,12 +172,16 @@ std::string Name(const shell::Visualisation& v) {
 
 const bool registriert = [] {
   for (const shell::Visualisation& v : shell::Visualisations()) {
-    for (int von : {500, 10000})
-      benchmark::RegisterBenchmark(
-          ("BM_Zurueck/" + Name(v) + "/" + std::to_string(von)).c_str(), BM_Zurueck)
-          ->Args({v.item, von})
+    // A/D and D/A end after their last step at the top speed level.
+    const std::vector<int> von = v.item == 14 ? std::vector<int>{21}
+                                 : v.item == 15 ? std::vector<int>{18}
+                                                : std::vector<int>{500, 10000, 100000, 1000000};
+    for (int n : von)
+      benchmark::RegisterBenchmark(("BM_Zurueck/" + Name(v) + "/" + std::to_string(n)).c_str(),
+                                   BM_Zurueck)
+          ->Args({v.item, n})
           ->Unit(benchmark::kMillisecond)
-          ->Iterations(von > 1000 ? 1 : 3);
+          ->Iterations(n > 1000 ? 1 : 3);
   }
   for (const shell::Visualisation& v : shell::Visualisations())
     for (int band : {0, 1})

@@ -106,10 +106,10 @@ void Schrittpause() {
       break;
     }
     // Back by re-running the visualisation (the shell catches it); at the
-    // first step there is nothing before.
-    if (z.schritte <= 1) continue;
+    // first step (the first one kept) there is nothing before.
+    if (z.schritte <= z.boden) continue;
     if ((erweitert && y == events::ScanLeft) || x == ',') throw Vgeschw::Zurueck{z.schritte - 1};
-    if (erweitert && y == events::ScanHome) throw Vgeschw::Zurueck{1};
+    if (erweitert && y == events::ScanHome) throw Vgeschw::Zurueck{z.boden};
   }
   Vgeschw::ZeigeSchritt(false);
 }

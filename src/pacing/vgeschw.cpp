@@ -53,6 +53,7 @@ void LaufBeginnen(uint64_t ziel) {
   events::HoldInput(false);
   z.ziel = ziel;
   z.seitAnzeige = 0;
+  if (ziel == 0) z.boden = 1;
 }
 
 void LaufBeenden() {

@@ -18,6 +18,7 @@ struct Zustand {
   uint64_t ziel = 0;     // a replay pauses at this step, 0 for none
   uint32_t seitAnzeige = 0;  // ms of pauses since the step was last shown running
   uint64_t bild = 0;     // the frame's generation at the last Warte_Zeit: that step's picture
+  uint64_t boden = 1;    // the first step a run can go back to
   // The shell's step control: called at every resting place (Ruhepunkt),
   // and at every Warte_Zeit of a jump (ziel set), angekommen at its target.
   void (*ruhepunkt)() = nullptr;

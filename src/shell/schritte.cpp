@@ -65,7 +65,12 @@ constexpr uint64_t Abstand = 64;
 constexpr uint64_t Weit = 4096;
 constexpr auto Arbeit = std::chrono::milliseconds(5);
 constexpr uint64_t Nah = 1000;
-constexpr size_t Budget = size_t{48} << 20;
+constexpr size_t Budget = size_t{32} << 20;
+// The tape's budget: past it the oldest part of the run goes (from the end
+// of the set-up to a checkpoint about a quarter in), and going back stops at
+// that checkpoint. Multiplexing, at about three bytes a step, keeps some ten
+// million steps.
+size_t bandBudget = size_t{32} << 20;
 
 // A look ahead (Vgeschw::Vorausschauen): what it must leave as it was.
 struct Vorausschau {
@@ -149,6 +154,23 @@ void Nehmen(Lauf& l, uint64_t schritt) {
   Ausduennen(l);
 }
 
+// Over the tape's budget, the history before a checkpoint a quarter into
+// the tape goes: its checkpoints and its tape; the first checkpoint (the end
+// of the set-up, which every re-run replays) stays.
+void Begrenzen(Lauf& l) {
+  std::vector<std::unique_ptr<Stand>>& p = l.punkte;
+  if (events::TapeBytes() <= bandBudget || p.size() < 3 || l.vorausschau.aktiv) return;
+  const size_t ab = p[0]->dienste.offset + events::TapeBytes() / 4;
+  size_t boden = 1;
+  while (boden + 1 < l.vor && p[boden]->dienste.offset < ab) ++boden;
+  if (boden >= l.vor) return;
+  const size_t weg = events::TapeDrop(p[0]->dienste, p[boden]->dienste);
+  for (size_t i = boden; i < p.size(); ++i) p[i]->dienste.offset -= weg;
+  Entfernen(l, 1, boden);
+  l.vor -= boden - 1;
+  Vgeschw::zustand.boden = p[1]->schritt + 1;
+}
+
 void AmRuhepunkt() {
   Lauf& l = *aktiv;
   if (l.fortsetzen != nullptr) {
@@ -182,28 +204,41 @@ void AmRuhepunkt() {
   }
   if (s < davor + Abstand && l.vor > 0) return;
   if (l.vor < p.size() && p[l.vor]->schritt < s + Abstand) return;
-  if (l.vor == 0 || s >= davor + Weit || ((++l.ruhepunkte & 7) == 0 && Uhr::now() - l.marke >= Arbeit))
+  if (l.vor == 0 || s >= davor + Weit || ((++l.ruhepunkte & 7) == 0 && Uhr::now() - l.marke >= Arbeit)) {
     Nehmen(l, s);
+    if (mode == events::TapeMode::Record) Begrenzen(l);
+  }
 }
 
 // The checkpoint a run going to step ziel resumes from: the newest before
 // it whose newest Behalten events are known (kept, or kept as the future of
 // a step back), else one far enough back that its replay reports the newest
-// Behalten again. Null: from the start.
+// Behalten again, else the oldest before it (null: the start) as long as
+// that replays at most Nachholen steps; beyond, the newest before it, whose
+// list of events then lacks what was not known. Past the floor (Begrenzen)
+// only the checkpoints from the floor on lead there.
+constexpr uint64_t Nachholen = 50000;
+
 const Stand* Waehlen(const Lauf& l, uint64_t ziel) {
   constexpr uint64_t B = Erklaerung::Behalten;
   const uint64_t aeltestes = Erklaerung::AeltestesBekanntes();
   const uint64_t neuestes = Erklaerung::NeuestesBekanntes();
+  const bool boden = Vgeschw::zustand.boden > 1;
   const Stand* erster = nullptr;
-  for (auto it = l.punkte.rbegin(); it != l.punkte.rend(); ++it) {
-    const Stand& s = **it;
+  const Stand* letzter = nullptr;  // the oldest before ziel (past the floor)
+  for (size_t i = l.punkte.size(); i-- > 0;) {
+    const Stand& s = *l.punkte[i];
     if (s.schritt >= ziel) continue;
+    if (boden && i == 0) break;
+    letzter = &s;
     if (erster == nullptr) erster = &s;
     const uint64_t fenster = s.ereignisse > B ? s.ereignisse - B : 0;
     if (aeltestes <= fenster && s.ereignisse <= neuestes) return &s;
     if (s.ereignisse + B <= erster->ereignisse) return &s;
   }
-  return nullptr;
+  if (!boden) return ziel <= Nachholen ? nullptr : erster;
+  if (letzter != nullptr && ziel - letzter->schritt <= Nachholen) return letzter;
+  return erster;
 }
 
 // The run ahead of a jump waits for input that cannot come: a look ahead
@@ -326,13 +361,16 @@ void RunStepped(const Visualisation& v) {
                                        lauf.hoechster};
         Erklaerung::SetzeStumm(true);
       }
+      const uint64_t boden = Vgeschw::zustand.boden;
+      const uint64_t ziel = std::max(z.ziel, boden);
       Restore(start);
-      Vgeschw::LaufBeginnen(z.ziel);
+      Vgeschw::LaufBeginnen(ziel);
+      Vgeschw::zustand.boden = boden;
       events::TapeReplay();
       events::RunAhead(true, Steckt);
       lauf.sprungBeginn = Uhr::now();
       lauf.sprungSchritte = 0;
-      lauf.fortsetzen = lauf.mitStand ? Waehlen(lauf, z.ziel) : nullptr;
+      lauf.fortsetzen = lauf.mitStand ? Waehlen(lauf, ziel) : nullptr;
       lauf.vor = 0;
       if (lauf.fortsetzen == nullptr) Erklaerung::Stellen(0);
     }
@@ -341,6 +379,7 @@ void RunStepped(const Visualisation& v) {
 
 void SetzeCheckpointTakt(uint64_t k) { takt = k; }
 void SetzeGeduld(uint32_t ms) { geduld = std::chrono::milliseconds(ms); }
+void SetzeBandBudget(size_t bytes) { bandBudget = bytes; }
 
 Checkpoints CheckpointInfo() {
   if (aktiv == nullptr || !aktiv->mitStand) return aktiv == nullptr ? zuletzt : Checkpoints{};

@@ -31,5 +31,8 @@ void SetzeCheckpointTakt(uint64_t k);
 // Tools only: how long a jump goes before it shows its progress (and takes
 // Esc or F3); 500 ms by default.
 void SetzeGeduld(uint32_t ms);
+// Tools only: the tape's budget in bytes (32 MB by default), past which the
+// oldest part of a run is dropped.
+void SetzeBandBudget(size_t bytes);
 
 }  // namespace shell

@@ -83,10 +83,11 @@ void Aufnehmen(uint64_t s) {
   spur.groesse[s] = liste.size();
 }
 
-void Pruefen(uint64_t s) {
+void Pruefen(uint64_t s, bool mitEreignissen = true) {
   ASSERT_LE(s, spur.bis);
   ASSERT_GE(s, spur.ab);
   EXPECT_EQ(BildHash(), spur.bild[s]) << "the picture of step " << s;
+  if (!mitEreignissen) return;
   const auto& liste = Erklaerung::Ereignisse();
   const uint64_t anzahl = Erklaerung::Anzahl();
   ASSERT_EQ(anzahl, spur.anzahl[s]) << "events reported up to step " << s;
@@ -306,7 +307,6 @@ void EigenerHaken() { amSchritt(); }
 // or the hook ends the run; the step it was at then.
 uint64_t EigenerLauf(int punkt, const std::string& menue, std::function<void()> f) {
   amSchritt = std::move(f);
-  Vorbereiten(0, {});
   testsupport::ResetModules();
   const shell::Visualisation& v = *shell::FindVisualisation(punkt);
   const auto dir = testsupport::FreshDir("spruenge", "eigen" + std::to_string(punkt));
@@ -441,6 +441,49 @@ TEST(Sprung, ALongJumpShowsItsProgressAndEscStopsItWhereItIs) {
             "Schritt 64 – springt zu Schritt 100000");
   EXPECT_NE(std::find(sprung, ohr.hinweise.end(), "Pause – weiter mit F3"), ohr.hinweise.end())
       << "the pause's hint follows";
+}
+
+}  // namespace
+
+namespace {
+
+// A run past the tape's budget keeps its start and its newer part: going
+// back stops at the first step kept, and every jump above it still arrives
+// at the uninterrupted run's picture (and its events, where they do not
+// reach back beyond the first step kept).
+TEST(Sprung, PastTheTapesBudgetTheOldestStepsGoAndTheRestStaysExact) {
+  constexpr uint64_t bis = 30000;
+  Vorbereiten(bis, {});
+  shell::SetzeBandBudget(16 << 10);
+  uint64_t boden = 0, home = 0, geprueft = 0;
+  std::mt19937 zufall(7);
+  EigenerLauf(10, ret, [&] {
+    const Vgeschw::Zustand& z = Vgeschw::zustand;
+    const uint64_t s = z.schritte;
+    if (!spur.springen) {
+      Aufnehmen(s);
+      if (s < bis) return;
+      spur.springen = true;
+      boden = z.boden;
+      EXPECT_LE(events::TapeBytes(), size_t{16 << 10} + 4096);
+      Vgeschw::GeheZuSchritt(1);  // Home: the first step kept
+    }
+    if (z.ziel == 0 || s < z.ziel) return;
+    if (home == 0) {
+      home = s;
+    } else {
+      // The events of the steps before the first kept went with them: the
+      // list is whole where its newest Behalten came after that step.
+      Pruefen(s, spur.anzahl[s] >= spur.anzahl[boden] + Erklaerung::Behalten);
+      ++geprueft;
+    }
+    if (geprueft == 20 || ::testing::Test::HasFatalFailure()) throw events::ProgramClosed{};
+    throw Vgeschw::Zurueck{std::uniform_int_distribution<uint64_t>(boden, bis)(zufall)};
+  });
+  shell::SetzeBandBudget(size_t{32} << 20);
+  EXPECT_GT(boden, 1u);
+  EXPECT_EQ(home, boden);
+  EXPECT_EQ(geprueft, 20u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/events/events.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <ctime>
@@ -331,6 +332,18 @@ void TapeCut(size_t end) {
     tape.used = 0;
     Load();
   }
+}
+
+size_t TapeDrop(const RunPoint& from, const RunPoint& to) {
+  if (tape.mode != TapeMode::Record) return 0;
+  Flush();
+  size_t a = from.offset;
+  if (from.used > 0 && a < tape.bytes.size()) Decode(a, a);
+  const size_t b = std::min(to.offset, tape.bytes.size());
+  if (a >= b) return 0;
+  tape.bytes.erase(tape.bytes.begin() + static_cast<std::ptrdiff_t>(a),
+                   tape.bytes.begin() + static_cast<std::ptrdiff_t>(b));
+  return b - a;
 }
 
 void RunAhead(bool on, void (*stuck)()) {

@@ -128,6 +128,11 @@ void RestoreRunPoint(const RunPoint& p);
 // what was recorded after (a look ahead).
 size_t TapeEnd();
 void TapeCut(size_t end);
+// Recording: drops the tape between two points, from the end of the entry
+// that from lies in to the entry to begins with, so that a run keeps its
+// start and its newer part (a replay jumps the hole by a RunPoint). The
+// bytes dropped: points after them lie that much earlier now.
+size_t TapeDrop(const RunPoint& from, const RunPoint& to);
 
 // A run ahead: while on, a live run (its tape used up) goes on without input
 // and without a trace: every read finds nothing (and is recorded so), Delay,

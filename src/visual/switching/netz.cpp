@@ -47,6 +47,7 @@ const char* Ort(int16_t n) { return n >= 1 && n <= Knotenzahl ? Orte[n] : ""; }
 }  // namespace Saetze
 
 void Erklaeren(Ereignisart art, int16_t knoten, const Nachrec& u, int16_t versuch) {
+  if (!Erklaerung::Gefragt()) return;  // nobody keeps or hears it: nothing to look up
   using Erklaerung::Text;
   using Erklaerung::Zahl;
   const char* einheit =
