@@ -24,6 +24,7 @@
 #include "platform/events/events.h"
 #include "platform/headless/headless.h"
 #include "shell/schritte.h"
+#include "shell/stand.h"
 #include "shell/shell.h"
 #include "shell/visualisations.h"
 #include "tables/tabellen.h"
@@ -66,6 +67,12 @@ void Haken() {
   if (messung.grenze != 0 && messung.gemacht >= messung.grenze) throw events::ProgramClosed{};
 }
 
+void (*extra)() = nullptr;
+void HakenMitExtra() {
+  if (extra != nullptr) extra();
+  Haken();
+}
+
 void Vorgaben(int16_t k) {
   if (k == 0) return;
   Menue::Init_Auswahl(k);
@@ -85,7 +92,7 @@ void EinLauf(int punkt, bool mitBand) {
   events::InitEvents();
   for (int i = 0; i < 5; ++i) Menue::Tempo_Taste('+');
   Vorgaben(v.menu);
-  Vgeschw::zustand.haken = Haken;
+  Vgeschw::zustand.haken = HakenMitExtra;
   try {
     Dienste::HideMouse();
     if (v.clearScreen) Grafik::LoescheBildschirm();
@@ -97,6 +104,13 @@ void EinLauf(int punkt, bool mitBand) {
   }
   Vgeschw::zustand.haken = nullptr;
   shell::EndModules();
+}
+
+// The same with a hook of its own before the measuring one.
+void EinLaufMit(int punkt, void (*f)()) {
+  extra = f;
+  EinLauf(punkt, true);
+  extra = nullptr;
 }
 
 void BM_Zurueck(benchmark::State& state) {
@@ -164,6 +178,44 @@ void BM_Lesen(benchmark::State& state) {
 }
 BENCHMARK(BM_Lesen)->Arg(0)->Arg(1);
 
+// What taking a checkpoint costs at step 1000: with an empty template (every
+// row coded anew, as the first checkpoint of a run does) and with the
+// template of its own frame (no row changed, every row compared).
+void BM_Checkpoint(benchmark::State& state) {
+  const int punkt = static_cast<int>(state.range(0));
+  const shell::Visualisation& v = *shell::FindVisualisation(punkt);
+  static double neu = 0, gleich = 0;
+  static int n = 0;
+  neu = gleich = 0;
+  n = 0;
+  static const shell::Visualisation* sv = nullptr;
+  sv = &v;
+  messung = Messung{};
+  Vgeschw::zustand.haken = nullptr;
+  for (auto _ : state) {
+    messung = Messung{};
+    messung.grenze = 1000;
+    EinLaufMit(punkt, [] {
+      if (Vgeschw::zustand.schritte != 1000) return;
+      shell::Vorlage eigen;
+      benchmark::DoNotOptimize(shell::Nehmen(*sv, eigen));
+      for (int i = 0; i < 50; ++i) {
+        shell::Vorlage leer;
+        const double t0 = CpuSekunden();
+        benchmark::DoNotOptimize(shell::Nehmen(*sv, leer));
+        const double t1 = CpuSekunden();
+        benchmark::DoNotOptimize(shell::Nehmen(*sv, eigen));
+        const double t2 = CpuSekunden();
+        neu += t1 - t0;
+        gleich += t2 - t1;
+        ++n;
+      }
+    });
+  }
+  state.counters["fresh_us"] = benchmark::Counter(neu / n * 1e6);
+  state.counters["unchanged_us"] = benchmark::Counter(gleich / n * 1e6);
+}
+
 std::string Name(const shell::Visualisation& v) {
   std::string demo = v.demo;
   size_t slash = demo.rfind('/'), dot = demo.rfind('.');
@@ -173,9 +225,12 @@ std::string Name(const shell::Visualisation& v) {
 const bool registriert = [] {
   for (const shell::Visualisation& v : shell::Visualisations()) {
     // A/D and D/A end after their last step at the top speed level.
-    const std::vector<int> von = v.item == 14 ? std::vector<int>{21}
+    // Switching makes 900,000 pauses in its 1,000,000 model steps.
+    const std::vector<int> von = v.item == 14   ? std::vector<int>{21}
                                  : v.item == 15 ? std::vector<int>{18}
-                                                : std::vector<int>{500, 10000, 100000, 1000000};
+                                 : v.item == 8 || v.item == 9
+                                     ? std::vector<int>{500, 10000, 100000, 900000}
+                                     : std::vector<int>{500, 10000, 100000, 1000000};
     for (int n : von)
       benchmark::RegisterBenchmark(("BM_Zurueck/" + Name(v) + "/" + std::to_string(n)).c_str(),
                                    BM_Zurueck)
@@ -183,6 +238,11 @@ const bool registriert = [] {
           ->Unit(benchmark::kMillisecond)
           ->Iterations(n > 1000 ? 1 : 3);
   }
+  for (const shell::Visualisation& v : shell::Visualisations())
+    if (shell::HatStand(v))
+      benchmark::RegisterBenchmark(("BM_Checkpoint/" + Name(v)).c_str(), BM_Checkpoint)
+          ->Arg(v.item)
+          ->Iterations(1);
   for (const shell::Visualisation& v : shell::Visualisations())
     for (int band : {0, 1})
       benchmark::RegisterBenchmark(

@@ -78,12 +78,8 @@ void Abmelden(Zuhoerer* z) {
 
 void MeldenImmer(const Art& art, std::initializer_list<Wert> werte) {
   Zustand& z = zustand;
-  if (z.ereignisse.size() >= Behalten) {
-    if (z.reserve.size() >= Behalten) z.reserve.pop_front();
-    z.reserve.push_back(z.ereignisse.front());
-    z.ereignisse.pop_front();
-  }
-  Ereignis& e = z.ereignisse.emplace_back();
+  if (z.bekannt.size() >= 2 * Behalten) z.bekannt.pop_front();
+  Ereignis& e = z.bekannt.emplace_back();
   e.schritt = Schritt();
   e.art = &art;
   for (const Wert& w : werte) {
@@ -105,8 +101,7 @@ void MeldenImmer(const Art& art, std::initializer_list<Wert> werte) {
 
 void LaufBeginnen(bool wiederholung) {
   Zustand& z = zustand;
-  z.ereignisse.clear();
-  z.reserve.clear();
+  z.bekannt.clear();
   z.zukunft.clear();
   z.anzahl = 0;
   z.basis = Vgeschw::zustand.schritte;
@@ -134,42 +129,32 @@ void LaufBeenden() {
 
 uint64_t AeltestesBekanntes() {
   const Zustand& z = zustand;
-  return z.anzahl - z.ereignisse.size() - z.reserve.size();
+  return z.anzahl - z.bekannt.size();
 }
 
 uint64_t NeuestesBekanntes() { return zustand.anzahl + zustand.zukunft.size(); }
 
 bool Stellen(uint64_t anzahl) {
   Zustand& z = zustand;
-  // The future kept: as far as the list and its reserve reach back.
+  // The future kept: as far as the list and the ones before it reach back.
   constexpr size_t Zukunft = 2 * Behalten;
-  while (z.anzahl > anzahl && (!z.ereignisse.empty() || !z.reserve.empty())) {
-    std::deque<Ereignis>& von = z.ereignisse.empty() ? z.reserve : z.ereignisse;
-    z.zukunft.push_front(std::move(von.back()));
-    von.pop_back();
+  while (z.anzahl > anzahl && !z.bekannt.empty()) {
+    z.zukunft.push_front(std::move(z.bekannt.back()));
+    z.bekannt.pop_back();
     --z.anzahl;
     if (z.zukunft.size() > Zukunft) z.zukunft.pop_back();
   }
   while (z.anzahl < anzahl && !z.zukunft.empty()) {
-    if (z.ereignisse.size() >= Behalten) {
-      if (z.reserve.size() >= Behalten) z.reserve.pop_front();
-      z.reserve.push_back(std::move(z.ereignisse.front()));
-      z.ereignisse.pop_front();
-    }
-    z.ereignisse.push_back(std::move(z.zukunft.front()));
+    if (z.bekannt.size() >= 2 * Behalten) z.bekannt.pop_front();
+    z.bekannt.push_back(std::move(z.zukunft.front()));
     z.zukunft.pop_front();
     ++z.anzahl;
   }
   if (z.anzahl != anzahl) {
     // Nothing known there: the list starts empty at that count.
-    z.ereignisse.clear();
-    z.reserve.clear();
+    z.bekannt.clear();
     z.zukunft.clear();
     z.anzahl = anzahl;
-  }
-  while (z.ereignisse.size() < Behalten && !z.reserve.empty()) {
-    z.ereignisse.push_front(std::move(z.reserve.back()));
-    z.reserve.pop_back();
   }
   z.wiederholung = true;
   for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->Gestellt(anzahl);
@@ -181,20 +166,15 @@ void SetzeStumm(bool stumm) { zustand.stumm = stumm; }
 void Vergessen(uint64_t ab) {
   Zustand& z = zustand;
   while (!z.zukunft.empty() && z.anzahl + z.zukunft.size() > ab) z.zukunft.pop_back();
-  while (z.anzahl > ab && (!z.ereignisse.empty() || !z.reserve.empty())) {
-    std::deque<Ereignis>& von = z.ereignisse.empty() ? z.reserve : z.ereignisse;
-    von.pop_back();
+  while (z.anzahl > ab && !z.bekannt.empty()) {
+    z.bekannt.pop_back();
     --z.anzahl;
-  }
-  while (z.ereignisse.size() < Behalten && !z.reserve.empty()) {
-    z.ereignisse.push_front(std::move(z.reserve.back()));
-    z.reserve.pop_back();
   }
 }
 
 void Zuhoerer::Gestellt(uint64_t) {
   LaufBeginnt(true);
-  for (const Ereignis& e : zustand.ereignisse) {
+  for (const Ereignis& e : Ereignisse()) {
     Ereignis kopie = e;
     kopie.wiederholt = true;
     Gemeldet(kopie);
@@ -203,7 +183,10 @@ void Zuhoerer::Gestellt(uint64_t) {
 
 uint64_t Schritt() { return Vgeschw::zustand.schritte - zustand.basis + 1; }
 
-const std::deque<Ereignis>& Ereignisse() { return zustand.ereignisse; }
+Liste Ereignisse() {
+  const std::deque<Ereignis>& b = zustand.bekannt;
+  return Liste(b.end() - static_cast<std::ptrdiff_t>(std::min(b.size(), Behalten)), b.end());
+}
 
 uint64_t Anzahl() { return zustand.anzahl; }
 

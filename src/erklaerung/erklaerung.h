@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ constexpr Wert Zahl(const char* name, int32_t zahl) { return Wert{name, zahl, nu
 constexpr Wert Text(const char* name, const char* text) { return Wert{name, 0, text}; }
 
 constexpr int MaxWerte = 8;
+constexpr size_t Behalten = 10000;
 
 struct Ereignis {
   uint64_t schritt = 0;  // the step whose picture first shows it, from 1
@@ -68,9 +70,9 @@ using Uebersetzer = std::string (*)(const char* deutsch);
 
 // The module's state: the events of the current run and who hears them.
 struct Zustand {
-  std::deque<Ereignis> ereignisse;  // the newest Behalten
-  // The Behalten events before those, so that going back keeps the list whole.
-  std::deque<Ereignis> reserve;
+  // The newest events, up to 2 * Behalten: the list (the newest Behalten)
+  // and the ones before, so that going back keeps the list whole.
+  std::deque<Ereignis> bekannt;
   // Events taken back by a jump back, the next first: a replay reports them
   // again, a jump forth brings them back.
   std::deque<Ereignis> zukunft;
@@ -128,8 +130,8 @@ void SetzeStumm(bool stumm);
 uint64_t Schritt();
 
 // The events of the current run, oldest first; the newest Behalten only.
-constexpr size_t Behalten = 10000;
-const std::deque<Ereignis>& Ereignisse();
+using Liste = std::ranges::subrange<std::deque<Ereignis>::const_iterator>;
+Liste Ereignisse();
 // Events reported in the current run, including those no longer kept.
 uint64_t Anzahl();
 

@@ -57,13 +57,13 @@ void Restore(const Start& s) {
 // Taken at resting places: at least Abstand steps apart, and once the run has
 // worked Arbeit since the checkpoint before (or gone Weit steps), so that
 // going back from anywhere replays little and taking them costs the run
-// about one per cent. The newest Nah steps keep all; further back a
+// well under one per cent. The newest Nah steps keep all; further back a
 // checkpoint goes when its neighbours lie within its age / Duenne of each
 // other (or within Abstand * 8), so that a run of 1,000,000 steps keeps a
 // few hundred. Over the budget the old ones thin out faster.
 constexpr uint64_t Abstand = 64;
-constexpr uint64_t Weit = 4096;
-constexpr auto Arbeit = std::chrono::milliseconds(5);
+constexpr uint64_t Weit = 16384;
+constexpr auto Arbeit = std::chrono::milliseconds(8);
 constexpr uint64_t Nah = 1000;
 constexpr size_t Budget = size_t{32} << 20;
 // The tape's budget: past it the oldest part of the run goes (from the end
@@ -94,7 +94,6 @@ struct Lauf {
   const Stand* fortsetzen = nullptr;  // a re-run resumes there at its first resting place
   size_t vor = 0;        // punkte[0 .. vor) lie at or before the run's step
   Uhr::time_point marke;  // when the run passed the checkpoint before it
-  uint32_t ruhepunkte = 0;
   uint64_t hoechster = 0;  // the furthest step the run has made
   uint64_t duenne = 32;
   size_t bytes = 0;
@@ -173,18 +172,21 @@ void Begrenzen(Lauf& l) {
 
 void AmRuhepunkt() {
   Lauf& l = *aktiv;
+  uint64_t& ab = Vgeschw::zustand.ruhepunktAb;
+  const uint64_t s = Vgeschw::zustand.schritte;
   if (l.fortsetzen != nullptr) {
-    const Stand* s = l.fortsetzen;
+    const Stand* f = l.fortsetzen;
     l.fortsetzen = nullptr;
-    Einsetzen(*l.v, *s, l.vorlage);
+    Einsetzen(*l.v, *f, l.vorlage);
     l.vor = 0;
-    while (l.vor < l.punkte.size() && l.punkte[l.vor]->schritt <= s->schritt) ++l.vor;
+    while (l.vor < l.punkte.size() && l.punkte[l.vor]->schritt <= f->schritt) ++l.vor;
     l.marke = Uhr::now();
+    ab = f->schritt + 1;
     return;
   }
+  ab = s + 1;
   const events::TapeMode mode = events::Tape();
   if (mode != events::TapeMode::Record && mode != events::TapeMode::Replay) return;
-  const uint64_t s = Vgeschw::zustand.schritte;
   std::vector<std::unique_ptr<Stand>>& p = l.punkte;
   if (mode == events::TapeMode::Record && l.vor < p.size()) {
     // Live from an earlier step: what the checkpoints after it replayed is gone.
@@ -202,12 +204,19 @@ void AmRuhepunkt() {
       Nehmen(l, s);
     return;
   }
-  if (s < davor + Abstand && l.vor > 0) return;
+  if (l.vor > 0 && s < davor + Abstand) {
+    ab = davor + Abstand;
+    return;
+  }
   if (l.vor < p.size() && p[l.vor]->schritt < s + Abstand) return;
-  if (l.vor == 0 || s >= davor + Weit || ((++l.ruhepunkte & 7) == 0 && Uhr::now() - l.marke >= Arbeit)) {
+  // The clock is looked at every eighth step.
+  if (l.vor == 0 || s >= davor + Weit || Uhr::now() - l.marke >= Arbeit) {
     Nehmen(l, s);
     if (mode == events::TapeMode::Record) Begrenzen(l);
+    ab = s + Abstand;
+    return;
   }
+  ab = std::min(s + 8, davor + Weit);
 }
 
 // The checkpoint a run going to step ziel resumes from: the newest before
@@ -320,6 +329,7 @@ struct RunEnd {
     ProgressEnde(lauf);
     aktiv = nullptr;
     Vgeschw::zustand.ruhepunkt = nullptr;
+    Vgeschw::zustand.ruhepunktAb = 0;
     Vgeschw::zustand.sprung = nullptr;
     Erklaerung::SetzeStumm(false);
     events::TapeStop();
@@ -342,6 +352,7 @@ void RunStepped(const Visualisation& v) {
   events::TapeStart();
   Erklaerung::LaufBeginnen(false);
   aktiv = &lauf;
+  Vgeschw::zustand.ruhepunktAb = 0;
   Vgeschw::zustand.sprung = AmSprung;
   if (lauf.mitStand) Vgeschw::zustand.ruhepunkt = AmRuhepunkt;
   for (;;) {
@@ -372,6 +383,7 @@ void RunStepped(const Visualisation& v) {
       lauf.sprungSchritte = 0;
       lauf.fortsetzen = lauf.mitStand ? Waehlen(lauf, ziel) : nullptr;
       lauf.vor = 0;
+      Vgeschw::zustand.ruhepunktAb = 0;
       if (lauf.fortsetzen == nullptr) Erklaerung::Stellen(0);
     }
   }
