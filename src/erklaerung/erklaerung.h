@@ -4,10 +4,10 @@
 // run that nobody reads events from pays for little more than a copy.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -130,7 +130,21 @@ void SetzeStumm(bool stumm);
 uint64_t Schritt();
 
 // The events of the current run, oldest first; the newest Behalten only.
-using Liste = std::ranges::subrange<std::deque<Ereignis>::const_iterator>;
+class Liste {
+ public:
+  using Iter = std::deque<Ereignis>::const_iterator;
+  Liste(Iter anfang, Iter ende) : anfang_(anfang), ende_(ende) {}
+  Iter begin() const { return anfang_; }
+  Iter end() const { return ende_; }
+  size_t size() const { return static_cast<size_t>(ende_ - anfang_); }
+  bool empty() const { return anfang_ == ende_; }
+  const Ereignis& operator[](size_t i) const { return anfang_[static_cast<std::ptrdiff_t>(i)]; }
+  const Ereignis& front() const { return *anfang_; }
+  const Ereignis& back() const { return *(ende_ - 1); }
+
+ private:
+  Iter anfang_, ende_;
+};
 Liste Ereignisse();
 // Events reported in the current run, including those no longer kept.
 uint64_t Anzahl();

@@ -419,9 +419,10 @@ Stand Sichern() {
   s.zustand.gezeichnet = z.gezeichnet;
   s.zustand.protokoll = z.protokoll;
   s.zustand.ereignisse = z.ereignisse;
-  const auto platz = [&z](const Nachrec* u) -> int32_t {
-    for (size_t i = 0; i < z.einheiten.size(); ++i)
-      if (z.einheiten[i].get() == u) return static_cast<int32_t>(i);
+  const auto platz = [](const Nachrec* u) -> int32_t {
+    const auto& e = zustand.einheiten;
+    for (size_t i = 0; i < e.size(); ++i)
+      if (e[i].get() == u) return static_cast<int32_t>(i);
     return -1;
   };
   for (const auto& u : z.einheiten) {
@@ -452,8 +453,8 @@ void Zuruecklegen(const Stand& s) {
   z.protokoll = q.protokoll;
   z.ereignisse = q.ereignisse;
   for (const Nachrec& u : s.einheiten) z.einheiten.push_back(std::make_unique<Nachrec>(u));
-  const auto zeiger = [&z](int32_t i) -> Nachrec* {
-    return i >= 0 ? z.einheiten[static_cast<size_t>(i)].get() : nullptr;
+  const auto zeiger = [](int32_t i) -> Nachrec* {
+    return i >= 0 ? zustand.einheiten[static_cast<size_t>(i)].get() : nullptr;
   };
   for (size_t i = 0; i < z.einheiten.size(); ++i) z.einheiten[i]->next = zeiger(s.folgende[i]);
   for (size_t k = 0; k < z.Knoten.size(); ++k)
