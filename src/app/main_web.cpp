@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "erklaerung/erklaerung.h"
+#include "pacing/vgeschw.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_store.h"
 #include "shell/shell.h"
@@ -18,6 +19,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nl_link_query() {
   static std::string query;
   query = shell::LinkQuery();
   return query.c_str();
+}
+
+// A jump to step n of the running visualisation (the toolbar, a diagram):
+// made at its next step, or in its pause.
+extern "C" EMSCRIPTEN_KEEPALIVE void nl_goto_step(double n) {
+  if (n >= 1) Vgeschw::SchrittWuenschen(static_cast<uint64_t>(n));
 }
 
 // The events of the run, for the list beside the canvas (web/glue.js).

@@ -84,8 +84,13 @@ void Schrittpause() {
   Vgeschw::ZeigeSchritt(true);
   for (;;) {
     int32_t x = 0, y = 0;
-    bool maus = true;
-    Warten(x, y, maus);
+    bool maus = false;
+    // Looks for a key or click, and for a jump asked for from outside.
+    while (!maus && x == 0 && y == 0) {
+      if (z.gewuenscht != 0) Vgeschw::NimmWunsch();
+      maus = false;
+      Warten(x, y, maus);
+    }
     if (maus) continue;
     const bool erweitert = x == 0;
     if (erweitert && y == events::ScanF3) {

@@ -12,6 +12,8 @@ namespace Vgeschw {
 
 Zustand zustand;
 
+void NimmWunsch();
+
 void Init_Zeit() { zustand.stufe = 6; }
 
 void Aender_Zeit(int16_t taste) {
@@ -26,6 +28,7 @@ void Warte_Zeit() {
   ++z.schritte;
   z.bild = bgi::FrameGeneration();
   if (z.haken) z.haken();
+  if (z.gewuenscht != 0 && z.ziel == 0) NimmWunsch();
   if (z.ziel != 0 && z.sprung != nullptr) z.sprung(false);  // may cancel (ziel = schritte)
   if (z.ziel != 0 && z.schritte >= z.ziel) {
     // The replay arrived: it waits there, paused; F3 goes live from here.
@@ -59,6 +62,7 @@ void LaufBeginnen(uint64_t ziel) {
 void LaufBeenden() {
   Zustand& z = zustand;
   z.lauf = false;
+  z.gewuenscht = 0;
   z.einzel = false;
   z.ziel = 0;
   events::HoldInput(false);
@@ -78,6 +82,16 @@ void ZeigeSchritt(bool pause) {
 }  // namespace Vgeschw
 
 namespace Vgeschw {
+
+void SchrittWuenschen(uint64_t n) {
+  if (zustand.lauf) zustand.gewuenscht = n;
+}
+
+void NimmWunsch() {
+  const uint64_t n = zustand.gewuenscht;
+  zustand.gewuenscht = 0;
+  GeheZuSchritt(n);
+}
 
 void GeheZuSchritt(uint64_t n) {
   const Zustand& z = zustand;

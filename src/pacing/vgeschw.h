@@ -19,6 +19,7 @@ struct Zustand {
   uint32_t seitAnzeige = 0;  // ms of pauses since the step was last shown running
   uint64_t bild = 0;     // the frame's generation at the last Warte_Zeit: that step's picture
   uint64_t boden = 1;    // the first step a run can go back to
+  uint64_t gewuenscht = 0;  // a jump asked for from outside (SchrittWuenschen), 0 for none
   // The shell's step control: called at every resting place (Ruhepunkt),
   // and at every Warte_Zeit of a jump (ziel set), angekommen at its target.
   void (*ruhepunkt)() = nullptr;
@@ -52,6 +53,12 @@ inline void Ruhepunkt() {
 // leaves the pause by throwing Zurueck; outside a stepped run, or for the
 // step shown now, it does nothing.
 void GeheZuSchritt(uint64_t n);
+// From anywhere, at any time (a backend, the page's toolbar, a diagram): asks
+// for a jump to step n, which the run makes at its next Warte_Zeit or while
+// it is paused, as GeheZuSchritt. Outside a stepped run it is forgotten.
+void SchrittWuenschen(uint64_t n);
+// Makes the jump asked for (for the pause, which looks for it).
+void NimmWunsch();
 // The same for a look ahead: runs on quietly (no frames, tones, log lines,
 // no events for the listeners) to step n, calls dort(daten) there with the
 // run's state at step n in the modules' structs, then comes back to the

@@ -487,3 +487,30 @@ TEST(Sprung, PastTheTapesBudgetTheOldestStepsGoAndTheRestStaysExact) {
 }
 
 }  // namespace
+
+namespace {
+
+// A jump asked for from outside (the page's toolbar, a diagram) is made at
+// the next step.
+TEST(Sprung, AJumpAskedForFromOutsideIsMadeAtTheNextStep) {
+  Vorbereiten(400, {});
+  uint64_t angekommen = 0;
+  EigenerLauf(9, ret, [&] {
+    const Vgeschw::Zustand& z = Vgeschw::zustand;
+    if (!spur.springen) {
+      Aufnehmen(z.schritte);
+      if (z.schritte < 400) return;
+      spur.springen = true;
+      Vgeschw::SchrittWuenschen(120);
+      return;
+    }
+    if (z.ziel != 0 && z.schritte >= z.ziel) {
+      angekommen = z.schritte;
+      Pruefen(z.schritte);
+      throw events::ProgramClosed{};
+    }
+  });
+  EXPECT_EQ(angekommen, 120u);
+}
+
+}  // namespace
