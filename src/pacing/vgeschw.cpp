@@ -12,8 +12,6 @@ namespace Vgeschw {
 
 Zustand zustand;
 
-void NimmWunsch();
-
 void Init_Zeit() { zustand.stufe = 6; }
 
 void Aender_Zeit(int16_t taste) {
