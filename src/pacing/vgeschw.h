@@ -23,7 +23,9 @@ struct Zustand {
   // The shell's step control: called at every resting place (Ruhepunkt),
   // and at every Warte_Zeit of a jump (ziel set), angekommen at its target.
   void (*ruhepunkt)() = nullptr;
-  uint64_t ruhepunktAb = 0;  // ... from this step on (before it there is nothing to do)
+  // ... from this step on (before it there is nothing to do; the largest
+  // value while there is no hook)
+  uint64_t ruhepunktAb = UINT64_MAX;
   void (*sprung)(bool angekommen) = nullptr;
 };
 extern Zustand zustand;
@@ -44,7 +46,7 @@ struct Zurueck {
 // (the top of its outer loop, beside its Warte_Zeit). Stepping keeps its
 // checkpoints there and resumes a run from them.
 inline void Ruhepunkt() {
-  if (zustand.ruhepunkt != nullptr && zustand.schritte >= zustand.ruhepunktAb) zustand.ruhepunkt();
+  if (zustand.schritte >= zustand.ruhepunktAb) zustand.ruhepunkt();
 }
 
 // In a paused run under the shell's step control: shows step n (from 1) as

@@ -209,14 +209,14 @@ void AmRuhepunkt() {
     return;
   }
   if (l.vor < p.size() && p[l.vor]->schritt < s + Abstand) return;
-  // The clock is looked at every eighth step.
+  // The clock is looked at every 32nd step.
   if (l.vor == 0 || s >= davor + Weit || Uhr::now() - l.marke >= Arbeit) {
     Nehmen(l, s);
     if (mode == events::TapeMode::Record) Begrenzen(l);
     ab = s + Abstand;
     return;
   }
-  ab = std::min(s + 8, davor + Weit);
+  ab = std::min(s + 32, davor + Weit);
 }
 
 // The checkpoint a run going to step ziel resumes from: the newest before
@@ -329,7 +329,7 @@ struct RunEnd {
     ProgressEnde(lauf);
     aktiv = nullptr;
     Vgeschw::zustand.ruhepunkt = nullptr;
-    Vgeschw::zustand.ruhepunktAb = 0;
+    Vgeschw::zustand.ruhepunktAb = UINT64_MAX;
     Vgeschw::zustand.sprung = nullptr;
     Erklaerung::SetzeStumm(false);
     events::TapeStop();
@@ -352,9 +352,11 @@ void RunStepped(const Visualisation& v) {
   events::TapeStart();
   Erklaerung::LaufBeginnen(false);
   aktiv = &lauf;
-  Vgeschw::zustand.ruhepunktAb = 0;
   Vgeschw::zustand.sprung = AmSprung;
-  if (lauf.mitStand) Vgeschw::zustand.ruhepunkt = AmRuhepunkt;
+  if (lauf.mitStand) {
+    Vgeschw::zustand.ruhepunkt = AmRuhepunkt;
+    Vgeschw::zustand.ruhepunktAb = 0;
+  }
   for (;;) {
     try {
       v.run();
@@ -383,7 +385,7 @@ void RunStepped(const Visualisation& v) {
       lauf.sprungSchritte = 0;
       lauf.fortsetzen = lauf.mitStand ? Waehlen(lauf, ziel) : nullptr;
       lauf.vor = 0;
-      Vgeschw::zustand.ruhepunktAb = 0;
+      if (lauf.mitStand) Vgeschw::zustand.ruhepunktAb = 0;
       if (lauf.fortsetzen == nullptr) Erklaerung::Stellen(0);
     }
   }

@@ -307,10 +307,13 @@ Snapshot TakeSnapshot() {
 
 Snapshot TakeSettingsSnapshot() {
   Snapshot s;
-  s.state_ = std::make_unique<Zustand>();
+  // Copied with the frame and the fill marks moved aside: nothing of them is
+  // allocated for the copy.
   std::vector<uint8_t> frame = std::move(zustand.frame);
   std::vector<uint8_t> visited = std::move(zustand.visited);
-  *s.state_ = zustand;
+  zustand.frame.clear();
+  zustand.visited.clear();
+  s.state_ = std::make_unique<Zustand>(zustand);
   zustand.frame = std::move(frame);
   zustand.visited = std::move(visited);
   return s;
