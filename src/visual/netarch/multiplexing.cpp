@@ -161,10 +161,12 @@ unsigned Abweichungen(const uint8_t* jetzt, const uint8_t* soll, int n, bool gan
 void Bild_Ausbessern() {
   const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
   const std::size_t groesse = static_cast<std::size_t>(w) * h;
-  const std::vector<uint8_t>& bild = zustand.bild;
-  if (w != zustand.bildBreite || bild.size() != groesse) return;
+  if (w != zustand.bildBreite || zustand.bild.size() != groesse) return;
+  // Held in locals: the kernel's calls could change the module state, as far
+  // as the compiler knows, and it would load them again for every pixel.
+  const uint8_t* const bild = zustand.bild.data();
   const uint8_t* jetzt = bgi::FrameBuffer();
-  for (const Flecken& f : zustand.geloescht) {
+  for (const Flecken f : zustand.geloescht) {
     const int x1 = std::max<int>(f.x1, 0), x2 = std::min<int>(f.x2 + 1, w);
     if (x1 >= x2) continue;
     for (int y = std::max<int>(f.y1, 0); y <= std::min<int>(f.y2, h - 1); ++y) {
@@ -172,7 +174,7 @@ void Bild_Ausbessern() {
       for (int cx = x1; cx < x2; cx += 16) {
         const std::size_t i = zeile + static_cast<std::size_t>(cx);
         for (unsigned bits =
-                 Abweichungen(jetzt + i, bild.data() + i, std::min(16, x2 - cx), i + 16 <= groesse);
+                 Abweichungen(jetzt + i, bild + i, std::min(16, x2 - cx), i + 16 <= groesse);
              bits != 0; bits &= bits - 1) {
           const int x = cx + __builtin_ctz(bits);
           bgi::PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
