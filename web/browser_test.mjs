@@ -598,6 +598,35 @@ test('the step buttons pause, step on, step back and go to the first step; the c
   if (!(await moves(page, 2000))) throw new Error('the pause button did not go on');
 });
 
+// The pause shows a step's picture: Right moves it, and two steps on and two
+// back bring the paused picture again, pixel for pixel.
+test('after F3 Right moves the picture and Right, Right, Left, Left bring the paused one back', async ({ page, url }) => {
+  await page.goto(`${url}?start=6`);
+  await started(page);
+  await page.keyboard.press('Space');
+  await still(page);
+  await page.keyboard.press('Enter');
+  const schritt = (n, pause) => page.waitForFunction(([n, pause]) => {
+    const m = document.getElementById('zaehler').textContent.match(/Schritt (\d+)( \(Pause\))?$/);
+    return m && (n === 0 ? +m[1] >= 20 && !m[2] : +m[1] === n && !!m[2] === pause);
+  }, [n, pause], { timeout: 20000 });
+  const bild = async () => { await still(page); return page.evaluate(() => Module.canvas.toDataURL('image/png')); };
+  await schritt(0, false);
+  await page.keyboard.press('F3');
+  await page.waitForFunction(() => /\(Pause\)$/.test(document.getElementById('zaehler').textContent), null, { timeout: 10000 });
+  const n = +(await page.locator('#zaehler').innerText()).match(/Schritt (\d+)/)[1];
+  const pausiert = await bild();
+  const bilder = [];
+  for (const [taste, ziel] of [['ArrowRight', n + 1], ['ArrowRight', n + 2], ['ArrowLeft', n + 1], ['ArrowLeft', n]]) {
+    await page.keyboard.press(taste);
+    await schritt(ziel, true);
+    bilder.push(await bild());
+  }
+  if (bilder[0] === pausiert) throw new Error('the first Right did not move the picture');
+  if (bilder[2] !== bilder[0]) throw new Error('one step back does not show the step again');
+  if (bilder[3] !== pausiert) throw new Error('two steps on and two back do not show the paused picture');
+});
+
 test('the jam tone of CSMA/CD sounds through Web Audio', async ({ page, url }) => {
   await page.goto(`${url}?start=12`);
   await started(page);

@@ -178,10 +178,6 @@ void Kreis(int32_t x, int32_t y, int32_t radius, Farbtyp farbe, Mustertyp muster
   }
 }
 
-namespace {
-Textbeobachter textbeobachter = nullptr;
-}  // namespace
-
 void Textaus(int32_t x, int32_t y, Fonttyp font, Groessentyp groesse, Farbtyp farbe,
              const std::string& text) {
   TextVerschiebung(x, y, groesse);
@@ -190,13 +186,13 @@ void Textaus(int32_t x, int32_t y, Fonttyp font, Groessentyp groesse, Farbtyp fa
   bgi::SetColor(Geraetefarbe(farbe));
   bgi::SetTextStyle(f, bgi::HorizDir, Zeichengroesse(groesse));
   const std::string gezeigt = Hoechstens255(text);
-  if (textbeobachter != nullptr)
-    textbeobachter(
+  if (zustand.textbeobachter != nullptr)
+    zustand.textbeobachter(
         {SkaliereX(x), SkaliereY(y), bgi::TextWidth(gezeigt), bgi::TextHeight(gezeigt), gezeigt});
   bgi::OutTextXY(SkaliereX(x), SkaliereY(y), gezeigt);
 }
 
-void SetzeTextbeobachter(Textbeobachter beobachter) { textbeobachter = beobachter; }
+void SetzeTextbeobachter(Textbeobachter beobachter) { zustand.textbeobachter = beobachter; }
 
 void Balken(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t zellen, int32_t gefuellt,
             Farbtyp farbe) {

@@ -27,9 +27,13 @@ enum Groessentyp : uint8_t { klein = 0, mittel = 1, gross = 2, extra = 3 };
 enum Fonttyp : uint8_t { default_ = 0, triplex = 1, small = 2, sansserif = 3, gothic = 4 };
 enum Formtyp : uint8_t { rund = 0, dreieckig = 1, viereckig = 2 };
 
+struct Textfeld;
+using Textbeobachter = void (*)(const Textfeld& feld);
+
 struct Zustand {
   int16_t treiber = 0;  // detected driver
   int16_t modus = 0;    // detected mode
+  Textbeobachter textbeobachter = nullptr;  // see SetzeTextbeobachter
 };
 extern Zustand zustand;
 
@@ -56,7 +60,6 @@ struct Textfeld {
   uint16_t breite, hoehe;
   const std::string& text;
 };
-using Textbeobachter = void (*)(const Textfeld& feld);
 void SetzeTextbeobachter(Textbeobachter beobachter);
 void Balken(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t zellen, int32_t gefuellt,
             Farbtyp farbe);

@@ -40,6 +40,8 @@ struct Hauptpunkt {
 // Which list drawing, searching and the hit test walk.
 enum class Liste : uint8_t { arbeit, tempo };
 
+using Dateiwahl = void (*)(int16_t menue, int16_t datei);
+
 struct Zustand {
   std::unique_ptr<Menuepunkt> arbeitsliste;  // rebuilt by every menu and bar
   std::unique_ptr<Menuepunkt> tempoliste;    // the speed menu, kept for the run
@@ -47,6 +49,7 @@ struct Zustand {
   int16_t parameter[6] = {};  // slots 1..6
   // The main menu's visualisations, items ErsterHauptpunkt.. in this order.
   std::span<const Hauptpunkt> hauptpunkte;
+  Dateiwahl dateiwahl = nullptr;  // see Setze_Dateiwahl
 };
 extern Zustand zustand;
 
@@ -88,7 +91,6 @@ void Init_Auswahl(int16_t k);
 void Auswahlmenue(int16_t& id);
 // Told which file (1..12) is marked in a file menu (8 or 9) when it opens and
 // whenever the mark moves, so that someone can say what choosing it means.
-using Dateiwahl = void (*)(int16_t menue, int16_t datei);
 void Setze_Dateiwahl(Dateiwahl f);  // nullptr: nobody
 
 // ---- Presets (command line, the page's address) ----

@@ -64,15 +64,33 @@ void Warten(int32_t& x, int32_t& y, bool& maus) {
 
 void Warte_Auf_F3() {
   // A replay re-makes the run: the pauses it passes were left already.
-  if (events::Replaying()) return;
+  if (events::Silent()) return;
+  Vgeschw::Zustand& z = Vgeschw::zustand;
+  if (z.lauf && bgi::FrameGeneration() != z.bild) {
+    // The picture is no step's: pause at the next step, whose picture it
+    // is once the step's drawing is done, with the keys left for the pause.
+    z.einzel = true;
+    events::HoldInput(true);
+    return;
+  }
+  Schrittpause();
+}
+
+void Schrittpause() {
+  if (events::Silent()) return;
   const events::WaitHint hinweis(events::HintPause);
   Vgeschw::Zustand& z = Vgeschw::zustand;
   events::TapeHold hold;  // what the pause reads is not the run's input
   Vgeschw::ZeigeSchritt(true);
   for (;;) {
     int32_t x = 0, y = 0;
-    bool maus = true;
-    Warten(x, y, maus);
+    bool maus = false;
+    // Looks for a key or click, and for a jump asked for from outside.
+    while (!maus && x == 0 && y == 0) {
+      if (z.gewuenscht != 0) Vgeschw::NimmWunsch();
+      maus = false;
+      Warten(x, y, maus);
+    }
     if (maus) continue;
     const bool erweitert = x == 0;
     if (erweitert && y == events::ScanF3) {
@@ -93,10 +111,10 @@ void Warte_Auf_F3() {
       break;
     }
     // Back by re-running the visualisation (the shell catches it); at the
-    // first step there is nothing before.
-    if (z.schritte <= 1) continue;
+    // first step (the first one kept) there is nothing before.
+    if (z.schritte <= z.boden) continue;
     if ((erweitert && y == events::ScanLeft) || x == ',') throw Vgeschw::Zurueck{z.schritte - 1};
-    if (erweitert && y == events::ScanHome) throw Vgeschw::Zurueck{1};
+    if (erweitert && y == events::ScanHome) throw Vgeschw::Zurueck{z.boden};
   }
   Vgeschw::ZeigeSchritt(false);
 }

@@ -16,7 +16,7 @@
 //    StripColour, TitleText) and drawn again only when their generation
 //    changed; a backend may set the title parts it owns (Recording, Notice);
 //  - the end of the program is the exception ProgramClosed, thrown out of
-//    Pump, Idle, Sleep or Watch; nothing else is thrown.
+//    Pump, Idle, Sleep, Watch or Progress; nothing else is thrown.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +56,10 @@ class Backend {
   // A replay runs and reads nothing from here: notice a closed window (may
   // throw ProgramClosed), but present nothing and never wait.
   virtual void Watch() {}
+  // A long jump goes on: show the title (and the strip, where it can) as
+  // they are now and take in input, but present no frame (it is the middle
+  // of a replay). May throw ProgramClosed.
+  virtual void Progress() { Watch(); }
 };
 
 // A backend that does nothing: input reads find nothing and time does not

@@ -1,6 +1,7 @@
 // The services: keyboard buffer, mouse state, delay and tone.
 #include "platform/events/events.h"
 
+#include <cstddef>
 #include <deque>
 
 #include "platform/events/intern.h"
@@ -79,7 +80,7 @@ bool MouseEvents() { return state.tracking; }
 
 uint8_t MouseButtons() {
   uint32_t v = 0;
-  if (Replayed(Read::MouseButtons, v)) return static_cast<uint8_t>(v);
+  if (Replayed(Read::MouseButtons, v) || Ahead(Read::MouseButtons, v)) return static_cast<uint8_t>(v);
   backend->Pump();
   // Reading the buttons is a poll: let time pass, also with keys waiting, so
   // that a held button is released eventually and a loop waiting for the
@@ -96,7 +97,8 @@ uint8_t MouseButtons() {
 
 void MouseWhere(int16_t& x, int16_t& y) {
   uint32_t vx = 0, vy = 0;
-  if (Replayed(Read::MouseX, vx) && Replayed(Read::MouseY, vy)) {
+  if ((Replayed(Read::MouseX, vx) && Replayed(Read::MouseY, vy)) ||
+      (Ahead(Read::MouseX, vx) && Ahead(Read::MouseY, vy))) {
     x = static_cast<int16_t>(static_cast<uint16_t>(vx));
     y = static_cast<int16_t>(static_cast<uint16_t>(vy));
     return;
@@ -110,7 +112,7 @@ void MouseWhere(int16_t& x, int16_t& y) {
 
 bool KeyPressed() {
   uint32_t v = 0;
-  if (Replayed(Read::KeyPressed, v)) return v != 0;
+  if (Replayed(Read::KeyPressed, v) || Ahead(Read::KeyPressed, v)) return v != 0;
   backend->Pump();
   const bool held = Held();
   if (state.keys.empty() || held) backend->Idle();
@@ -119,7 +121,7 @@ bool KeyPressed() {
 
 bool PeekKey(uint8_t& character) {
   uint32_t v = 0;
-  if (Replayed(Read::PeekKey, v)) {
+  if (Replayed(Read::PeekKey, v) || Ahead(Read::PeekKey, v)) {
     character = static_cast<uint8_t>(v);
     return v <= 0xFF;
   }
@@ -135,6 +137,7 @@ bool PeekKey(uint8_t& character) {
 uint8_t ReadKey() {
   uint32_t v = 0;
   if (Replayed(Read::ReadKey, v)) return static_cast<uint8_t>(v);
+  Ahead(Read::ReadKey, v);  // no key comes: the run ahead ends
   backend->Pump();
   // Without a backend no key can ever come: end instead of hanging.
   if (state.keys.empty() && dynamic_cast<NullBackend*>(backend) != nullptr) throw ProgramClosed{};
@@ -147,6 +150,7 @@ uint8_t ReadKey() {
 }
 
 void Delay(uint16_t ms) {
+  tape.aheadReads = 0;
   if (Quiet()) return;
   // Sleep(0) returns at once; the backend still learns that a loop paused.
   backend->Sleep(ms);
@@ -166,6 +170,23 @@ void NoSound() {
 
 void LogEvent(const std::string& line) {
   if (!Quiet()) backend->Log(line);
+}
+
+bool TakeCancelKey() {
+  std::deque<uint8_t>& k = state.keys;
+  for (size_t i = 0; i < k.size(); ++i) {
+    if (k[i] == 0 && i + 1 < k.size()) {
+      if (k[i + 1] == ScanF3) {
+        k.erase(k.begin() + static_cast<std::ptrdiff_t>(i), k.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        return true;
+      }
+      ++i;  // an extended key: its scan code is no character
+    } else if (k[i] == KeyEsc) {
+      k.erase(k.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace events

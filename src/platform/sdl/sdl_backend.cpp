@@ -488,6 +488,18 @@ void SdlBackend::Pump() {
 // A replay presents nothing: only a closed window ends it.
 void SdlBackend::Watch() { HandleAll(); }
 
+// A long jump: the title and the strip say how far it is; the picture
+// shown stays.
+void SdlBackend::Progress() {
+  HandleAll();
+  ShowTitleIfChanged();
+  if (!strip_ || events::StripGeneration() == shownStripGen_) return;
+  const Layout layout = CurrentLayout();
+  if (!presenter_.DrawShown(renderer_, ToSdl(layout.picture))) return;
+  RenderStrip(layout);
+  SDL_RenderPresent(renderer_);
+}
+
 void SdlBackend::Idle() {
   HandleAll();
   PresentIfDue(false);

@@ -341,6 +341,7 @@ void TokenRing() {
   Menue::Init_Menbalken(Menue::Standardbalken);
   zustand.Winkel = 90;
   do {
+    Vgeschw::Ruhepunkt();
     Token_Kreisen();
     Vgeschw::Warte_Zeit();
     Ring_Pruefen();

@@ -94,10 +94,24 @@ struct Zustand {
 
   int32_t schritt = 0;                   // the step being run
   std::vector<Ablieferung> geliefert;    // deliveries of the run
+  size_t gezeichnet = 0;                 // deliveries drawn so far
   bool protokoll = false;                // record Ereignisse
   std::vector<Ereignis> ereignisse;
 };
 extern Zustand zustand;
+
+// The run's state at a resting place as one value, for stepping's
+// checkpoints: the module state with the units as values, and where stores
+// and the transit list point as places among them (-1 for none).
+struct Stand {
+  Zustand zustand;  // without units: stores and lists empty
+  std::vector<Nachrec> einheiten;  // next unused
+  std::vector<int32_t> folgende;   // each unit's next
+  std::array<std::vector<int32_t>, Knotenzahl + 1> speicher;
+  int32_t unterwegs = -1;
+};
+Stand Sichern();
+void Zuruecklegen(const Stand& s);
 
 // Frees every unit of the run and empties stores and lists.
 void Alles_Freigeben();
