@@ -18,6 +18,13 @@ void Melde() {
                             Zahl("nr", 3), Zahl("quelle", 1), Zahl("ziel", 4)});
 }
 
+// Outside a run with nobody listening: nothing is kept, nothing looked up.
+void BM_MeldenOhneLauf(benchmark::State& state) {
+  Erklaerung::LaufBeenden();
+  for (auto _ : state) Melde();
+}
+BENCHMARK(BM_MeldenOhneLauf);
+
 void BM_MeldenOhneZuhoerer(benchmark::State& state) {
   Erklaerung::LaufBeginnen();
   for (auto _ : state) Melde();

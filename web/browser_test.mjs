@@ -654,6 +654,31 @@ test('the step buttons pause, step on, step back and go to the first step; the c
   await changed(page, f);  // the animation draws again
 });
 
+// The pause shows a step's picture: Right moves it, and two steps on and two
+// back bring the paused picture again, pixel for pixel.
+test('after F3 Right moves the picture and Right, Right, Left, Left bring the paused one back', async ({ page, url }) => {
+  await page.goto(`${url}?start=6`);
+  await started(page);
+  await page.keyboard.press('Space');
+  await settled(page);
+  await page.keyboard.press('Enter');
+  await stepReached(page, 20);
+  await page.keyboard.press('F3');
+  const titel = await titleMatches(page, /Schritt \d+ \(Pause\)$/, 'F3 did not pause the run');
+  const n = Number(/Schritt (\d+) \(Pause\)$/.exec(titel)[1]);
+  const bild = async () => { await settled(page); return page.evaluate(() => Module.canvas.toDataURL('image/png')); };
+  const pausiert = await bild();
+  const bilder = [];
+  for (const [taste, ziel] of [['ArrowRight', n + 1], ['ArrowRight', n + 2], ['ArrowLeft', n + 1], ['ArrowLeft', n]]) {
+    await page.keyboard.press(taste);
+    await titleMatches(page, new RegExp(`Schritt ${ziel} \\(Pause\\)$`), `${taste} did not pause at step ${ziel}`);
+    bilder.push(await bild());
+  }
+  if (bilder[0] === pausiert) throw new Error('the first Right did not move the picture');
+  if (bilder[2] !== bilder[0]) throw new Error('one step back does not show the step again');
+  if (bilder[3] !== pausiert) throw new Error('two steps on and two back do not show the paused picture');
+});
+
 test('the jam tone of CSMA/CD sounds through Web Audio', async ({ page, url }) => {
   await page.goto(`${url}?start=12`);
   await started(page);

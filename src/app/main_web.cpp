@@ -29,6 +29,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nl_link_query() {
   return query.c_str();
 }
 
+// A jump to step n of the running visualisation (the toolbar, a diagram):
+// made at its next step, or in its pause.
+extern "C" EMSCRIPTEN_KEEPALIVE void nl_goto_step(double n) {
+  if (n >= 1) Vgeschw::SchrittWuenschen(static_cast<uint64_t>(n));
+}
+
 // The events of the run, for the list beside the canvas (web/glue.js).
 EM_JS(void, nl_js_event, (double step, const char* text),
       { Module.nlEvent(step, UTF8ToString(text)); });
@@ -78,8 +84,8 @@ uint64_t Ziel(bool pause) {
 }
 
 void Umschalten() {
-  // Not while a replay runs or a wait is left by an exception already.
-  if (!wechsel.sprache || events::Replaying() || std::uncaught_exceptions() > 0) return;
+  // Not while a replay or a jump runs, or a wait is left by an exception already.
+  if (!wechsel.sprache || events::Silent() || std::uncaught_exceptions() > 0) return;
   const Sprache::Kennung neu = *wechsel.sprache;
   wechsel.sprache.reset();
   if (neu == Sprache::Aktuell()) return;
@@ -94,7 +100,9 @@ void Umschalten() {
     const bool pause = std::strcmp(hinweis, events::HintSchritte) == 0 ||
                        std::strcmp(hinweis, events::HintPause) == 0;
     if (!events::TitlePartText(events::TitlePart::Step).empty()) Vgeschw::ZeigeSchritt(pause);
-    throw Vgeschw::Zurueck{Ziel(pause)};
+    Vgeschw::Zurueck zurueck{Ziel(pause)};
+    zurueck.neu = true;  // what the checkpoints keep is in the old language
+    throw zurueck;
   }
   // Samples not yet saved stay: the screens after the save menu speak the
   // new language.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <unordered_map>
 
 #include "diagramme/bauen.h"
 #include "pacing/vgeschw.h"
@@ -40,10 +43,163 @@ struct Lauf {
   }
 };
 
+// The events the figure is built from, every one of the run's since the
+// figure was wanted, in a few bytes each: a jump of stepping (Gestellt)
+// builds the figure again up to the event it went to, also where the run's
+// own list (the newest Erklaerung::Behalten) no longer reaches back. An
+// event is its kind's number, its step as the difference from the one
+// before, the model's own step, its count of values, and each value as the
+// number of its name and text, then its number; all as varints.
+class Protokoll {
+ public:
+  uint64_t Basis() const { return basis_; }
+  uint64_t Ende() const { return basis_ + anzahl_; }
+
+  // Empty, the next event appended is number basis of the run.
+  void Leeren(uint64_t basis) {
+    bytes_.clear();
+    marken_.clear();
+    basis_ = basis;
+    anzahl_ = 0;
+    letzter_ = 0;
+  }
+
+  void Anhaengen(const Erklaerung::Ereignis& e) {
+    if (anzahl_ % MarkeAlle == 0) marken_.push_back({bytes_.size(), letzter_});
+    Varint(Nummer(arten_, artNummer_, e.art));
+    Varint(ZigZag(static_cast<int64_t>(e.schritt - letzter_)));
+    letzter_ = e.schritt;
+    Varint(e.modellschritt);
+    bytes_.push_back(e.anzahl);
+    for (int i = 0; i < e.anzahl; ++i) {
+      const Erklaerung::Wert& w = e.werte[i];
+      Varint(Nummer(namen_, namenNummer_, Name{w.name, w.text}));
+      Varint(ZigZag(w.zahl));
+    }
+    ++anzahl_;
+  }
+
+  // Keeps the events before number ende.
+  void Kuerzen(uint64_t ende) {
+    if (ende >= Ende()) return;
+    if (ende <= basis_) {
+      Leeren(ende);
+      return;
+    }
+    Leser l = Ab(ende);
+    bytes_.resize(l.pos);
+    marken_.resize((ende - basis_ + MarkeAlle - 1) / MarkeAlle);
+    letzter_ = l.schritt;
+    anzahl_ = ende - basis_;
+  }
+
+  // Reads the events from number von (>= Basis()) on.
+  class Leser {
+   public:
+    bool Naechstes(Erklaerung::Ereignis& e) {
+      if (nummer >= p->Ende()) return false;
+      e = Erklaerung::Ereignis{};
+      e.art = p->arten_[Lies()];
+      schritt += static_cast<uint64_t>(UnZigZag(Lies()));
+      e.schritt = schritt;
+      e.modellschritt = Lies();
+      e.anzahl = p->bytes_[pos++];
+      for (int i = 0; i < e.anzahl; ++i) {
+        const Name& n = p->namen_[Lies()];
+        e.werte[i] = Erklaerung::Wert{n.name, static_cast<int32_t>(UnZigZag(Lies())), n.text};
+      }
+      e.wiederholt = true;
+      ++nummer;
+      return true;
+    }
+
+   private:
+    friend class Protokoll;
+    uint64_t Lies() {
+      uint64_t v = 0;
+      for (int shift = 0;; shift += 7) {
+        const uint8_t c = p->bytes_[pos++];
+        v |= static_cast<uint64_t>(c & 0x7F) << shift;
+        if ((c & 0x80) == 0) return v;
+      }
+    }
+    const Protokoll* p = nullptr;
+    size_t pos = 0;
+    uint64_t nummer = 0;
+    uint64_t schritt = 0;  // the step of the event before
+  };
+  Leser Ab(uint64_t von) const {
+    Leser l;
+    l.p = this;
+    const uint64_t i = std::max(von, basis_) - basis_;
+    const size_t k = static_cast<size_t>(i / MarkeAlle);
+    if (k < marken_.size()) {
+      l.pos = marken_[k].pos;
+      l.schritt = marken_[k].schritt;
+      l.nummer = basis_ + k * MarkeAlle;
+    } else {
+      l.pos = bytes_.size();
+      l.schritt = letzter_;
+      l.nummer = Ende();
+    }
+    Erklaerung::Ereignis e;
+    while (l.nummer < std::max(von, basis_) && l.Naechstes(e)) {
+    }
+    return l;
+  }
+
+ private:
+  static constexpr uint64_t MarkeAlle = 256;
+  struct Name {
+    const char* name;
+    const char* text;
+    bool operator==(const Name& o) const { return name == o.name && text == o.text; }
+  };
+  struct NameHash {
+    size_t operator()(const Name& n) const {
+      return std::hash<const void*>()(n.name) * 31 + std::hash<const void*>()(n.text);
+    }
+  };
+  struct Marke {
+    size_t pos;
+    uint64_t schritt;
+  };
+
+  template <class T, class Map>
+  static uint64_t Nummer(std::vector<T>& liste, Map& nummern, const T& t) {
+    const auto [it, neu] = nummern.try_emplace(t, liste.size());
+    if (neu) liste.push_back(t);
+    return it->second;
+  }
+  static uint64_t ZigZag(int64_t v) {
+    return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
+  }
+  static int64_t UnZigZag(uint64_t z) {
+    return static_cast<int64_t>(z >> 1) ^ -static_cast<int64_t>(z & 1);
+  }
+  void Varint(uint64_t v) {
+    while (v >= 0x80) {
+      bytes_.push_back(static_cast<uint8_t>(v | 0x80));
+      v >>= 7;
+    }
+    bytes_.push_back(static_cast<uint8_t>(v));
+  }
+
+  std::vector<uint8_t> bytes_;
+  std::vector<Marke> marken_;  // where every MarkeAlle-th event begins
+  uint64_t basis_ = 0, anzahl_ = 0, letzter_ = 0;
+  // The kinds and the (name, text) pairs met so far: they outlive the run.
+  std::vector<const Erklaerung::Art*> arten_;
+  std::unordered_map<const Erklaerung::Art*, uint64_t> artNummer_;
+  std::vector<Name> namen_;
+  std::unordered_map<Name, uint64_t, NameHash> namenNummer_;
+};
+
 class Hoerer : public Erklaerung::Zuhoerer {
  public:
   void Gemeldet(const Erklaerung::Ereignis& e) override;
   void LaufBeginnt(bool wiederholung) override;
+  void Gestellt(uint64_t anzahl) override;
 };
 
 struct Zustand {
@@ -53,6 +209,12 @@ struct Zustand {
   int item = 0;
   std::string name, einstellungen;
   Lauf lauf;
+  // The figure holds the events [protokoll.Basis(), gebaut); it shows those
+  // before soll, the run's count of events: it is built on (or, after a
+  // step back, again from the first) only when it is read.
+  Protokoll protokoll;
+  uint64_t gebaut = 0;
+  uint64_t soll = 0;
   // Before a step back: the figure as far as the run had come.
   std::unique_ptr<Figur> frueher;
   std::string datei;  // --diagramm: written when a run ends
@@ -60,21 +222,76 @@ struct Zustand {
 };
 Zustand zustand;
 
+void Neu() {
+  Zustand& z = zustand;
+  z.lauf.Beginnen(z.item, z.name, z.einstellungen);
+  z.gebaut = z.protokoll.Basis();
+}
+
+// The figure of the run's first soll events, as far as they are known.
+void Bauen() {
+  Zustand& z = zustand;
+  const uint64_t ende = std::min(z.soll, z.protokoll.Ende());
+  if (ende < z.gebaut || z.gebaut < z.protokoll.Basis()) Neu();
+  if (z.gebaut >= ende) return;
+  Protokoll::Leser l = z.protokoll.Ab(z.gebaut);
+  Erklaerung::Ereignis e;
+  while (z.gebaut < ende && l.Naechstes(e)) {
+    z.lauf.Melden(e);
+    ++z.gebaut;
+  }
+}
+
 void Hoerer::Gemeldet(const Erklaerung::Ereignis& e) {
-  // Live again after a step back: what follows is new.
-  if (!e.wiederholt) zustand.frueher.reset();
-  zustand.lauf.Melden(e);
-  ++zustand.aenderungen;
+  Zustand& z = zustand;
+  const uint64_t nummer = Erklaerung::Anzahl() - 1;
+  if (!e.wiederholt) {
+    // Live again after a step back: what follows is new, and a figure that
+    // went further holds what no longer happens.
+    z.frueher.reset();
+    z.protokoll.Kuerzen(nummer);
+    if (z.gebaut > z.protokoll.Ende()) Neu();
+  }
+  if (nummer == z.protokoll.Ende()) z.protokoll.Anhaengen(e);
+  z.soll = nummer + 1;
+  // Going on where the figure stands costs one event; elsewhere it waits
+  // until it is read.
+  if (nummer == z.gebaut && nummer < z.protokoll.Ende()) {
+    z.lauf.Melden(e);
+    ++z.gebaut;
+  }
+  ++z.aenderungen;
 }
 
 void Hoerer::LaufBeginnt(bool wiederholung) {
   Zustand& z = zustand;
   if (wiederholung) {
-    if (!z.frueher) z.frueher = std::make_unique<Figur>(Aktuell());
-  } else {
-    z.frueher.reset();
+    // The run starts again from its first step and reports its events anew.
+    Gestellt(0);
+    return;
   }
-  z.lauf.Beginnen(z.item, z.name, z.einstellungen);
+  z.frueher.reset();
+  z.protokoll.Leeren(0);
+  z.soll = 0;
+  Neu();
+  ++z.aenderungen;
+}
+
+// A jump: the figure becomes that of the run's first anzahl events. Those
+// the record lacks (the figure was asked for in the middle of the run) come
+// from the run's list where it has them.
+void Hoerer::Gestellt(uint64_t anzahl) {
+  Zustand& z = zustand;
+  if (anzahl < z.soll && !z.frueher) z.frueher = std::make_unique<Figur>(Aktuell());
+  if (anzahl > z.protokoll.Ende()) {
+    const Erklaerung::Liste liste = Erklaerung::Ereignisse();
+    const uint64_t erstes = Erklaerung::Anzahl() - liste.size();
+    // Not known in between: only from what the run has kept.
+    if (erstes > z.protokoll.Ende()) z.protokoll.Leeren(erstes);
+    for (uint64_t i = z.protokoll.Ende(); i < anzahl && i - erstes < liste.size(); ++i)
+      z.protokoll.Anhaengen(liste[static_cast<size_t>(i - erstes)]);
+  }
+  z.soll = anzahl;
   ++z.aenderungen;
 }
 
@@ -99,6 +316,8 @@ void Zuruecksetzen() {
   z.name.clear();
   z.einstellungen.clear();
   z.lauf.Beginnen(0, "", "");
+  z.protokoll.Leeren(0);
+  z.gebaut = z.soll = 0;
   z.frueher.reset();
 }
 
@@ -108,10 +327,12 @@ void Anfordern() {
   Erklaerung::Anmelden(&z.hoerer);
   // Asked for in the middle of a run (the panel's key): what the run has
   // reported so far, as far as the events are still kept.
-  if (z.item == 0 || Erklaerung::Ereignisse().empty()) return;
-  z.lauf.Beginnen(z.item, z.name, z.einstellungen);
-  for (const Erklaerung::Ereignis& e : Erklaerung::Ereignisse()) z.lauf.Melden(e);
-  ++z.aenderungen;
+  const Erklaerung::Liste liste = Erklaerung::Ereignisse();
+  z.protokoll.Leeren(Erklaerung::Anzahl() - liste.size());
+  for (const Erklaerung::Ereignis& e : liste) z.protokoll.Anhaengen(e);
+  z.soll = z.protokoll.Ende();
+  Neu();
+  if (z.item != 0 && !liste.empty()) ++z.aenderungen;
 }
 
 void Freigeben() {
@@ -119,12 +340,15 @@ void Freigeben() {
   if (--zustand.nutzer == 0) {
     Erklaerung::Abmelden(&zustand.hoerer);
     zustand.frueher.reset();
+    zustand.protokoll = Protokoll{};
+    zustand.gebaut = zustand.soll = 0;
   }
 }
 
 bool Aktiv() { return zustand.nutzer > 0; }
 
 const Figur& Aktuell() {
+  Bauen();
   Lauf& l = zustand.lauf;
   l.figur.cursor =
       std::max<uint64_t>(std::max<uint64_t>(Vgeschw::zustand.schritte, 1), l.figur.letzter);

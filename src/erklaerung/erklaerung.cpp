@@ -10,19 +10,15 @@
 
 namespace Erklaerung {
 
+Zustand zustand;
+
 namespace {
 
-struct Zustand {
-  std::deque<Ereignis> ereignisse;
-  uint64_t anzahl = 0;
-  uint64_t basis = 0;  // pauses made before the run started
-  bool wiederholung = false;
-  std::vector<Zuhoerer*> zuhoerer;
-};
-Zustand zustand;
+void Fragen() { zustand.gefragt = zustand.lauf || !zustand.zuhoerer.empty(); }
 
 // The services' wait hint, handed on to every listener.
 void HinweisGeaendert(const char*) {
+  if (zustand.stumm && !events::Jumping()) return;
   const std::string h = Hinweis();
   for (size_t i = 0; i < zustand.zuhoerer.size(); ++i) zustand.zuhoerer[i]->Wartet(h);
 }
@@ -30,7 +26,7 @@ void HinweisGeaendert(const char*) {
 }  // namespace
 
 std::string Hinweis() {
-  const char* h = events::CurrentWaitHint();
+  const char* h = events::Jumping() ? events::HintJump : events::CurrentWaitHint();
   return *h == '\0' ? std::string() : Uebersetzt(h);
 }
 
@@ -93,19 +89,20 @@ void Anmelden(Zuhoerer* z) {
   if (z != nullptr && std::find(zustand.zuhoerer.begin(), zustand.zuhoerer.end(), z) ==
                           zustand.zuhoerer.end())
     zustand.zuhoerer.push_back(z);
+  Fragen();
 }
 
 void Abmelden(Zuhoerer* z) {
   auto& l = zustand.zuhoerer;
   l.erase(std::remove(l.begin(), l.end(), z), l.end());
+  Fragen();
 }
 
-void Melden(const Art& art, std::initializer_list<Wert> werte) { Melden(art, 0, werte); }
-
-void Melden(const Art& art, uint64_t modellschritt, std::initializer_list<Wert> werte) {
+void MeldenImmer(const Art& art, uint64_t modellschritt, std::initializer_list<Wert> werte) {
   Zustand& z = zustand;
-  if (z.ereignisse.size() >= Behalten) z.ereignisse.pop_front();
-  Ereignis& e = z.ereignisse.emplace_back();
+  if (z.verwerfen) return;
+  if (z.bekannt.size() >= 2 * Behalten) z.bekannt.pop_front();
+  Ereignis& e = z.bekannt.emplace_back();
   e.schritt = Schritt();
   e.modellschritt = modellschritt;
   e.art = &art;
@@ -116,23 +113,109 @@ void Melden(const Art& art, uint64_t modellschritt, std::initializer_list<Wert> 
   // A step back replays the run's inputs; once it goes live again, what
   // happens is new.
   e.wiederholt = z.wiederholung && events::Tape() != events::TapeMode::Record;
+  if (!e.wiederholt)
+    z.zukunft.clear();
+  else if (!z.zukunft.empty())
+    z.zukunft.pop_front();
   ++z.anzahl;
+  if (z.stumm) return;
   // By index: a listener may sign off while it is called.
   for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->Gemeldet(e);
 }
 
 void LaufBeginnen(bool wiederholung) {
   Zustand& z = zustand;
-  z.ereignisse.clear();
+  z.bekannt.clear();
+  z.zukunft.clear();
   z.anzahl = 0;
   z.basis = Vgeschw::zustand.schritte;
   z.wiederholung = wiederholung;
+  z.lauf = true;
+  z.stumm = false;
+  z.verwerfen = false;
+  Fragen();
   for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->LaufBeginnt(wiederholung);
+}
+
+void Zuruecksetzen() {
+  std::vector<Zuhoerer*> zuhoerer = std::move(zustand.zuhoerer);
+  zustand = Zustand{};
+  zustand.zuhoerer = std::move(zuhoerer);
+  Fragen();
+}
+
+void LaufBeenden() {
+  zustand.lauf = false;
+  zustand.stumm = false;
+  zustand.verwerfen = false;
+  Fragen();
+}
+
+uint64_t AeltestesBekanntes() {
+  const Zustand& z = zustand;
+  return z.anzahl - z.bekannt.size();
+}
+
+uint64_t NeuestesBekanntes() { return zustand.anzahl + zustand.zukunft.size(); }
+
+bool Stellen(uint64_t anzahl) {
+  Zustand& z = zustand;
+  z.verwerfen = false;
+  // The future kept: as far as the list and the ones before it reach back.
+  constexpr size_t Zukunft = 2 * Behalten;
+  while (z.anzahl > anzahl && !z.bekannt.empty()) {
+    z.zukunft.push_front(std::move(z.bekannt.back()));
+    z.bekannt.pop_back();
+    --z.anzahl;
+    if (z.zukunft.size() > Zukunft) z.zukunft.pop_back();
+  }
+  while (z.anzahl < anzahl && !z.zukunft.empty()) {
+    if (z.bekannt.size() >= 2 * Behalten) z.bekannt.pop_front();
+    z.bekannt.push_back(std::move(z.zukunft.front()));
+    z.zukunft.pop_front();
+    ++z.anzahl;
+  }
+  if (z.anzahl != anzahl) {
+    // Nothing known there: the list starts empty at that count.
+    z.bekannt.clear();
+    z.zukunft.clear();
+    z.anzahl = anzahl;
+  }
+  z.wiederholung = true;
+  // A look ahead (stumm) comes back to where it started and says so then.
+  if (!z.stumm)
+    for (size_t i = 0; i < z.zuhoerer.size(); ++i) z.zuhoerer[i]->Gestellt(anzahl);
+  return AeltestesBekanntes() <= (anzahl > Behalten ? anzahl - Behalten : 0);
+}
+
+void SetzeStumm(bool stumm) { zustand.stumm = stumm; }
+
+void SetzeVerwerfen() { zustand.verwerfen = true; }
+
+void Vergessen(uint64_t ab) {
+  Zustand& z = zustand;
+  while (!z.zukunft.empty() && z.anzahl + z.zukunft.size() > ab) z.zukunft.pop_back();
+  while (z.anzahl > ab && !z.bekannt.empty()) {
+    z.bekannt.pop_back();
+    --z.anzahl;
+  }
+}
+
+void Zuhoerer::Gestellt(uint64_t) {
+  LaufBeginnt(true);
+  for (const Ereignis& e : Ereignisse()) {
+    Ereignis kopie = e;
+    kopie.wiederholt = true;
+    Gemeldet(kopie);
+  }
 }
 
 uint64_t Schritt() { return Vgeschw::zustand.schritte - zustand.basis + 1; }
 
-const std::deque<Ereignis>& Ereignisse() { return zustand.ereignisse; }
+Liste Ereignisse() {
+  const std::deque<Ereignis>& b = zustand.bekannt;
+  return Liste(b.end() - static_cast<std::ptrdiff_t>(std::min(b.size(), Behalten)), b.end());
+}
 
 uint64_t Anzahl() { return zustand.anzahl; }
 

@@ -4,10 +4,12 @@
 // run that nobody reads events from pays for little more than a copy.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/events/events.h"
 
@@ -32,6 +34,7 @@ constexpr Wert Zahl(const char* name, int32_t zahl) { return Wert{name, zahl, nu
 constexpr Wert Text(const char* name, const char* text) { return Wert{name, 0, text}; }
 
 constexpr int MaxWerte = 12;
+constexpr size_t Behalten = 10000;
 
 struct Ereignis {
   // The picture that first shows it: the pauses of the run so far, from 1
@@ -62,30 +65,103 @@ class Zuhoerer {
   virtual ~Zuhoerer() = default;
   virtual void Gemeldet(const Ereignis& e) = 0;
   virtual void LaufBeginnt(bool /*wiederholung*/) {}
+  // Stepping jumped: the run's events are now its first anzahl (counted
+  // from 0), and Ereignisse() holds the newest of them. By default the
+  // listener starts again (LaufBeginnt(true)) and gets every event kept,
+  // marked wiederholt.
+  virtual void Gestellt(uint64_t anzahl);
   // What the screen waits for now, translated; "" when the wait ended.
   virtual void Wartet(const std::string& /*hinweis*/) {}
 };
 void Anmelden(Zuhoerer* z);
 void Abmelden(Zuhoerer* z);
 
+// The module's state: the events of the current run and who hears them.
+struct Zustand {
+  // The newest events, up to 2 * Behalten: the list (the newest Behalten)
+  // and the ones before, so that going back keeps the list whole.
+  std::deque<Ereignis> bekannt;
+  // Events taken back by a jump back, the next first: a replay reports them
+  // again, a jump forth brings them back.
+  std::deque<Ereignis> zukunft;
+  uint64_t anzahl = 0;
+  uint64_t basis = 0;  // pauses made before the run started
+  bool wiederholung = false;
+  bool lauf = false;
+  bool stumm = false;
+  bool verwerfen = false;  // see SetzeVerwerfen
+  bool gefragt = false;    // lauf, or someone listens
+  std::vector<Zuhoerer*> zuhoerer;
+};
+extern Zustand zustand;
+
+// Whether an event reported now is kept or heard: a run is on (LaufBeginnen
+// .. LaufBeenden) or someone listens. Outside, reporting costs one test.
+inline bool Gefragt() { return zustand.gefragt; }
+void MeldenImmer(const Art& art, uint64_t modellschritt, std::initializer_list<Wert> werte);
+
 // A visualisation reports an event (at most MaxWerte values; more are
 // dropped). The art must outlive the run: keep it in a static table.
-void Melden(const Art& art, std::initializer_list<Wert> werte);
+inline void Melden(const Art& art, std::initializer_list<Wert> werte) {
+  if (Gefragt()) MeldenImmer(art, 0, werte);
+}
 // The same from a model that counts its own steps: modellschritt is its step.
-void Melden(const Art& art, uint64_t modellschritt, std::initializer_list<Wert> werte);
+inline void Melden(const Art& art, uint64_t modellschritt, std::initializer_list<Wert> werte) {
+  if (Gefragt()) MeldenImmer(art, modellschritt, werte);
+}
 
 // The shell calls this when a visualisation starts: the events of the last
 // run are cleared and the steps count from 1 again. A replay (stepping back
 // re-runs a visualisation) marks its events as wiederholt, so that a file
 // does not get them twice.
 void LaufBeginnen(bool wiederholung = false);
+// The run ended: events are kept for a look (Ereignisse), no new ones.
+void LaufBeenden();
+// As at program start: no events, no run; the listeners stay.
+void Zuruecksetzen();
+
+// ---- For stepping's checkpoints ----
+// The run's events become its first anzahl, back or forth: those taken back
+// are kept as the run's future (a replay reports them again), those brought
+// forth come from there. The listeners are told (Gestellt), unless stumm. False when the
+// newest Behalten of them are not all known, so that a replay from an
+// earlier point must report them.
+bool Stellen(uint64_t anzahl);
+// The events known, as numbers in the run: [AeltestesBekanntes,
+// NeuestesBekanntes) around the current Anzahl().
+uint64_t AeltestesBekanntes();
+uint64_t NeuestesBekanntes();
+// Forgets what is known of the run's future from event number ab on (a
+// look ahead made it up).
+void Vergessen(uint64_t ab);
+// While stumm, events are kept but no listener hears them, nor a change of
+// the wait hint (a look ahead).
+void SetzeStumm(bool stumm);
+// Events reported until the next Stellen are dropped: neither kept nor
+// counted nor heard. A re-run's set-up reports again what the run reported
+// before its first resting place, where a checkpoint puts back the list.
+void SetzeVerwerfen();
 
 // The step an event reported now belongs to.
 uint64_t Schritt();
 
 // The events of the current run, oldest first; the newest Behalten only.
-constexpr size_t Behalten = 10000;
-const std::deque<Ereignis>& Ereignisse();
+class Liste {
+ public:
+  using Iter = std::deque<Ereignis>::const_iterator;
+  Liste(Iter anfang, Iter ende) : anfang_(anfang), ende_(ende) {}
+  Iter begin() const { return anfang_; }
+  Iter end() const { return ende_; }
+  size_t size() const { return static_cast<size_t>(ende_ - anfang_); }
+  bool empty() const { return anfang_ == ende_; }
+  const Ereignis& operator[](size_t i) const { return anfang_[static_cast<std::ptrdiff_t>(i)]; }
+  const Ereignis& front() const { return *anfang_; }
+  const Ereignis& back() const { return *(ende_ - 1); }
+
+ private:
+  Iter anfang_, ende_;
+};
+Liste Ereignisse();
 // Events reported in the current run, including those no longer kept.
 uint64_t Anzahl();
 

@@ -26,6 +26,9 @@ class JsonDatei : public Zuhoerer {
   std::string pfad;
   bool fehlgeschlagen = false;
 
+  // The file has every event once: stepping takes nothing out of it.
+  void Gestellt(uint64_t) override {}
+
   void Gemeldet(const Ereignis& e) override {
     // A replay shows again what the file has already.
     if (e.wiederholt || !aus.is_open()) return;

@@ -1,5 +1,6 @@
 // The strip below the picture: what happens now, held long enough to read,
-// and in the pause every event of the step.
+// and in the pause every event of the step. A jump of stepping shows the
+// events of the step it arrives at, not those it passes.
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -35,6 +36,13 @@ class Streifen : public Zuhoerer {
   // that wait are kept by their number in the run, their sentences made
   // only when they are shown.
   void Gemeldet(const Ereignis& e) override {
+    // Replayed or run ahead on the way to a step: the step arrived at says
+    // what it shows (Ankommen).
+    if (events::Silent()) {
+      springt_ = true;
+      return;
+    }
+    if (springt_) Ankommen(1);
     if (pause_) {
       // Reported in the pause (a step's own work): the pause shows it too.
       Pause();
@@ -55,16 +63,29 @@ class Streifen : public Zuhoerer {
     events::SetStripMore(events::StripBlock::Explanation, zeileNeu_, mehr_);
   }
 
-  void LaufBeginnt(bool) override { Leeren(); }
+  void LaufBeginnt(bool) override {
+    springt_ = false;
+    Leeren();
+  }
+
+  // A jump: the lines of the step left go; those of the step arrived at come
+  // once it is there (its pause, or the first event reported live), not one
+  // line and a count for every event on the way.
+  void Gestellt(uint64_t) override {
+    springt_ = true;
+    Leeren();
+  }
 
   void Wartet(const std::string& h) override {
-    hinweis_ = h;
+    // A long jump's progress has a block of its own (events::SetJumping).
+    hinweis_ = events::Jumping() ? std::string() : h;
     // By the text: a constant's address may differ from one file to the next.
     const char* w = events::CurrentWaitHint();
     const bool pause =
         std::strcmp(w, events::HintSchritte) == 0 || std::strcmp(w, events::HintPause) == 0;
     if (pause && !pause_) Vergessen();  // the pause shows the step's own events
     pause_ = pause;
+    if (pause_ && springt_) Ankommen(0);
     if (pause_)
       Pause();
     else
@@ -108,6 +129,21 @@ class Streifen : public Zuhoerer {
  private:
   bool Wartend() const { return !wichtige_.empty() || letztes_ != 0; }
 
+  // The jump arrived: the newest event there below the one before (the
+  // newest ohne of the list left out: the one being reported), and nothing
+  // waiting.
+  void Ankommen(size_t ohne) {
+    springt_ = false;
+    Vergessen();
+    const Liste alle = Ereignisse();
+    const size_t n = alle.size() - std::min(alle.size(), ohne);
+    alt_ = n >= 2 ? Zeile(alle[n - 2]) : std::string();
+    neu_ = n >= 1 ? Zeile(alle[n - 1]) : std::string();
+    neuWichtig_ = n >= 1 && IstWichtig(alle[n - 1]);
+    haltenBis_ = 0;
+    if (!pause_) Laufend();
+  }
+
   void Vergessen() {
     wichtige_.clear();
     letztes_ = 0;
@@ -117,7 +153,7 @@ class Streifen : public Zuhoerer {
 
   // The event of that number in the run, if it is still kept.
   static const Ereignis* Nummer(uint64_t nr) {
-    const std::deque<Ereignis>& alle = Ereignisse();
+    const Liste alle = Ereignisse();
     const uint64_t erstes = Anzahl() - alle.size() + 1;
     if (nr < erstes || nr > Anzahl()) return nullptr;
     return &alle[static_cast<size_t>(nr - erstes)];
@@ -158,7 +194,7 @@ class Streifen : public Zuhoerer {
   void Pause() {
     std::vector<events::StripLineText> z;
     z.push_back({hinweis_, kHinweis, 0, 0});
-    const std::deque<Ereignis>& alle = Ereignisse();
+    const Liste alle = Ereignisse();
     const uint64_t schritt = Schritt() - 1;  // the pause stands in the step's Warte_Zeit
     auto von = alle.end();
     while (von != alle.begin() && std::prev(von)->schritt >= schritt) --von;
@@ -194,6 +230,7 @@ class Streifen : public Zuhoerer {
   std::string neu_, alt_, hinweis_;
   bool neuWichtig_ = false;
   bool pause_ = false;
+  bool springt_ = false;  // a jump is under way (Gestellt) and has not arrived
   uint64_t haltenBis_ = 0;
   size_t zeileNeu_ = 1;     // the line that carries the count
   std::deque<uint64_t> wichtige_;  // numbers in the run of the important events waiting

@@ -183,7 +183,6 @@ void Kreis(int32_t x, int32_t y, int32_t radius, Farbtyp farbe, Mustertyp muster
 }
 
 namespace {
-Textbeobachter textbeobachter = nullptr;
 
 // The columns a text's glyphs cover, its blanks at either end left out, from
 // its left edge; von > bis for a text of blanks only.
@@ -259,13 +258,13 @@ void Textaus(int32_t x, int32_t y, Fonttyp font, Groessentyp groesse, Farbtyp fa
   int32_t px = SkaliereX(x);
   const int32_t py = SkaliereY(y);
   if (Sprache::Aktuell() == Sprache::Kennung::En) px = Englischer_Platz(px, py, gezeigt);
-  if (textbeobachter != nullptr)
-    textbeobachter({static_cast<int16_t>(px), static_cast<int16_t>(py), bgi::TextWidth(gezeigt),
-                    bgi::TextHeight(gezeigt), gezeigt});
+  if (zustand.textbeobachter != nullptr)
+    zustand.textbeobachter({static_cast<int16_t>(px), static_cast<int16_t>(py),
+                            bgi::TextWidth(gezeigt), bgi::TextHeight(gezeigt), gezeigt});
   bgi::OutTextXY(static_cast<int16_t>(px), static_cast<int16_t>(py), gezeigt);
 }
 
-void SetzeTextbeobachter(Textbeobachter beobachter) { textbeobachter = beobachter; }
+void SetzeTextbeobachter(Textbeobachter beobachter) { zustand.textbeobachter = beobachter; }
 
 void Balken(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t zellen, int32_t gefuellt,
             Farbtyp farbe) {

@@ -29,6 +29,9 @@ enum Groessentyp : uint8_t { klein = 0, mittel = 1, gross = 2, extra = 3 };
 enum Fonttyp : uint8_t { default_ = 0, triplex = 1, small = 2, sansserif = 3, gothic = 4 };
 enum Formtyp : uint8_t { rund = 0, dreieckig = 1, viereckig = 2 };
 
+struct Textfeld;
+using Textbeobachter = void (*)(const Textfeld& feld);
+
 struct Zustand {
   int16_t treiber = 0;  // detected driver
   int16_t modus = 0;    // detected mode
@@ -36,6 +39,7 @@ struct Zustand {
   // (x, y, character size): decided once, on the ground its first drawing
   // finds, so that a redraw over itself lands on the same pixels.
   std::map<std::tuple<const char*, int32_t, int32_t, int32_t>, int32_t> englischePlaetze;
+  Textbeobachter textbeobachter = nullptr;  // see SetzeTextbeobachter
 };
 extern Zustand zustand;
 
@@ -62,7 +66,6 @@ struct Textfeld {
   uint16_t breite, hoehe;
   const std::string& text;
 };
-using Textbeobachter = void (*)(const Textfeld& feld);
 void SetzeTextbeobachter(Textbeobachter beobachter);
 void Balken(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t zellen, int32_t gefuellt,
             Farbtyp farbe);

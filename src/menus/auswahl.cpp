@@ -271,20 +271,19 @@ struct Lauf {
 }  // namespace
 
 namespace {
-Dateiwahl dateiwahl = nullptr;
 
 // The file marked in a file menu.
 void Datei_Melden(const Lauf& l, int16_t& gemeldet) {
-  if (dateiwahl == nullptr || l.zeile.fuehrung != Fuehrung::Dateien) return;
+  if (zustand.dateiwahl == nullptr || l.zeile.fuehrung != Fuehrung::Dateien) return;
   Menuepunkt* p = nullptr;
   Finde_Markiert(p, Datei::Dateien.von);
   if (p == nullptr || p->nr == gemeldet) return;
   gemeldet = p->nr;
-  dateiwahl(l.zeile.nr, Datei::Dateien.Nummer(p->nr));
+  zustand.dateiwahl(l.zeile.nr, Datei::Dateien.Nummer(p->nr));
 }
 }  // namespace
 
-void Setze_Dateiwahl(Dateiwahl f) { dateiwahl = f; }
+void Setze_Dateiwahl(Dateiwahl f) { zustand.dateiwahl = f; }
 
 void Auswahlmenue(int16_t& id) {
   const Auswahlzeile* z = intern::Zeile(id);

@@ -41,6 +41,8 @@ struct Hauptpunkt {
 // Which list drawing, searching and the hit test walk.
 enum class Liste : uint8_t { arbeit, tempo };
 
+using Dateiwahl = void (*)(int16_t menue, int16_t datei);
+
 struct Zustand {
   std::unique_ptr<Menuepunkt> arbeitsliste;  // rebuilt by every menu and bar
   std::unique_ptr<Menuepunkt> tempoliste;    // the speed menu, kept for the run
@@ -52,6 +54,7 @@ struct Zustand {
   // confirmed in this run (or preset), by menu; none before: F2 there marks
   // them again.
   std::map<int16_t, std::vector<int16_t>> zuletzt;
+  Dateiwahl dateiwahl = nullptr;  // see Setze_Dateiwahl
 };
 extern Zustand zustand;
 
@@ -105,7 +108,6 @@ void Auswahlmenue(int16_t& id);
 void Merke_Zuletzt(int16_t k);
 // Told which file (1..12) is marked in a file menu (8 or 9) when it opens and
 // whenever the mark moves, so that someone can say what choosing it means.
-using Dateiwahl = void (*)(int16_t menue, int16_t datei);
 void Setze_Dateiwahl(Dateiwahl f);  // nullptr: nobody
 
 // ---- Presets (command line, the page's address) ----

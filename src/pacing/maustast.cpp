@@ -72,7 +72,20 @@ bool Schrittaste(bool erweitert, uint8_t code) {
 
 void Warte_Auf_F3() {
   // A replay re-makes the run: the pauses it passes were left already.
-  if (events::Replaying()) return;
+  if (events::Silent()) return;
+  Vgeschw::Zustand& z = Vgeschw::zustand;
+  if (z.lauf && bgi::FrameGeneration() != z.bild) {
+    // The picture is no step's: pause at the next step, whose picture it
+    // is once the step's drawing is done, with the keys left for the pause.
+    z.einzel = true;
+    events::HoldInput(true);
+    return;
+  }
+  Schrittpause();
+}
+
+void Schrittpause() {
+  if (events::Silent()) return;
   Vgeschw::Zustand& z = Vgeschw::zustand;
   const events::WaitHint hinweis(z.lauf ? events::HintSchritte : events::HintPause);
   events::TapeHold hold;  // what the pause reads is not the run's input
@@ -81,8 +94,13 @@ void Warte_Auf_F3() {
   events::KeepLeadingKeys(Schrittaste, 1);
   for (;;) {
     int32_t x = 0, y = 0;
-    bool maus = true;
-    Warten(x, y, maus);
+    bool maus = false;
+    // Looks for a key or click, and for a jump asked for from outside.
+    while (!maus && x == 0 && y == 0) {
+      if (z.gewuenscht != 0) Vgeschw::NimmWunsch();
+      maus = false;
+      Warten(x, y, maus);
+    }
     if (maus) continue;
     const bool erweitert = x == 0;
     if (erweitert && y == events::ScanF3) {
@@ -109,10 +127,10 @@ void Warte_Auf_F3() {
       break;
     }
     // Back by re-running the visualisation (the shell catches it); at the
-    // first step there is nothing before.
-    if (z.schritte <= 1) continue;
+    // first step (the first one kept) there is nothing before.
+    if (z.schritte <= z.boden) continue;
     if ((erweitert && y == events::ScanLeft) || x == ',') throw Vgeschw::Zurueck{z.schritte - 1};
-    if (erweitert && y == events::ScanHome) throw Vgeschw::Zurueck{1};
+    if (erweitert && y == events::ScanHome) throw Vgeschw::Zurueck{z.boden};
   }
   Vgeschw::ZeigeSchritt(false);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pacing/maustast.h"
+#include "platform/bgi/graph.h"
 #include "platform/events/events.h"
 #include "sprache/sprache.h"
 
@@ -23,18 +24,22 @@ uint16_t Pause() { return static_cast<uint16_t>((11 - zustand.stufe) * 50); }
 void Warte_Zeit() {
   Zustand& z = zustand;
   ++z.schritte;
+  z.bild = bgi::FrameGeneration();
   if (z.haken) z.haken();
+  if (z.gewuenscht != 0 && z.ziel == 0) NimmWunsch();
+  if (z.ziel != 0 && z.sprung != nullptr) z.sprung(false);  // may cancel (ziel = schritte)
   if (z.ziel != 0 && z.schritte >= z.ziel) {
     // The replay arrived: it waits there, paused; F3 goes live from here.
     z.ziel = 0;
+    if (z.sprung != nullptr) z.sprung(true);
     events::TapePark();
     z.einzel = true;
   }
   if (z.einzel) {
     z.einzel = false;
     events::HoldInput(false);
-    Maustast::Warte_Auf_F3();
-  } else if (z.lauf && !events::Replaying()) {
+    Maustast::Schrittpause();
+  } else if (z.lauf && !events::Silent()) {
     z.seitAnzeige += std::max<uint32_t>(Pause(), 1);
     if (z.seitAnzeige >= 250) ZeigeSchritt(false);
   }
@@ -49,11 +54,13 @@ void LaufBeginnen(uint64_t ziel) {
   events::HoldInput(false);
   z.ziel = ziel;
   z.seitAnzeige = 0;
+  if (ziel == 0) z.boden = 1;
 }
 
 void LaufBeenden() {
   Zustand& z = zustand;
   z.lauf = false;
+  z.gewuenscht = 0;
   z.einzel = false;
   z.ziel = 0;
   events::HoldInput(false);
@@ -61,7 +68,7 @@ void LaufBeenden() {
 }
 
 void ZeigeTempo() {
-  if (events::Replaying()) return;
+  if (events::Silent()) return;
   constexpr uint32_t kTempoMs = 1500;
   constexpr uint8_t kGelb = 14;
   events::ShowStripNotice(Sprache::Trf("Tempo %1 %", {std::to_string(10 * (zustand.stufe - 1))}),
@@ -70,12 +77,38 @@ void ZeigeTempo() {
 
 void ZeigeSchritt(bool pause) {
   Zustand& z = zustand;
-  if (!z.lauf || events::Replaying()) return;
+  if (!z.lauf || events::Silent()) return;
   z.seitAnzeige = 0;
   const std::string n = std::to_string(std::max<uint64_t>(z.schritte, 1));
   events::SetTitlePart(events::TitlePart::Step, pause ? Sprache::Trf("Schritt %1 (Pause)", {n})
                                                       : Sprache::Trf("Schritt %1", {n}));
   events::LogEvent("step " + n + (pause ? " paused" : ""));
+}
+
+}  // namespace Vgeschw
+
+namespace Vgeschw {
+
+void SchrittWuenschen(uint64_t n) {
+  if (zustand.lauf) zustand.gewuenscht = n;
+}
+
+void NimmWunsch() {
+  const uint64_t n = zustand.gewuenscht;
+  zustand.gewuenscht = 0;
+  GeheZuSchritt(n);
+}
+
+void GeheZuSchritt(uint64_t n) {
+  const Zustand& z = zustand;
+  if (!z.lauf || n == 0 || n == z.schritte) return;
+  throw Zurueck{n};
+}
+
+void Vorausschauen(uint64_t n, void (*dort)(void* daten), void* daten) {
+  const Zustand& z = zustand;
+  if (!z.lauf || n == 0 || dort == nullptr) return;
+  throw Zurueck{n, dort, daten, z.schritte};
 }
 
 }  // namespace Vgeschw

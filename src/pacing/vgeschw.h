@@ -18,13 +18,61 @@ struct Zustand {
   bool einzel = false;   // pause again at the next Warte_Zeit
   uint64_t ziel = 0;     // a replay pauses at this step, 0 for none
   uint32_t seitAnzeige = 0;  // ms of pauses since the step was last shown running
+  uint64_t bild = 0;     // the frame's generation at the last Warte_Zeit: that step's picture
+  uint64_t boden = 1;    // the first step a run can go back to
+  uint64_t gewuenscht = 0;  // a jump asked for from outside (SchrittWuenschen), 0 for none
+  // The shell's step control: called at every resting place (Ruhepunkt),
+  // and at every Warte_Zeit of a jump (ziel set), angekommen at its target.
+  void (*ruhepunkt)() = nullptr;
+  // ... from this step on (before it there is nothing to do; the largest
+  // value while there is no hook)
+  uint64_t ruhepunktAb = UINT64_MAX;
+  void (*sprung)(bool angekommen) = nullptr;
 };
 extern Zustand zustand;
 
-// Thrown out of a visualisation's pause: go back to step ziel by re-running.
+// Thrown out of a visualisation's pause: go to step ziel by re-running (from
+// the nearest checkpoint before it). Ziel 0 replays all the run has read and
+// goes on live from there, without a pause. With vorausschau set the run
+// goes there without a visible trace, calls it there, and comes back to the
+// step it left (see Vorausschauen).
 struct Zurueck {
   uint64_t ziel;
+  void (*vorausschau)(void* daten) = nullptr;
+  void* daten = nullptr;
+  uint64_t von = 0;  // a look ahead comes back to this step
+  // The picture is made anew (the page switched its language): the
+  // checkpoints, whose frames show the old one, go, and the run replays
+  // from its start.
+  bool neu = false;
 };
+
+// A visualisation calls this at its resting places: where the whole state of
+// its run is in its module's struct, with nothing of it on the call stack
+// (the top of its outer loop, beside its Warte_Zeit). Stepping keeps its
+// checkpoints there and resumes a run from them.
+inline void Ruhepunkt() {
+  if (zustand.schritte >= zustand.ruhepunktAb) zustand.ruhepunkt();
+}
+
+// In a paused run under the shell's step control: shows step n (from 1) as
+// the uninterrupted run showed it, forward or back, and pauses there. A step
+// beyond what the run has made so far is reached quietly, with no input. It
+// leaves the pause by throwing Zurueck; outside a stepped run, or for the
+// step shown now, it does nothing.
+void GeheZuSchritt(uint64_t n);
+// From anywhere, at any time (a backend, the page's toolbar, a diagram): asks
+// for a jump to step n, which the run makes at its next Warte_Zeit or while
+// it is paused, as GeheZuSchritt. Outside a stepped run it is forgotten.
+void SchrittWuenschen(uint64_t n);
+// Makes the jump asked for (for the pause, which looks for it).
+void NimmWunsch();
+// The same for a look ahead: runs on quietly (no frames, tones, log lines,
+// no events for the listeners) to step n, calls dort(daten) there with the
+// run's state at step n in the modules' structs, then comes back to the
+// step shown now, exactly as it was, and pauses again. Nothing of the look
+// ahead is kept.
+void Vorausschauen(uint64_t n, void (*dort)(void* daten), void* daten);
 
 void Init_Zeit();
 void Aender_Zeit(int16_t taste);

@@ -9,6 +9,8 @@
 
 namespace shell {
 
+struct Modulstand;
+
 struct Visualisation {
   int item = 0;               // main-menu item, numbered by the table's order
   const char* name;           // as in the main menu, on one line
@@ -18,6 +20,9 @@ struct Visualisation {
   void (*run)();              // one run, pointer hidden; reads its menu's parameters
   void (*after)();            // after the pointer shows again, or nullptr
   const char* demo;           // demo script, relative to the checkout
+  // Its module state, which stepping's checkpoints keep (shell/stand.h); a
+  // run without (nullptr) goes back by re-running from its start.
+  const Modulstand* stand = nullptr;
 };
 
 std::span<const Visualisation> Visualisations();

@@ -207,6 +207,48 @@ TEST_F(Dienst, PauseShowsEveryEventOfTheStepTheImportantFirst) {
   Vgeschw::LaufBeenden();
 }
 
+// A jump of stepping (Stellen): the strip forgets what it showed and what
+// waited, counts nothing, and shows the step it arrives at: in the pause
+// every event of that step, live the newest events there.
+TEST_F(Dienst, AJumpShowsTheStepItArrivesAtWithoutACount) {
+  headless::Session s("wait 100000\n");
+  StreifenAnmelden();
+  Vgeschw::LaufBeginnen();
+  LaufBeginnen();
+  Paket(1);
+  Vgeschw::zustand.schritte++;  // step 1 done
+  Paket(2);
+  Melden(kKollision, {Zahl("a", 2), Zahl("b", 4)});
+  Vgeschw::zustand.schritte++;                 // step 2 done
+  for (int nr = 3; nr <= 40; ++nr) Paket(nr);  // step 3: many, counted while one is held
+  ASSERT_FALSE(streifen.empty());
+  EXPECT_GT(streifen[streifen.size() - 1].more, 0u);
+  // Back to the end of step 2 (three events), then its pause.
+  Stellen(3);
+  EXPECT_TRUE(streifen.empty()) << "nothing of the step left";
+  {
+    const events::WaitHint pause(events::HintSchritte);
+    EXPECT_EQ(Texte(),
+              (std::vector<std::string>{events::HintSchritte, "Kollision zwischen DEE 2 und DEE 4",
+                                        PaketSatz(2)}));
+    for (size_t i = 0; i < streifen.size(); ++i) EXPECT_EQ(streifen[i].more, 0u);
+  }
+  // Going on from there: the newest events of step 2, then the next one.
+  const std::string kollision = "Kollision zwischen DEE 2 und DEE 4";
+  EXPECT_EQ(Texte(), (std::vector<std::string>{PaketSatz(2), kollision}));
+  Vgeschw::zustand.schritte++;
+  Paket(3);
+  EXPECT_EQ(Texte(), (std::vector<std::string>{kollision, PaketSatz(3)}));
+  // Forth again (event 20 is packet 19), live: the newest event there above
+  // the first one reported after the jump.
+  Stellen(20);
+  EXPECT_TRUE(streifen.empty());
+  Paket(99);
+  EXPECT_EQ(Texte(), (std::vector<std::string>{PaketSatz(19), PaketSatz(99)}));
+  EXPECT_EQ(streifen[1].more, 0u);
+  Vgeschw::LaufBeenden();
+}
+
 // Every line of the file is one JSON object with step, kind, sentence and
 // values; each line is on disk as soon as the event is reported; replays
 // add nothing.

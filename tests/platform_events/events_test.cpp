@@ -344,3 +344,55 @@ TEST_F(Events, TapeKeepsNoReadsOfAPauseAndHeldInputFindsNothing) {
   EXPECT_TRUE(events::KeyPressed());
   EXPECT_EQ(events::KeysWaiting(), 1u);
 }
+
+namespace {
+
+// A clock that jumps about: forward a little, far, and back over midnight.
+class Uhr : public events::Backend {
+ public:
+  uint32_t jetzt = 1000;
+  size_t i = 0;
+  void Pump() override {}
+  void Idle() override {}
+  void Sleep(uint32_t) override {}
+  void StartTone(uint16_t) override {}
+  void StopTone() override {}
+  void SetPointerVisible(bool) override {}
+  uint32_t TimeOfDayMs() override {
+    static constexpr int64_t schritte[] = {0, 1, 1, 0, 7, 5000, 100000, -86000000, 3, 0};
+    jetzt = static_cast<uint32_t>(jetzt + schritte[i++ % std::size(schritte)]);
+    return jetzt;
+  }
+};
+
+// The reads of a run that seeds its generator at every step.
+std::string Schritte(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    events::Randomize();
+    s += std::to_string(events::Random(60000)) + (events::KeyPressed() ? "k" : "-") +
+         std::to_string(events::MouseButtons()) + ";";
+  }
+  return s;
+}
+
+}  // namespace
+
+TEST_F(Events, APointOnTheTapeReplaysWhatCameAfterIt) {
+  Uhr uhr;
+  events::SetBackend(&uhr);
+  events::InitEvents();
+  events::TapeStart();
+  Schritte(37);
+  // a point inside a run of equal results, and one between two reads
+  events::KeyPressed();
+  const events::RunPoint mitten = events::TakeRunPoint();
+  const std::string danach = Schritte(50);
+  events::TapeReplay();
+  Schritte(37);
+  events::KeyPressed();
+  events::RestoreRunPoint(mitten);
+  EXPECT_EQ(Schritte(50), danach);
+  EXPECT_TRUE(events::Replaying());
+  events::SetBackend(nullptr);
+}

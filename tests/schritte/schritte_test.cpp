@@ -170,15 +170,22 @@ TEST_P(Schritte, OnBackAndOnShowTheUninterruptedRunsPictures) {
   constexpr int k = 3;
   const Gestuft g = Stufen(f.punkt, vorspann + "key F3\nwait 3000\n" + Tasten("Right", k, 3000) +
                                         Tasten("Left", k, 3000) + Tasten("Right", k, 3000));
-  const auto& pausen = g.pausen;
+  // F3 pauses at a step: the one whose picture it shows. Where the bar poll
+  // lies inside a step, that is the next Warte_Zeit, and the hook sees it.
+  const bool f3AmSchritt = g.pausen.size() == 3u * k + 1;
+  const std::vector<std::pair<uint64_t, Bild>> pausen(g.pausen.begin() + (f3AmSchritt ? 1 : 0),
+                                                      g.pausen.end());
   ASSERT_EQ(pausen.size(), 3u * k);
   const uint64_t p = pausen[0].first - 1;  // the step the F3 pause showed
   ASSERT_GE(p, 1u);
+  if (f3AmSchritt) {
+    EXPECT_EQ(g.pausen[0].first, p);
+  }
   const uint64_t erwartet[3 * k] = {p + 1, p + 2, p + 3, p + 2, p + 1, p, p + 1, p + 2, p + 3};
   for (int i = 0; i < 3 * k; ++i) EXPECT_EQ(pausen[i].first, erwartet[i]) << "pause " << i;
   const auto frisch = Ununterbrochen(f.punkt, vorspann, p + k);
   const uint64_t bis = f.uhr ? p : p + k;
-  Vergleiche(pausen, frisch, bis);
+  Vergleiche(g.pausen, frisch, bis);
   for (const auto& [schritt, liste] : g.ereignisse) {
     if (schritt <= bis) {
       EXPECT_EQ(liste, aufnahme.ereignisse[schritt]) << "events, step " << schritt;
@@ -217,7 +224,10 @@ const std::string kPaket = "wait 200\nkey Return\nwait 4000\nkey F3\nwait 3000\n
 TEST(Schritte, HomeGoesToTheFirstStepAndLeftStaysThere) {
   const Gestuft g = Stufen(9, kPaket + "key Home\nwait 3000\n" + Tasten("Left", 2, 3000) +
                                   Tasten(",", 1, 3000) + Tasten("Right", 1, 3000));
-  EXPECT_EQ(Schrittfolge(g), (std::vector<uint64_t>{1, 2}));
+  // The F3 pause, then the steps of the keys.
+  const std::vector<uint64_t> folge = Schrittfolge(g);
+  ASSERT_EQ(folge.size(), 3u);
+  EXPECT_EQ(std::vector<uint64_t>(folge.begin() + 1, folge.end()), (std::vector<uint64_t>{1, 2}));
   Vergleiche(g.pausen, Ununterbrochen(9, "wait 200\nkey Return\n", 2), 2);
 }
 
@@ -227,9 +237,11 @@ TEST(Schritte, HomeGoesToTheFirstStepAndLeftStaysThere) {
 TEST(Schritte, AtMostOneQueuedStepKeyIsTaken) {
   const Gestuft g = Stufen(9, kPaket + Tasten("Right", 5, 0) + "wait 8000\n" + Tasten("Left", 5, 0) +
                                   "wait 8000\n" + Tasten(".", 2, 0) + "wait 8000\n");
-  ASSERT_EQ(g.pausen.size(), 6u);
-  const uint64_t p = g.pausen[0].first - 1;
-  EXPECT_EQ(Schrittfolge(g), (std::vector<uint64_t>{p + 1, p + 2, p + 1, p, p + 1, p + 2}));
+  // The F3 pause at step p, then two steps for each burst: the key read and
+  // the one kept of those that waited.
+  ASSERT_EQ(g.pausen.size(), 7u);
+  const uint64_t p = g.pausen[0].first;
+  EXPECT_EQ(Schrittfolge(g), (std::vector<uint64_t>{p, p + 1, p + 2, p + 1, p, p + 1, p + 2}));
   Vergleiche(g.pausen, Ununterbrochen(9, "wait 200\nkey Return\nwait 4000\n", p + 2), p + 2);
 }
 

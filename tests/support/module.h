@@ -4,8 +4,9 @@
 
 namespace testsupport {
 
-// The state of the conversion, the tables, the menus and the pace as at
-// program start; the event services keep their backend.
+// Every module's state as at program start (the visualisations', the
+// menus', the graphics', the events of a run, the pace, the sample files'):
+// the event services keep their backend, the events their listeners.
 void ResetModules();
 
 }  // namespace testsupport

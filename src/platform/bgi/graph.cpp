@@ -326,17 +326,41 @@ Snapshot TakeSnapshot() {
   return s;
 }
 
+Snapshot TakeSettingsSnapshot() {
+  Snapshot s;
+  // Copied with the frame and the fill marks moved aside: nothing of them is
+  // allocated for the copy.
+  std::vector<uint8_t> frame = std::move(zustand.frame);
+  std::vector<uint8_t> visited = std::move(zustand.visited);
+  zustand.frame.clear();
+  zustand.visited.clear();
+  s.state_ = std::make_unique<Zustand>(zustand);
+  zustand.frame = std::move(frame);
+  zustand.visited = std::move(visited);
+  return s;
+}
+
 void RestoreSnapshot(const Snapshot& s) {
   if (!s.state_) return;
   Zustand& z = zustand;
   const uint64_t generation = z.generation;
   std::vector<uint8_t> visited = std::move(z.visited);
   const uint8_t stamp = z.stamp;
+  std::vector<uint8_t> frame = std::move(z.frame);
   z = *s.state_;
+  // A snapshot of the settings alone keeps the frame; so does one of another size.
+  if (z.frame.empty()) z.frame = std::move(frame);
   z.visited = std::move(visited);
   z.stamp = stamp;
   z.generation = generation;
   ChangedAll();
+}
+
+void SetFrameRow(int y, const uint8_t* pixels) {
+  Zustand& z = zustand;
+  if (y < 0 || y >= z.height) return;
+  std::memcpy(&z.frame[static_cast<size_t>(y) * z.width], pixels, static_cast<size_t>(z.width));
+  Changed(y, y);
 }
 
 }  // namespace bgi

@@ -120,11 +120,19 @@ class Snapshot {
 
  private:
   friend Snapshot TakeSnapshot();
+  friend Snapshot TakeSettingsSnapshot();
   friend void RestoreSnapshot(const Snapshot& s);
   std::unique_ptr<Zustand> state_;
 };
 Snapshot TakeSnapshot();
+// Everything but the frame, for a caller that keeps the frame its own way
+// (stepping's checkpoints keep its rows compactly); restoring it leaves the
+// frame as it is.
+Snapshot TakeSettingsSnapshot();
 // Counts as a change of the whole frame; an empty snapshot changes nothing.
 void RestoreSnapshot(const Snapshot& s);
+// Writes row y of the frame (FrameWidth() palette indices) and counts it as
+// drawn.
+void SetFrameRow(int y, const uint8_t* pixels);
 
 }  // namespace bgi

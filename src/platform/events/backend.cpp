@@ -41,6 +41,8 @@ void SetBackend(Backend* b) {
 }
 Backend* GetBackend() { return backend; }
 
+void ShowProgress() { backend->Progress(); }
+
 bool IdleStreak::Poll(uint64_t frameGeneration) {
   if (frameGeneration != generation_ || slept_) polls_ = 0;
   generation_ = frameGeneration;

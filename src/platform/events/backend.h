@@ -16,7 +16,7 @@
 //    StripLineCount, TitleText) and drawn again only when their generation
 //    changed; a backend may set the title parts it owns (Recording, Notice);
 //  - the end of the program is the exception ProgramClosed, thrown out of
-//    Pump, Idle, Sleep or Watch; nothing else is thrown.
+//    Pump, Idle, Sleep, Watch or Progress; nothing else is thrown.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +59,10 @@ class Backend {
   // A clock in ms that only runs forward, for what the strip shows for a
   // while (headless: the virtual clock).
   virtual uint64_t NowMs();
+  // A long jump goes on: show the title (and the strip, where it can) as
+  // they are now and take in input, but present no frame (it is the middle
+  // of a replay). May throw ProgramClosed.
+  virtual void Progress() { Watch(); }
 };
 
 // A backend that does nothing: input reads find nothing and time does not

@@ -98,7 +98,7 @@ bool MouseEvents() { return state.tracking; }
 
 uint8_t MouseButtons() {
   uint32_t v = 0;
-  if (Replayed(Read::MouseButtons, v)) return static_cast<uint8_t>(v);
+  if (Replayed(Read::MouseButtons, v) || Ahead(Read::MouseButtons, v)) return static_cast<uint8_t>(v);
   StripTimers();
   backend->Pump();
   // Reading the buttons is a poll: let time pass, also with keys waiting, so
@@ -116,7 +116,8 @@ uint8_t MouseButtons() {
 
 void MouseWhere(int16_t& x, int16_t& y) {
   uint32_t vx = 0, vy = 0;
-  if (Replayed(Read::MouseX, vx) && Replayed(Read::MouseY, vy)) {
+  if ((Replayed(Read::MouseX, vx) && Replayed(Read::MouseY, vy)) ||
+      (Ahead(Read::MouseX, vx) && Ahead(Read::MouseY, vy))) {
     x = static_cast<int16_t>(static_cast<uint16_t>(vx));
     y = static_cast<int16_t>(static_cast<uint16_t>(vy));
     return;
@@ -130,7 +131,7 @@ void MouseWhere(int16_t& x, int16_t& y) {
 
 bool KeyPressed() {
   uint32_t v = 0;
-  if (Replayed(Read::KeyPressed, v)) return v != 0;
+  if (Replayed(Read::KeyPressed, v) || Ahead(Read::KeyPressed, v)) return v != 0;
   StripTimers();
   backend->Pump();
   const bool held = Held();
@@ -140,7 +141,7 @@ bool KeyPressed() {
 
 bool PeekKey(uint8_t& character) {
   uint32_t v = 0;
-  if (Replayed(Read::PeekKey, v)) {
+  if (Replayed(Read::PeekKey, v) || Ahead(Read::PeekKey, v)) {
     character = static_cast<uint8_t>(v);
     return v <= 0xFF;
   }
@@ -156,6 +157,7 @@ bool PeekKey(uint8_t& character) {
 uint8_t ReadKey() {
   uint32_t v = 0;
   if (Replayed(Read::ReadKey, v)) return static_cast<uint8_t>(v);
+  Ahead(Read::ReadKey, v);  // no key comes: the run ahead ends
   backend->Pump();
   // Without a backend no key can ever come: end instead of hanging.
   if (state.keys.empty() && dynamic_cast<NullBackend*>(backend) != nullptr) throw ProgramClosed{};
@@ -169,6 +171,7 @@ uint8_t ReadKey() {
 }
 
 void Delay(uint16_t ms) {
+  tape.aheadReads = 0;
   if (Quiet()) return;
   StripTimers();
   // Sleep(0) returns at once; the backend still learns that a loop paused.
@@ -189,6 +192,23 @@ void NoSound() {
 
 void LogEvent(const std::string& line) {
   if (!Quiet()) backend->Log(line);
+}
+
+bool TakeCancelKey() {
+  std::deque<uint8_t>& k = state.keys;
+  for (size_t i = 0; i < k.size(); ++i) {
+    if (k[i] == 0 && i + 1 < k.size()) {
+      if (k[i + 1] == ScanF3) {
+        k.erase(k.begin() + static_cast<std::ptrdiff_t>(i), k.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        return true;
+      }
+      ++i;  // an extended key: its scan code is no character
+    } else if (k[i] == KeyEsc) {
+      k.erase(k.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace events

@@ -57,7 +57,45 @@ void TapeLive();
 void TapeStop();  // off and emptied
 TapeMode Tape();
 inline bool Replaying() { return Tape() == TapeMode::Replay; }
-size_t TapeEntries();
+// What the tape holds, in bytes (about three a step for a run that seeds its
+// generator at every step and polls in between).
+size_t TapeBytes();
+
+// Where a run stands in the services: the generator, the pointer nesting,
+// the wait hint and the place on the tape. A checkpoint of stepping keeps one;
+// putting it back replays the tape from that place on (the mode is Replay).
+struct RunPoint {
+  uint64_t rand = 0;
+  int hideCount = 0;
+  const char* waitHint = "";
+  size_t offset = 0;  // the tape's entry read next
+  uint32_t used = 0;  // of its repeats
+  uint32_t time = 0;  // the time of day read last
+};
+RunPoint TakeRunPoint();
+void RestoreRunPoint(const RunPoint& p);
+// The tape's end, its newest entry written out; cutting there again drops
+// what was recorded after (a look ahead).
+size_t TapeEnd();
+void TapeCut(size_t end);
+// Recording: drops the tape between two points, from the end of the entry
+// that from lies in to the entry to begins with, so that a run keeps its
+// start and its newer part (a replay jumps the hole by a RunPoint). The
+// bytes dropped: points after them lie that much earlier now.
+size_t TapeDrop(const RunPoint& from, const RunPoint& to);
+
+// A run ahead: while on, a live run (its tape used up) goes on without input
+// and without a trace: every read finds nothing (and is recorded so), Delay,
+// tones and log lines do nothing, and no frame is presented. A run that
+// only reads on and on (it waits for input that cannot come), or that waits
+// in ReadKey, calls stuck, which throws to end it. Replay is silent anyway.
+void RunAhead(bool on, void (*stuck)() = nullptr);
+bool Silent();  // replaying, or running ahead
+// A long jump shows its progress (the backend's Progress).
+void ShowProgress();
+// Takes an Esc or F3 from the keys waiting, the others stay: a long jump
+// is cancelled with them.
+bool TakeCancelKey();
 // While one lives, reads are not recorded: what a pause reads is not the run's.
 class TapeHold {
  public:
@@ -89,8 +127,14 @@ inline constexpr const char* HintPause = text::TrNoop("Pause – weiter mit F3")
 inline constexpr const char* HintSchritte =
     text::TrNoop("Pause – weiter mit F3 · Rechts vor · Links zurück · Pos1 Anfang · F1 Tasten");
 inline constexpr const char* HintEnd = text::TrNoop("Ende – Esc kehrt zum Menü zurück");
+inline constexpr const char* HintJump = text::TrNoop("Springt zum Schritt – Esc oder F3 hält an");
 void SetWaitHint(const char* text);  // nullptr or "": the wait ended
 const char* CurrentWaitHint();       // "" when none
+// While a long jump goes on, whoever shows the hint shows HintJump instead
+// (the listener is called when it begins and ends); the strip shows it in
+// its progress block (StripBlock::Progress, set by the shell's stepping).
+void SetJumping(bool on);
+bool Jumping();
 using WaitHintListener = void (*)(const char* text);
 void SetWaitHintListener(WaitHintListener listener);  // one; nullptr: none
 // Sets a hint for one wait and puts back the one before when it ends.

@@ -18,7 +18,7 @@ void RandSeed(uint32_t seed) {
 
 void Randomize() {
   uint32_t t = 0;
-  if (!Replayed(Read::Time, t)) t = Keep(Read::Time, backend->TimeOfDayMs());
+  if (!Replayed(Read::Time, t) && !Ahead(Read::Time, t)) t = Keep(Read::Time, backend->TimeOfDayMs());
   RandSeed(t);
 }
 

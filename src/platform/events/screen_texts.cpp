@@ -124,7 +124,16 @@ namespace {
 // Outlives ResetState: a wait ends through its own scope.
 const char* waitHint = "";
 WaitHintListener waitHintListener = nullptr;
+bool jumping = false;
 }  // namespace
+
+void SetJumping(bool on) {
+  if (on == jumping) return;
+  jumping = on;
+  if (waitHintListener != nullptr) waitHintListener(on ? HintJump : waitHint);
+}
+
+bool Jumping() { return jumping; }
 
 void SetWaitHint(const char* text) {
   if (text == nullptr) text = "";

@@ -15,9 +15,9 @@
 
 namespace files {
 
-namespace {
+Zustand zustand;
 
-Store* store = nullptr;
+namespace {
 
 // Temporary files are named "<name>.tmp-<pid>-<n>", n 16 hex digits, unique
 // per process and random across processes, so that instances in PID
@@ -30,14 +30,7 @@ constexpr size_t UniqueDigits = 16;
 constexpr time_t UnlockedStaleSeconds = 24 * 60 * 60;
 
 // The temporary files of this process: what the clean-up passes by.
-struct Temps {
-  uint64_t seed = 0;
-  pid_t seededBy = 0;  // a forked child draws its own numbers
-  uint64_t next = 0;
-  std::vector<std::pair<dev_t, ino_t>> open;
-  testing::AfterCreate afterCreate = nullptr;
-};
-Temps temps;
+Zustand::Temporaere& temps = zustand.temporaere;
 
 // Closes a descriptor when it goes out of scope.
 class Fd {
@@ -275,12 +268,12 @@ void Forget(int fd) {
 
 }  // namespace
 
-void SetStore(Store* s) { store = s; }
+void SetStore(Store* s) { zustand.store = s; }
 
 void testing::SetAfterCreate(AfterCreate hook) { temps.afterCreate = hook; }
 
 ReadResult ReadBounded(const std::string& path, size_t maxBytes) {
-  if (store != nullptr) store->BeforeRead(path);
+  if (zustand.store != nullptr) zustand.store->BeforeRead(path);
   ReadResult result;
   // Non-blocking, so that a FIFO or a device returns at once; fstat then refuses it.
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -422,7 +415,7 @@ Error AtomicFile::Commit() {
   ::close(dirFd_);
   dirFd_ = -1;
   tempName_.clear();
-  if (store != nullptr) store->AfterWrite(Join(dir_, name_));
+  if (zustand.store != nullptr) zustand.store->AfterWrite(Join(dir_, name_));
   return Error::None;
 }
 
@@ -457,7 +450,7 @@ Error WriteAtomic(const std::string& dir, const std::string& name,
 }
 
 bool Exists(const std::string& path) {
-  if (store != nullptr) store->BeforeRead(path);
+  if (zustand.store != nullptr) zustand.store->BeforeRead(path);
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }

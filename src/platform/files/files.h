@@ -3,9 +3,12 @@
 // reporting what went wrong in one value.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace files {
@@ -90,5 +93,19 @@ namespace testing {
 using AfterCreate = void (*)(int dirFd, const std::string& tempName);
 void SetAfterCreate(AfterCreate hook);  // nullptr: none
 }  // namespace testing
+
+// The module's state: the store, and this process's temporary files (the
+// numbers their names are drawn from, those open now, the test's hook).
+struct Zustand {
+  Store* store = nullptr;
+  struct Temporaere {
+    uint64_t seed = 0;
+    pid_t seededBy = 0;  // a forked child draws its own numbers
+    uint64_t next = 0;
+    std::vector<std::pair<dev_t, ino_t>> open;
+    testing::AfterCreate afterCreate = nullptr;
+  } temporaere;
+};
+extern Zustand zustand;
 
 }  // namespace files

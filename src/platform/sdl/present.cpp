@@ -236,4 +236,12 @@ bool Presenter::Draw(SDL_Renderer* renderer, SDL_Window* window, const SDL_Rect&
   return true;
 }
 
+bool Presenter::DrawShown(SDL_Renderer* renderer, const SDL_Rect& dst) {
+  if (texture_ == nullptr || !haveShown_ || renderer != renderer_) return false;
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture_, nullptr, &dst);
+  return true;
+}
+
 }  // namespace present

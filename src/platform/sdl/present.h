@@ -25,6 +25,10 @@ class Presenter {
   // resized, so everything is drawn again. Returns false when nothing
   // changed, and then nothing is to be presented.
   bool Draw(SDL_Renderer* renderer, SDL_Window* window, const SDL_Rect& dst, bool force);
+  // Draws the picture presented last again, not the frame as it is now (a
+  // long jump goes on and only what is around the picture changes). False
+  // when nothing was presented yet.
+  bool DrawShown(SDL_Renderer* renderer, const SDL_Rect& dst);
   // Smooth or sharp (nearest) scaling of the picture.
   void SetSmooth(bool smooth) { smooth_ = smooth; }
   // Frees the texture; call before the renderer goes.

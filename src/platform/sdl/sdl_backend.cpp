@@ -512,6 +512,21 @@ void SdlBackend::Pump() {
 // A replay presents nothing: only a closed window ends it.
 void SdlBackend::Watch() { HandleAll(); }
 
+// A long jump: the title and the strip say how far it is; the picture
+// shown stays.
+void SdlBackend::Progress() {
+  HandleAll();
+  ShowTitleIfChanged();
+  // In full screen the strip also says the title's step (the jump's progress).
+  if (!strip_ || (events::StripGeneration() == shownStripGen_ &&
+                  !(fullscreen_ && events::TitleGeneration() != stripTitleGen_)))
+    return;
+  const Layout layout = CurrentLayout();
+  if (!presenter_.DrawShown(renderer_, ToSdl(layout.picture))) return;
+  RenderStrip(layout);
+  SDL_RenderPresent(renderer_);
+}
+
 void SdlBackend::Idle() {
   HandleAll();
   PresentIfDue(false);

@@ -44,6 +44,7 @@ class SdlBackend : public events::Backend {
 
   void Pump() override;
   void Watch() override;
+  void Progress() override;
   void Idle() override;
   void Sleep(uint32_t ms) override;
   void StartTone(uint16_t hz) override;

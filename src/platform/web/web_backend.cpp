@@ -141,6 +141,15 @@ void WebBackend::Breathe() {
   if (Now() - lastYield_ >= kBreatheMs) Yield(0, false);
 }
 
+// A long jump: the page shows the title and the hint and takes input, the
+// canvas keeps the picture it shows.
+void WebBackend::Progress() {
+  ShowTitleIfChanged();
+  nl_js_wait(0, 0);
+  lastYield_ = Now();
+  TakeInput();
+}
+
 void WebBackend::Pump() {
   TakeInput();
   Breathe();

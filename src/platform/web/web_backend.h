@@ -19,6 +19,7 @@ class WebBackend : public events::Backend {
   WebBackend& operator=(const WebBackend&) = delete;
 
   void Pump() override;
+  void Progress() override;
   void Idle() override;
   void Sleep(uint32_t ms) override;
   void StartTone(uint16_t hz) override;

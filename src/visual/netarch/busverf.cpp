@@ -331,6 +331,50 @@ void Signale_Freigeben() {
   }
 }
 
+Stand Sichern() {
+  Stand s;
+  s.zustand = zustand;
+  s.zustand.Signalliste = nullptr;
+  std::vector<const Signalrec*> liste;
+  for (const Signalrec* p = zustand.Signalliste; p != nullptr; p = p->next) liste.push_back(p);
+  const auto platz = [&liste](const Signalrec* p) -> int32_t {
+    for (size_t i = 0; i < liste.size(); ++i)
+      if (liste[i] == p) return static_cast<int32_t>(i);
+    return -1;
+  };
+  for (const Signalrec* p : liste) {
+    Signalwert w;
+    w.signal = *p;
+    w.signal.zweig1 = w.signal.zweig2 = w.signal.next = w.signal.prev = nullptr;
+    w.zweig1 = platz(p->zweig1);
+    w.zweig2 = platz(p->zweig2);
+    s.signale.push_back(w);
+  }
+  return s;
+}
+
+void Zuruecklegen(const Stand& s) {
+  Signale_Freigeben();
+  zustand = s.zustand;
+  zustand.Signalliste = nullptr;
+  std::vector<Signalrec*> liste;
+  for (const Signalwert& w : s.signale) {
+    Signalrec* neu = new Signalrec(w.signal);
+    if (!liste.empty()) {
+      liste.back()->next = neu;
+      neu->prev = liste.back();
+    } else {
+      zustand.Signalliste = neu;
+    }
+    liste.push_back(neu);
+  }
+  for (size_t i = 0; i < liste.size(); ++i) {
+    const Signalwert& w = s.signale[i];
+    liste[i]->zweig1 = w.zweig1 >= 0 ? liste[static_cast<size_t>(w.zweig1)] : nullptr;
+    liste[i]->zweig2 = w.zweig2 >= 0 ? liste[static_cast<size_t>(w.zweig2)] : nullptr;
+  }
+}
+
 int16_t Tokenhalter() {
   for (int16_t i = 1; i <= 4; ++i)
     if (zustand.Stationen[i].token) return i;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace Busverf {
 
@@ -89,6 +90,20 @@ struct Zustand {
   uint64_t takt = 0;    // CSMA/CD and Token-Bus: the bus steps begun, for the events
 };
 extern Zustand zustand;
+
+// The run's state at a resting place as one value, for stepping's
+// checkpoints: the module state with the signal list's segments in list
+// order, their branches as places in that order (-1 for none).
+struct Signalwert {
+  Signalrec signal;  // its pointers unused
+  int32_t zweig1 = -1, zweig2 = -1;
+};
+struct Stand {
+  Zustand zustand;  // its signal list is null
+  std::vector<Signalwert> signale;
+};
+Stand Sichern();
+void Zuruecklegen(const Stand& s);
 
 // The three visualisations; each runs until "Beenden".
 void SteuerCSMA_CD();

@@ -240,6 +240,7 @@ void SteuerCSMA_CD() {
   Stationen_Initialisieren();
   Netzbild_Zeichnen();
   for (;;) {
+    Vgeschw::Ruhepunkt();
     CSMA_Schritt();
     if (++zustand.schritt >= 5) {
       zustand.schritt = 0;

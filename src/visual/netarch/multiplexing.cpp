@@ -108,12 +108,6 @@ Grafik::Farbtyp Zielfarbe(int16_t ziel) {
   }
 }
 
-// Screen pixels a drawn message covered (its circle; its letter is blank).
-struct Flecken {
-  int16_t x1, y1, x2, y2;
-};
-std::vector<Flecken> geloescht;  // the messages erased in this step
-
 void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sichtbar) {
   for (Multinachricht* m = l.kopf; m != nullptr && m->next != nullptr; m = m->next) {
     const Endstelle& a = tabelle[m->von];
@@ -131,23 +125,19 @@ void Zeichne_Liste(const Nachrichtenliste& l, const Endstelle* tabelle, bool sic
       // The vertical radius on screen is never above the horizontal one.
       const int16_t r = static_cast<int16_t>(Grafik::SkaliereX(m->radius) + 1);
       const int16_t sx = Grafik::SkaliereX(x), sy = Grafik::SkaliereY(y);
-      geloescht.push_back({static_cast<int16_t>(sx - r), static_cast<int16_t>(sy - r),
+      zustand.geloescht.push_back({static_cast<int16_t>(sx - r), static_cast<int16_t>(sy - r),
                            static_cast<int16_t>(sx + r), static_cast<int16_t>(sy + r)});
     }
   }
 }
 
-// The still picture (boxes, labels, lines) as a copy of the frame, taken
-// once it is drawn. An erase blackens only pixels inside its box, so putting
-// back the still picture's lit pixels there redraws every element it crossed.
-std::vector<uint8_t> bild;
-int bildBreite = 0;
-
+// An erase blackens only pixels inside its box, so putting back the still
+// picture's lit pixels there redraws every element it crossed.
 void Bild_Merken() {
   const uint8_t* f = bgi::FrameBuffer();
   const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
-  bildBreite = w;
-  bild.assign(f, f + static_cast<std::size_t>(w) * h);
+  zustand.bildBreite = w;
+  zustand.bild.assign(f, f + static_cast<std::size_t>(w) * h);
 }
 
 // Bit i set where pixel i of the n <= 16 at jetzt differs from the lit
@@ -174,9 +164,12 @@ unsigned Abweichungen(const uint8_t* jetzt, const uint8_t* soll, int n, bool gan
 void Bild_Ausbessern() {
   const int w = bgi::FrameWidth(), h = bgi::FrameHeight();
   const std::size_t groesse = static_cast<std::size_t>(w) * h;
-  if (w != bildBreite || bild.size() != groesse) return;
+  if (w != zustand.bildBreite || zustand.bild.size() != groesse) return;
+  // Held in locals: the kernel's calls could change the module state, as far
+  // as the compiler knows, and it would load them again for every pixel.
+  const uint8_t* const bild = zustand.bild.data();
   const uint8_t* jetzt = bgi::FrameBuffer();
-  for (const Flecken& f : geloescht) {
+  for (const Flecken f : zustand.geloescht) {
     const int x1 = std::max<int>(f.x1, 0), x2 = std::min<int>(f.x2 + 1, w);
     if (x1 >= x2) continue;
     for (int y = std::max<int>(f.y1, 0); y <= std::min<int>(f.y2, h - 1); ++y) {
@@ -184,7 +177,7 @@ void Bild_Ausbessern() {
       for (int cx = x1; cx < x2; cx += 16) {
         const std::size_t i = zeile + static_cast<std::size_t>(cx);
         for (unsigned bits =
-                 Abweichungen(jetzt + i, bild.data() + i, std::min(16, x2 - cx), i + 16 <= groesse);
+                 Abweichungen(jetzt + i, bild + i, std::min(16, x2 - cx), i + 16 <= groesse);
              bits != 0; bits &= bits - 1) {
           const int x = cx + __builtin_ctz(bits);
           bgi::PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
@@ -329,6 +322,38 @@ void Listen_Freigeben() {
   Liste_Freigeben(zustand.Liste_gebuendelt);
 }
 
+namespace {
+
+std::vector<Multinachricht> Nachrichten(const Nachrichtenliste& l) {
+  std::vector<Multinachricht> v;
+  for (Multinachricht* m = l.kopf; m != nullptr && m->next != nullptr; m = m->next) {
+    v.push_back(*m);
+    v.back().next = nullptr;
+  }
+  return v;
+}
+
+void Einsetzen(Nachrichtenliste& l, const std::vector<Multinachricht>& v) {
+  Liste_Freigeben(l);
+  Liste_Anlegen(l);
+  for (const Multinachricht& m : v) {
+    Multinachricht* neu = l.ende;
+    Anhaengen(l, m.ziel, m.von, m.nach, m.schritt);
+    neu->radius = m.radius;
+  }
+}
+
+}  // namespace
+
+Stand Sichern() {
+  return Stand{Nachrichten(zustand.Liste_direkt), Nachrichten(zustand.Liste_gebuendelt)};
+}
+
+void Zuruecklegen(const Stand& s) {
+  Einsetzen(zustand.Liste_direkt, s.direkt);
+  Einsetzen(zustand.Liste_gebuendelt, s.gebuendelt);
+}
+
 void SteuerMulti(int16_t verkehr) {
   Waechter waechter(Listen_Freigeben);
   Grafik::LoescheBildschirm();
@@ -339,10 +364,11 @@ void SteuerMulti(int16_t verkehr) {
   const int16_t schritte = Schritte_Pro_Paar(verkehr);
   Menue::Init_Menbalken(Menue::Standardbalken);
   for (;;) {
+    Vgeschw::Ruhepunkt();
     Vgeschw::Warte_Zeit();
     Neues_Paar();
     for (int16_t i = 0; i < schritte; ++i) {
-      geloescht.clear();
+      zustand.geloescht.clear();
       Nachrichten_Zeichnen(false);
       Nachrichten_Bewegen();
       Bild_Ausbessern();

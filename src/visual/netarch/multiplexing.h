@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace MULTIPLEXING {
 
@@ -29,13 +30,32 @@ struct Nachrichtenliste {
   Multinachricht* ende = nullptr;
 };
 
+// Screen pixels a drawn message covered (its circle; its letter is blank).
+struct Flecken {
+  int16_t x1, y1, x2, y2;
+};
+
 struct Zustand {
   Endstelle Direkt[7];      // 1..6
   Endstelle Gebuendelt[9];  // 1..6 terminals, 7 and 8 multiplexer points
   Nachrichtenliste Liste_direkt;
   Nachrichtenliste Liste_gebuendelt;
+  std::vector<Flecken> geloescht;  // the messages erased in this step
+  // The still picture (boxes, labels, lines) as a copy of the frame, taken
+  // once it is drawn; the same for the whole run.
+  std::vector<uint8_t> bild;
+  int bildBreite = 0;
 };
 extern Zustand zustand;
+
+// The run's state at a resting place as one value, for stepping's
+// checkpoints: the messages of both lists. The still picture stays out (the
+// set-up that a resumed run makes again draws and keeps the same).
+struct Stand {
+  std::vector<Multinachricht> direkt, gebuendelt;  // in list order, next unused
+};
+Stand Sichern();
+void Zuruecklegen(const Stand& s);
 
 // verkehr: item of selection menu 6, 2 "Niedrig", 3 "Mittel", 4 "Hoch".
 void SteuerMulti(int16_t verkehr);

@@ -111,6 +111,7 @@ void SteuerTokenBus() {
   Stationen_Initialisieren();
   Netzbild_Zeichnen();
   for (;;) {
+    Vgeschw::Ruhepunkt();
     TokenBus_Schritt();
     Signale_Bewegen();
     if (++zustand.schritt >= 5) {

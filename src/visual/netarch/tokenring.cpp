@@ -349,6 +349,7 @@ void TokenRing() {
   zustand.Winkel = 90;
   Erklaerung::Melden(Saetze::Kreist, {});
   do {
+    Vgeschw::Ruhepunkt();
     Token_Kreisen();
     Vgeschw::Warte_Zeit();
     Ring_Pruefen();

@@ -66,6 +66,7 @@ bool Ausser_Der_Reihe(int16_t station, const Nachrec& u) {
 }
 
 void Erklaeren(Ereignisart art, int16_t knoten, const Nachrec& u, bool erneut) {
+  if (!Erklaerung::Gefragt()) return;  // nobody keeps or hears it: nothing to look up
   using Erklaerung::Text;
   using Erklaerung::Zahl;
   const char* einheit = zustand.Paketmodus ? "Paket" : "Nachricht";
@@ -426,6 +427,75 @@ void Lauf_Aufbauen(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int
     }
   }
   Netz_Initialisieren();
+}
+
+Stand Sichern() {
+  const Zustand& z = zustand;
+  Stand s;
+  s.zustand.Knoten = z.Knoten;
+  for (Knotenrec& k : s.zustand.Knoten) {
+    k.speicher.clear();
+    k.offen = nullptr;
+  }
+  s.zustand.Angekommen = z.Angekommen;
+  s.zustand.Richtung = z.Richtung;
+  s.zustand.Paketmodus = z.Paketmodus;
+  s.zustand.Sender1 = z.Sender1;
+  s.zustand.Sender2 = z.Sender2;
+  s.zustand.stroeme = z.stroeme;
+  s.zustand.Liste = z.Liste;
+  s.zustand.schritt = z.schritt;
+  s.zustand.geliefert = z.geliefert;
+  s.zustand.gezeichnet = z.gezeichnet;
+  s.zustand.protokoll = z.protokoll;
+  s.zustand.ereignisse = z.ereignisse;
+  const auto platz = [](const Nachrec* u) -> int32_t {
+    if (u == nullptr) return -1;
+    const auto& e = zustand.einheiten;
+    for (size_t i = 0; i < e.size(); ++i)
+      if (e[i].get() == u) return static_cast<int32_t>(i);
+    return -1;
+  };
+  for (const auto& u : z.einheiten) {
+    s.einheiten.push_back(*u);
+    s.einheiten.back().next = nullptr;
+    s.folgende.push_back(platz(u->next));
+  }
+  for (size_t k = 0; k < z.Knoten.size(); ++k) {
+    for (const Nachrec* u : z.Knoten[k].speicher) s.speicher[k].push_back(platz(u));
+    s.offen[k] = platz(z.Knoten[k].offen);
+  }
+  s.unterwegs = platz(z.Unterwegs);
+  return s;
+}
+
+void Zuruecklegen(const Stand& s) {
+  Alles_Freigeben();
+  Zustand& z = zustand;
+  const Zustand& q = s.zustand;
+  z.Knoten = q.Knoten;
+  z.Angekommen = q.Angekommen;
+  z.Richtung = q.Richtung;
+  z.Paketmodus = q.Paketmodus;
+  z.Sender1 = q.Sender1;
+  z.Sender2 = q.Sender2;
+  z.stroeme = q.stroeme;
+  z.Liste = q.Liste;
+  z.schritt = q.schritt;
+  z.geliefert = q.geliefert;
+  z.gezeichnet = q.gezeichnet;
+  z.protokoll = q.protokoll;
+  z.ereignisse = q.ereignisse;
+  for (const Nachrec& u : s.einheiten) z.einheiten.push_back(std::make_unique<Nachrec>(u));
+  const auto zeiger = [](int32_t i) -> Nachrec* {
+    return i >= 0 ? zustand.einheiten[static_cast<size_t>(i)].get() : nullptr;
+  };
+  for (size_t i = 0; i < z.einheiten.size(); ++i) z.einheiten[i]->next = zeiger(s.folgende[i]);
+  for (size_t k = 0; k < z.Knoten.size(); ++k) {
+    for (int32_t i : s.speicher[k]) z.Knoten[k].speicher.push_back(zeiger(i));
+    z.Knoten[k].offen = zeiger(s.offen[k]);
+  }
+  z.Unterwegs = zeiger(s.unterwegs);
 }
 
 std::string Speichertext(const Knotenrec& k) {

@@ -102,10 +102,27 @@ struct Zustand {
 
   int32_t schritt = 0;                   // the step being run
   std::vector<Ablieferung> geliefert;    // deliveries of the run
+  size_t gezeichnet = 0;                 // deliveries drawn so far
   bool protokoll = false;                // record Ereignisse
   std::vector<Ereignis> ereignisse;
 };
 extern Zustand zustand;
+
+// The run's state at a resting place as one value, for stepping's
+// checkpoints: the module state with the units as values, and where stores,
+// the transit list and the nodes' open units point as places among them (-1
+// for none). Every field of Zustand, Knotenrec and Nachrec is copied by
+// Sichern and put back by Zuruecklegen (a test jumps through every item).
+struct Stand {
+  Zustand zustand;  // without units: stores and lists empty, no open units
+  std::vector<Nachrec> einheiten;  // next unused
+  std::vector<int32_t> folgende;   // each unit's next
+  std::array<std::vector<int32_t>, Knotenzahl + 1> speicher;
+  std::array<int32_t, Knotenzahl + 1> offen{};  // each node's Knotenrec::offen
+  int32_t unterwegs = -1;
+};
+Stand Sichern();
+void Zuruecklegen(const Stand& s);
 
 // Frees every unit of the run and empties stores and lists.
 void Alles_Freigeben();

@@ -139,12 +139,12 @@ void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16
   Netz_Zeichnen();
   Menue::Init_Menbalken(Menue::Standardbalken);
 
-  size_t gezeichnet = 0;
-  bool ende = false;
+  zustand.gezeichnet = 0;
   // Once every unit is delivered the run only waits for Esc, and says so.
   Waechter hinweis([] { events::SetWaitHint(nullptr); });
-  for (int32_t s = 1; s <= Hoechstschritte && !ende; ++s) {
-    zustand.schritt = s;
+  for (zustand.schritt = 1; zustand.schritt <= Hoechstschritte; ++zustand.schritt) {
+    Vgeschw::Ruhepunkt();
+    const int32_t s = zustand.schritt;
     Sendungen_Starten();
     if (s % 10 == 0)
       Netz_Zeichnen();
@@ -154,13 +154,13 @@ void Vermittlung(bool nachrichten, int16_t anzahl, int16_t s1, int16_t e1, int16
     Alter_Erhoehen();
     Ankuenfte_Bearbeiten();
     // Delivered units are drawn once and stay.
-    for (; gezeichnet < zustand.geliefert.size(); ++gezeichnet)
-      Ablieferung_Zeichnen(zustand.geliefert[gezeichnet]);
+    for (; zustand.gezeichnet < zustand.geliefert.size(); ++zustand.gezeichnet)
+      Ablieferung_Zeichnen(zustand.geliefert[zustand.gezeichnet]);
     Einheiten_Zeichnen(true);
     Zeiten_Erhoehen();
     if (zustand.einheiten.empty() && !zustand.geliefert.empty())
       events::SetWaitHint(events::HintEnd);
-    if (Menue::Balken_Beenden()) ende = true;
+    if (Menue::Balken_Beenden()) break;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "pacing/maustast.h"
+#include "pacing/vgeschw.h"
 #include "sprache/sprache.h"
 #include "visual/sync/rech_syn.h"
 
@@ -35,19 +36,11 @@ const char* Paritaetsart(char p) {
 }
 }  // namespace Saetze
 
-// What the receiver has taken of the character so far, for the sentences.
-struct Abtastung {
-  bool imZeichen = false;
-  int16_t bits = 0;   // entries taken with a data mark: data bits, then parity
-  int16_t einsen = 0;  // ones among the data bits taken
-};
-Abtastung abtastung;
-
 // After a receiver step: the sample it took, if it took one.
 void Abtastung_Erklaeren() {
   using Erklaerung::Zahl;
-  const Zustand& z = zustand;
-  Abtastung& a = abtastung;
+  Zustand& z = zustand;
+  Abtastung& a = z.abtastung;
   if (z.empfaenger->Zaehler != 1 || !a.imZeichen) return;
   if (!z.kanal.Datenbit) {
     if (a.bits > 0 && z.kanal.Wert == 1) {
@@ -208,7 +201,7 @@ void AsynchronAufbau(int16_t geschwindigkeit, int16_t paritaet, int16_t datenbit
   z.scharf = true;
   z.eintrag = 1;
   z.phase = Phase::leerlauf;
-  abtastung = Abtastung{};
+  z.abtastung = Abtastung{};
 }
 
 bool AsynchronTakt() {
@@ -227,7 +220,7 @@ bool AsynchronTakt() {
     // The start bit's leading edge has reached the channel.
     nachziehen = true;
     z.scharf = false;
-    abtastung = Abtastung{true, 0, 0};
+    z.abtastung = Abtastung{true, 0, 0};
     Erklaerung::Melden(Saetze::Start, {});
   }
   int16_t unbenutzt = 0;
@@ -276,8 +269,9 @@ bool AsynchronTakt() {
 void Asynchron(int16_t geschwindigkeit, int16_t paritaet, int16_t datenbits, int16_t stoppbits) {
   Waechter waechter(Freigeben);
   AsynchronAufbau(geschwindigkeit, paritaet, datenbits, stoppbits);
-  while (AsynchronTakt()) {
-  }
+  do {
+    Vgeschw::Ruhepunkt();
+  } while (AsynchronTakt());
 }
 
 }  // namespace Rech_Syn

@@ -182,4 +182,53 @@ void Freigeben() {
   ZerstoereLeitung(zustand.empfaenger);
 }
 
+namespace {
+
+std::vector<Zellwert> Zellen(const Zelle* leitung) {
+  std::vector<Zellwert> v;
+  if (leitung == nullptr) return v;
+  const Zelle* z = leitung;
+  do {
+    v.push_back(Zellwert{z->Wert, z->Datenbit, z->Zaehler});
+    z = z->aelter;
+  } while (z != leitung);
+  return v;
+}
+
+// A line of those cells, the first the newest.
+void Einsetzen(Zelle*& leitung, const std::vector<Zellwert>& v) {
+  ZerstoereLeitung(leitung);
+  if (v.empty()) return;
+  ErzeugeLeitung(static_cast<int16_t>(v.size()), 1, leitung);
+  Zelle* z = leitung;
+  for (const Zellwert& w : v) {
+    z->Wert = w.Wert;
+    z->Datenbit = w.Datenbit;
+    z->Zaehler = w.Zaehler;
+    z = z->aelter;
+  }
+}
+
+}  // namespace
+
+Stand Sichern() {
+  Stand s;
+  s.zustand = zustand;
+  s.zustand.sender = nullptr;
+  s.zustand.empfaenger = nullptr;
+  s.sender = Zellen(zustand.sender);
+  s.empfaenger = Zellen(zustand.empfaenger);
+  return s;
+}
+
+void Zuruecklegen(const Stand& s) {
+  Zelle* sender = zustand.sender;
+  Zelle* empfaenger = zustand.empfaenger;
+  zustand = s.zustand;
+  zustand.sender = sender;
+  zustand.empfaenger = empfaenger;
+  Einsetzen(zustand.sender, s.sender);
+  Einsetzen(zustand.empfaenger, s.empfaenger);
+}
+
 }  // namespace Rech_Syn

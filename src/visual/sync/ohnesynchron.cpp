@@ -28,19 +28,16 @@ constexpr Art Verloren{"verloren", "Ein Bit verloren: der Empfänger taktet zu l
 constexpr Art Bit{"bit", "Das Bit {wert} des Senders erreicht den Empfänger"};
 }  // namespace Saetze
 
-// The value the receiver took last, -1 for none yet.
-int16_t letzterWert = -1;
-
 // After a receiver step: the sample it took, if it took one. The sender
 // alternates, so two equal samples in a row are one bit taken twice (the
 // receiver's period is shorter) or one bit lost in between (it is longer).
 void Abtastung_Erklaeren() {
-  const Zustand& z = zustand;
+  Zustand& z = zustand;
   if (z.empfaenger->Zaehler != 1 || !z.kanal.Datenbit) return;
   const int16_t wert = z.kanal.Wert;
   const Erklaerung::Art* art = &Saetze::Abgetastet;
-  if (wert == letzterWert) art = z.periode < Bitlaenge ? &Saetze::Doppelt : &Saetze::Verloren;
-  letzterWert = wert;
+  if (wert == z.letzterWert) art = z.periode < Bitlaenge ? &Saetze::Doppelt : &Saetze::Verloren;
+  z.letzterWert = wert;
   Erklaerung::Melden(*art, {Erklaerung::Zahl("wert", wert)});
 }
 
@@ -91,7 +88,7 @@ void OhnesynchronAufbau(int16_t k) {
   z.umschalter = false;
   z.kanal = Kanalwert{};
   z.aktion = 0;
-  letzterWert = -1;
+  z.letzterWert = -1;
 }
 
 bool OhnesynchronTakt() {
@@ -125,8 +122,9 @@ bool OhnesynchronTakt() {
 void Ohnesynchron(int16_t k) {
   Waechter waechter(Freigeben);
   OhnesynchronAufbau(k);
-  while (OhnesynchronTakt()) {
-  }
+  do {
+    Vgeschw::Ruhepunkt();
+  } while (OhnesynchronTakt());
 }
 
 }  // namespace Rech_Syn

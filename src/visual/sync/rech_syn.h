@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/events/events.h"
 #include "visual/waechter.h"
@@ -106,6 +107,14 @@ constexpr int16_t AktionNachPause = events::ScanF3;
 
 enum class Phase : uint8_t { leerlauf, startflagge, daten, stoppflagge, senden, auslauf, ende };
 
+// What the receiver of Asynchron has taken of the character so far, for the
+// sentences.
+struct Abtastung {
+  bool imZeichen = false;
+  int16_t bits = 0;    // entries taken with a data mark: data bits, then parity
+  int16_t einsen = 0;  // ones among the data bits taken
+};
+
 struct Zustand {
   Zelle* sender = nullptr;
   Zelle* empfaenger = nullptr;
@@ -131,16 +140,32 @@ struct Zustand {
   Rahmen rahmen;
   int16_t eintrag = 1;  // the entry being sent
   bool scharf = true;   // start detection armed
+  Abtastung abtastung;
 
   // Ohnesynchron
   int16_t prozent = 0;
   int16_t periode = 20;
   bool umschalter = false;
+  int16_t letzterWert = -1;  // the value the receiver took last, -1 for none yet
 };
 extern Zustand zustand;
 
 // Frees both lines of the module state.
 void Freigeben();
+
+// The run's state at a resting place as one value, for stepping's
+// checkpoints: the module state with both lines' cells, newest first.
+struct Zellwert {
+  uint8_t Wert;
+  bool Datenbit;
+  int16_t Zaehler;
+};
+struct Stand {
+  Zustand zustand;  // its lines are null
+  std::vector<Zellwert> sender, empfaenger;
+};
+Stand Sichern();
+void Zuruecklegen(const Stand& s);
 
 
 // Set-up and one animation step of each visualisation, for the entry points

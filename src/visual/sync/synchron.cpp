@@ -5,6 +5,7 @@
 #include "menus/menue.h"
 #include "platform/events/events.h"
 #include "pacing/maustast.h"
+#include "pacing/vgeschw.h"
 #include "sprache/sprache.h"
 #include "visual/sync/rech_syn.h"
 
@@ -255,8 +256,9 @@ bool SynchronTakt() {
 void Synchron() {
   Waechter waechter(Freigeben);
   SynchronAufbau();
-  while (SynchronTakt()) {
-  }
+  do {
+    Vgeschw::Ruhepunkt();
+  } while (SynchronTakt());
 }
 
 }  // namespace Rech_Syn
