@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "diagramme/diagramm.h"
+#include "messreihe/befehl.h"
 #include "platform/gif/gif.h"
 #include "platform/headless/headless.h"
 #include "platform/text/text.h"
@@ -212,6 +213,7 @@ int Main(const std::vector<std::string>& args, const WindowOpener& openWindow) {
   shell::Options opt;
   int rc = 0;
   if (shell::Answer(args, opt, rc)) return rc;
+  if (opt.messreihe != 0) return Messreihe::Befehl(opt);
   if (opt.headless) return RunHeadless(opt);
   if (!openWindow) {
     std::cerr << "netzlabor: "

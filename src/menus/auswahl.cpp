@@ -32,6 +32,8 @@ void Warte_Loslassen() {
 
 namespace {
 
+Messreihe_Haken messreihe = nullptr;  // F5, set by the entry file
+
 // The first hint line's number of each menu.
 const int16_t hinweisNr[10] = {0, 12, 20, 18, 6, 35, 5, 14, 16, 16};
 
@@ -110,6 +112,8 @@ struct Lauf {
     } else if (zeichen == 0 && scan == events::ScanF6 && k >= 2) {
       intern::Tempomenue();
       Zeichne_Punkte(1, zeileF1);
+    } else if (zeichen == 0 && scan == events::ScanF5 && k >= 2 && messreihe != nullptr) {
+      Messreihe();
     } else if (zeichen != 0 || scan != 0) {
       Taste(zeichen, scan);
     }
@@ -208,6 +212,15 @@ struct Lauf {
     }
   }
 
+  // F5: the series of the active column, the other columns as marked.
+  void Messreihe() {
+    Slots_Fuellen();
+    const bool datei = k == 8 || k == 9;
+    const int16_t spalte = sp ? c : datei && akt->nr <= 13 ? int16_t{2} : int16_t{1};
+    messreihe(k, spalte, Auswahl_Text(k));
+    Zeichne_Punkte(1, zeileF1);
+  }
+
   void Slots_Fuellen() {
     Menuepunkt* p = nullptr;
     if (sp) {
@@ -244,6 +257,8 @@ void Datei_Melden(const Lauf& l, int16_t& gemeldet) {
 }  // namespace
 
 void Setze_Dateiwahl(Dateiwahl f) { dateiwahl = f; }
+
+void Setze_Messreihe(Messreihe_Haken h) { messreihe = h; }
 
 void Auswahlmenue(int16_t& id) {
   const int16_t k = id;

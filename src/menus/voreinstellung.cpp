@@ -16,11 +16,7 @@ std::string Name(const char* deutsch) { return Sprache::Tr("Auswahl", deutsch); 
 
 // One value column of a selection menu: its items von.. in screen order,
 // and the value each one shows.
-struct Spalte {
-  const char* name;
-  int16_t von;
-  std::vector<const char*> werte;
-};
+using Spalte = Auswahlspalte;
 
 struct Menue_Werte {
   int16_t k;
@@ -81,6 +77,12 @@ std::string Werte_Text(const Spalte& s) {
 }
 
 }  // namespace
+
+const std::vector<Auswahlspalte>& Auswahl_Spalten(int16_t k) {
+  static const std::vector<Auswahlspalte> keine;
+  const Menue_Werte* m = Finde(k);
+  return m != nullptr ? m->spalten : keine;
+}
 
 std::string Auswahl_Reihenfolge(int16_t k) {
   const Menue_Werte* m = Finde(k);

@@ -1,0 +1,105 @@
+// The series as CSV in long form: one row per run and quantity, for a
+// spreadsheet's pivot table or any statistics program.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "messreihe/messreihe.h"
+#include "sprache/sprache.h"
+
+namespace Messreihe {
+
+namespace {
+
+// RFC 4180: a field with a separator, a quote or a line end is quoted, its
+// quotes doubled; so is one with blanks at its ends, which readers drop.
+std::string Feld(const std::string& s) {
+  const bool quoten = s.find_first_of(",\"\r\n") != std::string::npos ||
+                      (!s.empty() && (s.front() == ' ' || s.back() == ' '));
+  if (!quoten) return s;
+  std::string t = "\"";
+  for (char c : s) {
+    if (c == '"') t += '"';
+    t += c;
+  }
+  return t + "\"";
+}
+
+// Up to ten significant digits, the decimal point a point: what every
+// spreadsheet reads with the language "English" for the import.
+std::string Zahl(double v) {
+  if (std::isnan(v)) return "";
+  char t[40];
+  std::snprintf(t, sizeof t, "%.10g", v);
+  return t;
+}
+
+}  // namespace
+
+std::string Csv(const Reihe& r) {
+  const Auftrag& a = r.auftrag;
+  const auto groessen = Groessen(a.item);
+  const std::vector<std::string> werte = Werte(a);
+  const std::string einstellung =
+      a.variiere == 0 ? std::string() : Sprache::Tr("Auswahl", Einstellungsname(a).c_str());
+  std::string t;
+  t += Feld(Sprache::Tr("Lauf")) + "," + Feld(Sprache::Tr("Einstellung")) + "," +
+       Feld(Sprache::Tr("Wert")) + "," + Feld(Sprache::Tr("Seed")) + "," +
+       Feld(Sprache::Tr("Größe")) + "," + Feld(Sprache::Tr("Messwert")) + "\r\n";
+  for (size_t i = 0; i < r.laeufe.size(); ++i) {
+    const Lauf& l = r.laeufe[i];
+    const Ergebnis* e = i < r.ergebnisse.size() && r.ergebnisse[i].ok ? &r.ergebnisse[i] : nullptr;
+    const std::string kopf = std::to_string(l.nr) + "," + Feld(einstellung) + "," +
+                             Feld(l.wert < werte.size() ? werte[l.wert] : "") + "," +
+                             std::to_string(l.samen) + ",";
+    for (size_t g = 0; g < groessen.size(); ++g) {
+      const double v = e != nullptr && g < e->werte.size() ? e->werte[g] : NAN;
+      t += kopf +
+           Feld(Sprache::Tr(groessen[g].name) + " (" + Sprache::Tr(groessen[g].einheit) + ")") +
+           "," + Zahl(v) + "\r\n";
+    }
+  }
+  return t;
+}
+
+std::string Befehlszeile(const Auftrag& a) {
+  std::string t = "netzlabor --messreihe " + std::to_string(a.item);
+  if (a.variiere != 0) t += " --variiere " + std::to_string(a.variiere);
+  t += " --laeufe " + std::to_string(a.laeufe);
+  if (a.schritte != 0) t += " --schritte " + std::to_string(a.schritte);
+  if (!a.auswahl.empty()) t += " --auswahl " + a.auswahl;
+  return t;
+}
+
+bool Schreiben(const std::string& path, const std::string& text, std::string& error) {
+  namespace fs = std::filesystem;
+  const std::string temp = path + ".tmp";
+  const std::string name = "'" + path.substr(0, 40) + "'";
+  {
+    errno = 0;
+    std::ofstream aus(temp, std::ios::binary | std::ios::trunc);
+    if (aus) aus.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (aus) aus.flush();
+    if (!aus) {
+      const int grund = errno;
+      std::error_code ec;
+      fs::remove(temp, ec);
+      error = Sprache::Trf("%1 lässt sich nicht schreiben: %2",
+                           {name, grund != 0 ? std::strerror(grund) : "?"});
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) {
+    error = Sprache::Trf("%1 lässt sich nicht schreiben: %2", {name, ec.message()});
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Messreihe
