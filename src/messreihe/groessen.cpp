@@ -21,7 +21,7 @@ constexpr double Keiner = std::numeric_limits<double>::quiet_NaN();
 // The units.
 constexpr const char* Schritte = Sprache::TrNoop("Schritte");
 constexpr const char* Bits = Sprache::TrNoop("Bits");
-constexpr const char* Prozent = "%";
+constexpr const char* Prozent = Sprache::TrNoop("%");
 constexpr const char* Anzahl = Sprache::TrNoop("Anzahl");
 constexpr const char* Stufen = Sprache::TrNoop("Codestufen");
 
