@@ -1,8 +1,10 @@
 // The series as CSV in long form: one row per run and quantity, for a
 // spreadsheet's pivot table or any statistics program.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +65,74 @@ std::string Csv(const Reihe& r) {
     }
   }
   return t;
+}
+
+namespace {
+
+// The fields of every row of an RFC 4180 text.
+std::vector<std::vector<std::string>> Zeilen(const std::string& t) {
+  std::vector<std::vector<std::string>> zeilen;
+  std::vector<std::string> zeile;
+  std::string feld;
+  bool zitat = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (zitat) {
+      if (c != '"')
+        feld += c;
+      else if (i + 1 < t.size() && t[i + 1] == '"')
+        feld += t[++i];
+      else
+        zitat = false;
+    } else if (c == '"') {
+      zitat = true;
+    } else if (c == ',') {
+      zeile.push_back(std::move(feld));
+      feld.clear();
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+      zeile.push_back(std::move(feld));
+      feld.clear();
+      zeilen.push_back(std::move(zeile));
+      zeile.clear();
+    } else {
+      feld += c;
+    }
+  }
+  if (!feld.empty() || !zeile.empty()) {
+    zeile.push_back(std::move(feld));
+    zeilen.push_back(std::move(zeile));
+  }
+  return zeilen;
+}
+
+}  // namespace
+
+bool LiesCsv(const std::string& text, Reihe& r) {
+  const Auftrag& a = r.auftrag;
+  const auto groessen = Groessen(a.item);
+  r.laeufe = Laeufe(a);
+  r.ergebnisse.assign(r.laeufe.size(), Ergebnis{});
+  std::vector<std::string> namen;
+  for (const Groesse& g : groessen)
+    namen.push_back(Sprache::Tr(g.name) + " (" + Sprache::Tr(g.einheit) + ")");
+  const auto zeilen = Zeilen(text);
+  if (zeilen.empty()) return false;
+  for (size_t i = 1; i < zeilen.size(); ++i) {
+    const auto& z = zeilen[i];
+    if (z.size() != 6) return false;
+    char* ende = nullptr;
+    const long nr = std::strtol(z[0].c_str(), &ende, 10);
+    if (*ende != '\0' || nr < 1 || static_cast<size_t>(nr) > r.laeufe.size()) return false;
+    const auto g = std::find(namen.begin(), namen.end(), z[4]);
+    if (g == namen.end()) return false;
+    Ergebnis& e = r.ergebnisse[static_cast<size_t>(nr - 1)];
+    e.ok = true;
+    e.werte.resize(groessen.size(), NAN);
+    e.werte[static_cast<size_t>(g - namen.begin())] =
+        z[5].empty() ? NAN : std::strtod(z[5].c_str(), nullptr);
+  }
+  return true;
 }
 
 std::string Befehlszeile(const Auftrag& a) {

@@ -38,7 +38,7 @@ constexpr Groesse kAsynchron[] = {
 };
 constexpr Groesse kOhnesynchron[] = {
     {Sprache::TrNoop("Bits bis zum ersten Schlupf"), Bits,
-     Sprache::TrNoop("k + [(φ + k·d)/20] + 1 beim ersten k, an dem [(φ + k·d)/20] springt; φ = (-35) mod p")},
+     Sprache::TrNoop("k + [(v + k·d)/20] + 1 beim ersten k, an dem [(v + k·d)/20] springt")},
     {Sprache::TrNoop("Bits zwischen zwei Schlupfen"), Bits, Sprache::TrNoop("p / |d|, p = 20 + d")},
     {Sprache::TrNoop("Anteil falsch empfangener Bits"), Prozent,
      Sprache::TrNoop("100·|d| / 20 = |Taktdifferenz|")},
@@ -338,8 +338,8 @@ const char* Zeichenerklaerung(int item) {
           "P = 43 - Baud/300 Schritte je Bit; [x]: abgerundet");
     case 7:
       return Sprache::TrNoop(
-          "d = Taktdifferenz/5, p = 20 + d Schritte je Abtastung, 20 Schritte je Bit; "
-          "[x]: abgerundet");
+          "d = Taktdifferenz/5, p = 20 + d Schritte je Abtastung, 20 Schritte je Bit, "
+          "v = (-35) mod p Schritte von der ersten Abtastung ins erste Bit; [x]: abgerundet");
     case 10:
       return Sprache::TrNoop(
           "k = 12, 8, 4 Bewegungen je Schritt bei niedrigem, mittlerem, hohem Verkehr; "

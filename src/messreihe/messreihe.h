@@ -112,6 +112,9 @@ int Kerne();
 // One row per run and quantity: run, setting, value, seed, quantity, measured
 // value; a header; RFC 4180 quoting; UTF-8; in the current language.
 std::string Csv(const Reihe& r);
+// Reads such a text back into the runs of r.auftrag (their measured values;
+// the rules and settings are not in it). False when it is not one.
+bool LiesCsv(const std::string& text, Reihe& r);
 // The plot: each quantity against the setting, every run a point, mean and
 // spread per value, the model's rule as a line where it holds exactly.
 // zeilenhoehe: pixels of a line of text (the raster's 8 x 8 font: 10 or 11).
