@@ -21,6 +21,8 @@ echo "== tests"
 if [ "${CI:-}" = true ]; then
   echo "== closing the window"
   XVFB=1 scripts/close_test.sh 10 build/test/netzlabor
+  echo "== F5 in the window"
+  XVFB=1 scripts/messreihe_test.sh build/test/netzlabor
   echo "== killed saves"
   NETZLABOR=build/test/netzlabor scripts/kill_test.sh 100
 fi
