@@ -482,3 +482,24 @@ TEST(Befehl, WritesBothFilesOfASeries) {
 }
 
 }  // namespace
+
+// The series shown in the README are what the program makes today.
+TEST(Reihe, DocsAreCurrent) {
+  struct Fall {
+    int item, variiere;
+    const char* auswahl;
+    const char* name;
+  };
+  for (const Fall& f : {Fall{7, 1, "", "07_ohnesynchron"}, Fall{6, 1, "1200,odd,8,1", "06_asynchron"}}) {
+    Auftrag a;
+    a.item = f.item;
+    a.variiere = f.variiere;
+    a.auswahl = f.auswahl;
+    const Messreihe::Reihe r = Messreihe::Ausfuehren(a, Messreihe::Kerne(), nullptr);
+    const fs::path docs = fs::path(NL_SOURCE_DIR) / "docs" / "messreihe";
+    EXPECT_TRUE(testsupport::ReadFile(docs / (std::string(f.name) + ".svg")) == Messreihe::Svg(r))
+        << f.name << ".svg differs from what the series makes: run scripts/make_docs.sh";
+    EXPECT_TRUE(testsupport::ReadFile(docs / (std::string(f.name) + ".csv")) == Messreihe::Csv(r))
+        << f.name << ".csv differs from what the series makes: run scripts/make_docs.sh";
+  }
+}
