@@ -94,5 +94,5 @@ endif()
 # The entry files choose the backend and hand it to the shell; the headless
 # selection is a library of its own so that tests run scripts through it.
 if(NOT EMSCRIPTEN)
-  nl_layer(app app DEPS shell headless messreihe EXCLUDE "/main(_web)?\\.cpp$")
+  nl_layer(app app DEPS shell headless messreihe EXCLUDE "/(main(_web)?|messreihe_web)\\.cpp$")
 endif()

@@ -647,6 +647,45 @@ test('a key after a stray click in a slow animation is not held back by the clic
   if (Date.now() - t0 > 3000) throw new Error(`Esc took ${Date.now() - t0} ms`);
 });
 
+// F5 in a selection menu: the series runs in a Web Worker while the program
+// goes on answering keys, its plot appears beside the canvas as inline SVG,
+// and the CSV and the SVG offered for download are those of the native series.
+test('F5 runs the series in a worker: the canvas answers meanwhile, plot and files as natively', async ({ page, url }) => {
+  await page.goto(`${url}?start=7`);
+  await started(page);
+  await page.keyboard.press('Space');  // the intro; then item 7's selection menu
+  await still(page);
+  await page.keyboard.press('F5');
+  await page.waitForFunction(() => {
+    const t = document.getElementById('messreihe');
+    return t && !t.hidden && /Läufen/.test(document.getElementById('messreihe-stand').textContent);
+  }, null, { timeout: 10000 });
+  const vorher = await page.evaluate(() => Module.nlFrames);
+  await page.keyboard.press('ArrowRight');  // the menu moves its mark while the series runs
+  await page.waitForFunction((n) => Module.nlFrames > n, vorher, { timeout: 10000 });
+  await page.waitForSelector('#messreihe-plot svg', { timeout: 120000 });
+  const punkte = await page.locator('#messreihe-plot svg [data-art="lauf"]').count();
+  if (punkte !== 16 * 10 * 3) throw new Error(`${punkte} points in the plot, not 480`);
+  const laden = (id) => page.evaluate(async (i) => {
+    const a = document.getElementById(i);
+    return a.hidden ? null : [a.download, await (await fetch(a.href)).text()];
+  }, id);
+  const [csvName, csv] = await laden('messreihe-csv');
+  const [svgName, svg] = await laden('messreihe-svg');
+  if (!/\.csv$/.test(csvName) || !/\.svg$/.test(svgName)) throw new Error(`files ${csvName}, ${svgName}`);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'nl-web-reihe-'));
+  try {
+    const r = spawnSync(path.resolve(native), ['--messreihe', '7', '--variiere', '1', '--laeufe', '10',
+      '--auswahl', '10', '--sprache', 'de', '--csv', 'r.csv', '--plot', 'r.svg'],
+    { cwd: dir, encoding: 'utf8', timeout: 60000 });
+    if (r.status !== 0) throw new Error(`native series failed (${r.status}): ${r.stderr}`);
+    if (fs.readFileSync(path.join(dir, 'r.csv'), 'utf8') !== csv) throw new Error('the CSV differs from the native one');
+    if (fs.readFileSync(path.join(dir, 'r.svg'), 'utf8') !== svg) throw new Error('the SVG differs from the native one');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 // Requests as a client may send them, the path taken as it is.
 function rawGet(url, rawPath) {
   return new Promise((resolve, reject) => {

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "erklaerung/erklaerung.h"
+#include "menus/menue.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_store.h"
 #include "shell/shell.h"
+#include "shell/visualisations.h"
 
 EM_JS(void, nl_js_ended, (int rc), { Module.nlEnded(rc); });
 
@@ -26,7 +28,18 @@ EM_JS(void, nl_js_event, (double step, const char* text),
 EM_JS(void, nl_js_events_clear, (), { Module.nlEventsClear(); });
 EM_JS(void, nl_js_wait_hint, (const char* text), { Module.nlWaitHint(UTF8ToString(text)); });
 
+// F5 in a selection menu: the page runs the series in its worker while the
+// program goes on (web/messreihe.js).
+EM_JS(void, nl_js_messreihe, (int item, int spalte, const char* auswahl), {
+  if (Module.nlMessreihe) Module.nlMessreihe(item, spalte, UTF8ToString(auswahl));
+});
+
 namespace {
+
+void MessreiheImBrowser(int16_t menue, int16_t spalte, const std::string& auswahl) {
+  for (const shell::Visualisation& v : shell::Visualisations())
+    if (v.menu == menue) nl_js_messreihe(v.item, spalte, auswahl.c_str());
+}
 
 class EventsToPage : public Erklaerung::Zuhoerer {
  public:
@@ -44,6 +57,7 @@ int main(int argc, char** argv) {
   files::SetStore(&store);
   static EventsToPage eventsToPage;
   Erklaerung::Anmelden(&eventsToPage);
+  Menue::Setze_Messreihe(MessreiheImBrowser);
   shell::Options opt;
   int rc = 0;
   if (!shell::Answer(std::vector<std::string>(argv + 1, argv + argc), opt, rc)) {

@@ -87,19 +87,6 @@ class Anzeige {
 
 }  // namespace
 
-Auftrag AuftragAus(const shell::Options& opt) {
-  Auftrag a;
-  a.item = opt.messreihe;
-  a.variiere = opt.variiere;
-  // An item with a selection menu sweeps its first setting unless told.
-  if (a.variiere == 0 && Menue(a.item) != 0) a.variiere = 1;
-  a.laeufe = opt.laeufe != 0 ? opt.laeufe : 10;
-  a.schritte = static_cast<uint64_t>(opt.schritte);
-  a.auswahl = opt.auswahl;
-  a.dataDir = opt.dataDir;
-  return a;
-}
-
 int Befehl(const shell::Options& opt) {
   std::string error;
   if (!Pruefen(opt.csv, "--csv", opt, error) || !Pruefen(opt.plot, "--plot", opt, error)) {

@@ -10,6 +10,7 @@
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
+#include "messreihe/befehl.h"
 #include "messreihe/messreihe.h"
 #include "pacing/dienste.h"
 #include "pacing/vgeschw.h"
@@ -143,6 +144,19 @@ struct Aufraeumen {
 };
 
 }  // namespace
+
+Auftrag AuftragAus(const shell::Options& opt) {
+  Auftrag a;
+  a.item = opt.messreihe;
+  a.variiere = opt.variiere;
+  // An item with a selection menu sweeps its first setting unless told.
+  if (a.variiere == 0 && Menue(a.item) != 0) a.variiere = 1;
+  a.laeufe = opt.laeufe != 0 ? opt.laeufe : 10;
+  a.schritte = static_cast<uint64_t>(opt.schritte);
+  a.auswahl = opt.auswahl;
+  a.dataDir = opt.dataDir;
+  return a;
+}
 
 int Menue(int item) {
   const shell::Visualisation* v = shell::FindVisualisation(item);
