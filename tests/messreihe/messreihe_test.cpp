@@ -248,6 +248,10 @@ TEST(Messen, TokenRingTakesAtLeastItsCircuitARound) {
   EXPECT_EQ(Wert(*token[0], "station"), 3);  // the one station with data at the start
   EXPECT_EQ(Wert(*token[0], "einheiten"), 40);
   EXPECT_DOUBLE_EQ(f.ergebnis.werte[0], static_cast<double>(token.size()));
+  // Only a station with 35 units or more takes the token.
+  for (const Ereignis* t : token) EXPECT_GE(Wert(*t, "einheiten"), 35);
+  for (const Ereignis* v : Alle(f.ereignisse, "vorbei")) EXPECT_LT(Wert(*v, "einheiten"), 35);
+  EXPECT_GE(f.ergebnis.werte[1], 35);
   // The free token circles at 2 degrees a step: 180 steps a round at least.
   EXPECT_GE(f.ergebnis.werte[2], 180);
 }
@@ -267,6 +271,12 @@ TEST(Messen, AnalogDigitalCodesLieWithinOneStepBelowTheSample) {
   EXPECT_LT(f.ergebnis.werte[1], 1);
   EXPECT_LE(f.ergebnis.werte[2], f.ergebnis.werte[1]);
   EXPECT_GT(f.ergebnis.werte[3], 0);
+  // The same seed, the same curve: twelve times the samples hold it closer.
+  const Fester fein = Laufen(14, 11);  // 60
+  const Fester grob = Laufen(14, 0);   // 5
+  EXPECT_EQ(Alle(fein.ereignisse, "abgetastet")[0]->werte[1].zahl,
+            Alle(grob.ereignisse, "abgetastet")[0]->werte[1].zahl);
+  EXPECT_LT(fein.ergebnis.werte[3], grob.ergebnis.werte[3] / 4);
 }
 
 TEST(Messen, DigitalAnalogHoldsOneOfItsStandardCounts) {
