@@ -61,17 +61,15 @@ bool Starten(const Auftrag& a, const Lauf& l, size_t index, Kind& k) {
   return true;
 }
 
-// Reads what is there; true once the child closed its end.
-bool Lesen(Kind& k) {
+// Reads the child's line to its end: the child writes it whole and exits, so
+// once poll saw something the end follows at once.
+void Lesen(Kind& k) {
   char puffer[4096];
   for (;;) {
     const ssize_t n = ::read(k.fd, puffer, sizeof puffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n > 0) {
-      k.text.append(puffer, static_cast<size_t>(n));
-      continue;
-    }
-    return true;  // end of file, or a read that failed: the child is done either way
+    if (n <= 0) return;  // the end, or a read that failed: the child is done either way
+    k.text.append(puffer, static_cast<size_t>(n));
   }
 }
 
@@ -132,7 +130,7 @@ Reihe Ausfuehren(const Auftrag& a, int jobs, const Fortschritt& fortschritt) {
     for (size_t i = fds.size(); i-- > 0;) {
       if (fds[i].revents == 0) continue;
       Kind& k = laufend[i];
-      if (!Lesen(k)) continue;
+      Lesen(k);
       Beenden(k, r);
       laufend.erase(laufend.begin() + static_cast<std::ptrdiff_t>(i));
       ++fertig;
