@@ -11,9 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -198,30 +198,11 @@ uint64_t SchrittBei(const Figur& f, const Plan& p, int x, int y);
 // SVG: self-contained, with a viewBox, a title and the settings, every
 // element marked with data-schritt and data-art.
 std::string Svg(const Figur& f, const Ansicht& a = {});
-
-// The SVG implementation of the drawing interface, also for other figures
-// drawn through it (the plots of a measured series). Dokument wraps what was
-// drawn: its title, a description and attributes of the svg element.
-class SvgZeichner : public Zeichner {
- public:
-  std::string body;
-  std::set<uint8_t> farben, schraffuren;
-  int breite = 0, hoehe = 0;
-
-  void Beginn(int b, int h, uint8_t hintergrund) override;
-  void Gruppe(const Element* e, uint64_t bis, uint32_t anzahl) override;
-  void Rechteck(int x1, int y1, int x2, int y2, uint8_t farbe, uint8_t stil) override;
-  void Linie(int x1, int y1, int x2, int y2, uint8_t farbe, uint8_t stil) override;
-  void Linienzug(const std::vector<Pixel>& p, uint8_t farbe, bool gefuellt) override;
-  void Schrift(int x, int y, const std::string& utf8, uint8_t farbe, Ausrichtung a,
-               int groesse) override;
-  void Ende() override;
-  std::string Dokument(const std::string& titel, const std::string& beschreibung,
-                       const std::string& attribute = "") const;
-
- private:
-  bool offen_ = false;
-};
+// The same writer for other pictures drawn through the Zeichner interface
+// (the plots of a measured series): zeichnen draws into it; the document gets
+// the title, the description and attributes of its svg element.
+std::string SvgVon(const std::function<void(Zeichner&)>& zeichnen, const std::string& titel,
+                   const std::string& beschreibung, const std::string& attribute = "");
 // Writes the SVG of f to path (through a temporary file beside it); false
 // with a message in error when it cannot be written.
 bool SchreibeSvg(const Figur& f, const std::string& path, std::string& error);

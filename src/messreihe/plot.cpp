@@ -415,11 +415,11 @@ void Zeichnen(const Reihe& r, Zeichner& z, int breite, int hoehe, int zeilenhoeh
 std::string Svg(const Reihe& r) {
   const size_t n = Groessen(r.auftrag.item).size();
   const int zeilen = static_cast<int>((n + 1) / 2);
-  Diagramme::SvgZeichner z;
-  Zeichnen(r, z, 960, 140 + 320 * std::max(1, zeilen) + 60, 15);
-  return z.Dokument(Titel(r), Untertitel(r) + " | " + Befehlszeile(r.auftrag),
-                    " data-item=\"" + std::to_string(r.auftrag.item) + "\" data-laeufe=\"" +
-                        std::to_string(r.laeufe.size()) + "\"");
+  return Diagramme::SvgVon(
+      [&](Zeichner& z) { Zeichnen(r, z, 960, 140 + 320 * std::max(1, zeilen) + 60, 15); },
+      Titel(r), Untertitel(r) + " | " + Befehlszeile(r.auftrag),
+      " data-item=\"" + std::to_string(r.auftrag.item) + "\" data-laeufe=\"" +
+          std::to_string(r.laeufe.size()) + "\"");
 }
 
 }  // namespace Messreihe
