@@ -56,8 +56,12 @@ void BM_Ohnesynchron(benchmark::State& state) {
   state.counters["cpu_s_per_series"] =
       benchmark::Counter(cpu / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_Ohnesynchron)->Arg(1)->Arg(Messreihe::Kerne())->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Ohnesynchron)
+    ->Arg(1)
+    ->Arg(Messreihe::Kerne())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // 1,000 runs of the A/D conversion (12 sample counts, 84 seeds each): the
 // series' own memory after 10, 100 and 1,000 runs.

@@ -74,8 +74,8 @@ class Anzeige {
       if (fertig == alle) std::cerr << "\n";
     } else if (prozent != zuletzt_ || fertig == alle) {
       zuletzt_ = prozent;
-      std::cerr << Sprache::Trf("Messreihe: %1/%2 Läufe", {std::to_string(fertig),
-                                                           std::to_string(alle)})
+      std::cerr << Sprache::Trf("Messreihe: %1/%2 Läufe",
+                                {std::to_string(fertig), std::to_string(alle)})
                 << "\n";
     }
   }

@@ -47,8 +47,7 @@ struct Prozess {
   ~Prozess() {
     if (pid > 0) {
       ::kill(-pid, SIGTERM);
-      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-      }
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
     }
     if (fd >= 0) ::close(fd);
     std::error_code ec;
@@ -64,8 +63,8 @@ std::string Programm() {
 
 bool Starten(Prozess& p, const std::vector<std::string>& args) {
   const char* tmp = std::getenv("TMPDIR");
-  const std::string muster = (tmp != nullptr && *tmp != '\0' ? std::string(tmp) : "/tmp") +
-                             "/netzlabor-messreihe-XXXXXX";
+  const std::string muster =
+      (tmp != nullptr && *tmp != '\0' ? std::string(tmp) : "/tmp") + "/netzlabor-messreihe-XXXXXX";
   std::vector<char> puffer(muster.begin(), muster.end());
   puffer.push_back('\0');
   const char* ordner = ::mkdtemp(puffer.data());
@@ -222,9 +221,9 @@ void ImFenster(int16_t menue, int16_t spalte, const std::string& auswahl) {
   a.auswahl = Menue::Auswahl_Spalten(menue).size() > 1 ? auswahl : "";
   a.dataDir = dauadu::zustand.datenVerzeichnis;
   const std::string titel = Sprache::Trf("Messreihe: %1", {Sprache::Tr(v->name)});
-  const std::string was = Sprache::Trf(
-      "%1 · %2 Läufe je Wert", {Sprache::Tr("Auswahl", Einstellungsname(a).c_str()),
-                                std::to_string(a.laeufe)});
+  const std::string was =
+      Sprache::Trf("%1 · %2 Läufe je Wert",
+                   {Sprache::Tr("Auswahl", Einstellungsname(a).c_str()), std::to_string(a.laeufe)});
   struct Titel {
     ~Titel() { events::SetTitlePart(events::TitlePart::Visualisation, ""); }
   } titelZurueck;
@@ -235,10 +234,10 @@ void ImFenster(int16_t menue, int16_t spalte, const std::string& auswahl) {
   Prozess p;
   Stand stand;
   Fortschritt_Zeichnen(titel, was, stand);
-  std::vector<std::string> args = {"--messreihe", std::to_string(a.item),       "--variiere",
-                                   std::to_string(spalte), "--laeufe",
-                                   std::to_string(a.laeufe), "--data-dir",         a.dataDir,
-                                   "--sprache",            Sprache::Name(Sprache::Aktuell())};
+  std::vector<std::string> args = {
+      "--messreihe", std::to_string(a.item),           "--variiere", std::to_string(spalte),
+      "--laeufe",    std::to_string(a.laeufe),         "--data-dir", a.dataDir,
+      "--sprache",   Sprache::Name(Sprache::Aktuell())};
   if (!auswahl.empty()) args.insert(args.end(), {"--auswahl", auswahl});
   const bool gestartet = Starten(p, args);
   bool abgebrochen = false;
@@ -246,12 +245,13 @@ void ImFenster(int16_t menue, int16_t spalte, const std::string& auswahl) {
     char puffer[512];
     ssize_t n;
     const size_t vorher = stand.fertig;
-    while ((n = ::read(p.fd, puffer, sizeof puffer)) > 0) stand.Dazu(puffer, static_cast<size_t>(n));
+    while ((n = ::read(p.fd, puffer, sizeof puffer)) > 0)
+      stand.Dazu(puffer, static_cast<size_t>(n));
     if (stand.fertig != vorher) {
       Fortschritt_Zeichnen(titel, was, stand);
-      events::SetTitlePart(events::TitlePart::Visualisation,
-                           titel + " (" + std::to_string(stand.fertig) + "/" +
-                               std::to_string(stand.alle) + ")");
+      events::SetTitlePart(
+          events::TitlePart::Visualisation,
+          titel + " (" + std::to_string(stand.fertig) + "/" + std::to_string(stand.alle) + ")");
     }
     if (::waitpid(p.pid, &p.status, WNOHANG) == p.pid) {
       p.pid = -1;

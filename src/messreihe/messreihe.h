@@ -53,10 +53,10 @@ double Regelwert(int item, size_t groesse, const std::vector<int16_t>& punkte);
 
 struct Auftrag {
   int item = 0;
-  int variiere = 0;            // the swept column of --auswahl, 1..; 0: seeds only
-  int laeufe = 10;             // runs per value, seeds 1..laeufe
-  uint64_t schritte = 0;       // steps per run; 0: the item's own end, else 5,000
-  std::string auswahl;         // --auswahl: the other settings, as the menu shows them
+  int variiere = 0;       // the swept column of --auswahl, 1..; 0: seeds only
+  int laeufe = 10;        // runs per value, seeds 1..laeufe
+  uint64_t schritte = 0;  // steps per run; 0: the item's own end, else 5,000
+  std::string auswahl;    // --auswahl: the other settings, as the menu shows them
   std::string dataDir = "rechtdat";
 };
 

@@ -241,7 +241,8 @@ void Tafel(const Reihe& r, const Feld& f, Zeichner& z, int x0, int y0, int breit
   for (const auto& m : marken) {
     const int y = Y(m.first);
     z.Linie(ax - 3, y, ax, y, Grau, 0);
-    if (y > ay && y < ay + ah) z.Linie(ax + 1, y, ax + aw - 1, y, Dunkelgrau, Diagramme::Gestrichelt);
+    if (y > ay && y < ay + ah)
+      z.Linie(ax + 1, y, ax + aw - 1, y, Dunkelgrau, Diagramme::Gestrichelt);
     z.Schrift(ax - 5, y - 4, m.second, Weiss, Ausrichtung::Rechts, 1);
   }
   // Value labels, as many as fit side by side.
@@ -254,8 +255,9 @@ void Tafel(const Reihe& r, const Feld& f, Zeichner& z, int x0, int y0, int breit
     if (i % jede == 0)
       z.Schrift(X(i), ay + ah + 5, f.spalten[i].text, Weiss, Ausrichtung::Mitte, 1);
   }
-  const std::string achse =
-      f.nurSamen ? Sprache::Tr("Seed") : Sprache::Tr("Auswahl", Einstellungsname(r.auftrag).c_str());
+  const std::string achse = f.nurSamen
+                                ? Sprache::Tr("Seed")
+                                : Sprache::Tr("Auswahl", Einstellungsname(r.auftrag).c_str());
   z.Schrift(ax + aw / 2, ay + ah + 5 + Zeile, achse, Grau, Ausrichtung::Mitte, 1);
   for (size_t i = 0; i < regel.size(); ++i)
     z.Schrift(x0 + Zeichen, ay + ah + 5 + Zeile * static_cast<int>(2 + i), regel[i], Hellrot,
@@ -332,9 +334,9 @@ std::string Untertitel(const Reihe& r) {
                               : Sprache::Trf("je %1 Schritte", {std::to_string(a.schritte)});
   if (a.variiere == 0)
     return Sprache::Trf("%1 Läufe (Seeds 1..%1) · %2", {std::to_string(a.laeufe), wie});
-  return Sprache::Trf("%1 · %2 Läufe je Wert (Seeds 1..%2) · %3",
-                      {Sprache::Tr("Auswahl", Einstellungsname(a).c_str()),
-                       std::to_string(a.laeufe), wie});
+  return Sprache::Trf(
+      "%1 · %2 Läufe je Wert (Seeds 1..%2) · %3",
+      {Sprache::Tr("Auswahl", Einstellungsname(a).c_str()), std::to_string(a.laeufe), wie});
 }
 
 // The settings the runs had, the swept one by its name; "" when there is
@@ -344,7 +346,7 @@ std::string Einstellungen(const Reihe& r) {
     if (!e.ok || e.auswahl.empty()) continue;
     std::vector<std::string> teile;
     size_t a = 0;
-    for (size_t k = e.auswahl.find(','); ; k = e.auswahl.find(',', a)) {
+    for (size_t k = e.auswahl.find(',');; k = e.auswahl.find(',', a)) {
       teile.push_back(e.auswahl.substr(a, k == std::string::npos ? k : k - a));
       if (k == std::string::npos) break;
       a = k + 1;
@@ -377,17 +379,17 @@ void Zeichnen(const Reihe& r, Zeichner& z, int breite, int hoehe, int zeilenhoeh
   }
   const std::string einstellungen = Einstellungen(r);
   const std::string befehl = Befehlszeile(r.auftrag);
-  for (const std::string& zeile :
-       Umbrechen((einstellungen.empty() ? "" : einstellungen + " · ") + befehl, breite - 2 * Zeichen)) {
+  for (const std::string& zeile : Umbrechen(
+           (einstellungen.empty() ? "" : einstellungen + " · ") + befehl, breite - 2 * Zeichen)) {
     z.Schrift(Zeichen, y, zeile, Grau, Ausrichtung::Links, 1);
     y += Zeile;
   }
   y += 4;
   // Foot: the legend, and what the letters of the rules stand for.
-  std::vector<std::string> fuss = Umbrechen(
-      Sprache::Tr("Raute: ein Lauf · gelber Strich: Mittelwert, senkrecht: ± eine "
-                  "Standardabweichung · rot: Regel des Modells"),
-      breite - 2 * Zeichen);
+  std::vector<std::string> fuss =
+      Umbrechen(Sprache::Tr("Raute: ein Lauf · gelber Strich: Mittelwert, senkrecht: ± eine "
+                            "Standardabweichung · rot: Regel des Modells"),
+                breite - 2 * Zeichen);
   if (const char* zeichen = Zeichenerklaerung(r.auftrag.item)) {
     for (const std::string& zeile : Umbrechen(Sprache::Tr(zeichen), breite - 2 * Zeichen))
       fuss.push_back(zeile);
@@ -416,8 +418,8 @@ std::string Svg(const Reihe& r) {
   const size_t n = Groessen(r.auftrag.item).size();
   const int zeilen = static_cast<int>((n + 1) / 2);
   return Diagramme::SvgVon(
-      [&](Zeichner& z) { Zeichnen(r, z, 960, 140 + 320 * std::max(1, zeilen) + 60, 15); },
-      Titel(r), Untertitel(r) + " | " + Befehlszeile(r.auftrag),
+      [&](Zeichner& z) { Zeichnen(r, z, 960, 140 + 320 * std::max(1, zeilen) + 60, 15); }, Titel(r),
+      Untertitel(r) + " | " + Befehlszeile(r.auftrag),
       " data-item=\"" + std::to_string(r.auftrag.item) + "\" data-laeufe=\"" +
           std::to_string(r.laeufe.size()) + "\"");
 }

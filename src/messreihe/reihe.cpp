@@ -76,8 +76,7 @@ void Lesen(Kind& k) {
 void Beenden(Kind& k, Reihe& r) {
   ::close(k.fd);
   int status = 0;
-  while (::waitpid(k.pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(k.pid, &status, 0) < 0 && errno == EINTR) {}
   Ergebnis e;
   const bool gut = WIFEXITED(status) && WEXITSTATUS(status) == 0 && AusText(k.text, e);
   if (!gut) e = Ergebnis{};

@@ -197,8 +197,7 @@ TEST(Messen, MultiplexingStartsOnePairAStepAndDeliversInOrder) {
     ASSERT_NE(w, nullptr);
     if (std::strcmp(w->text, "direkte") == 0) {
       ASSERT_LT(direkt, neu.size());
-      EXPECT_DOUBLE_EQ(static_cast<double>(e.schritt - neu[direkt]->schritt),
-                       f.ergebnis.werte[1]);
+      EXPECT_DOUBLE_EQ(static_cast<double>(e.schritt - neu[direkt]->schritt), f.ergebnis.werte[1]);
       ++direkt;
     }
   }
@@ -299,9 +298,11 @@ TEST(Regeln, HoldForEveryRunWhereTheyAreExact) {
     uint64_t schritte;
   };
   const Fall faelle[] = {
-      {6, 1, "", 0},         {6, 2, "", 0}, {6, 3, "", 0}, {6, 4, "", 0},
+      {6, 1, "", 0},           {6, 2, "", 0},
+      {6, 3, "", 0},           {6, 4, "", 0},
       {6, 1, "300,no,6,1", 0}, {6, 4, "9600,even,7", 0},  // a run-out longer than a bit
-      {7, 1, "", 0},         {10, 1, "", 300}, {14, 1, "", 0},
+      {7, 1, "", 0},           {10, 1, "", 300},
+      {14, 1, "", 0},
   };
   for (const Fall& fall : faelle) {
     Auftrag a;
@@ -414,8 +415,8 @@ TEST(Reihe, CsvHasOneRowPerRunAndQuantityQuotedWhereNeeded) {
   EXPECT_NE(csv.find("\"Schritte bis zur Zustellung, direkt (Schritte)\""), std::string::npos);
   const auto zeilen = Zeilen(csv);
   ASSERT_EQ(zeilen.size(), 1 + 3 * 2 * 3u);
-  const std::vector<std::string> kopf = {"Lauf", "Einstellung", "Wert", "Seed", "Größe",
-                                         "Messwert"};
+  const std::vector<std::string> kopf = {"Lauf", "Einstellung", "Wert",
+                                         "Seed", "Größe",       "Messwert"};
   EXPECT_EQ(zeilen[0], kopf);
   for (size_t i = 1; i < zeilen.size(); ++i) {
     ASSERT_EQ(zeilen[i].size(), 6u) << i;
@@ -453,15 +454,15 @@ TEST(Befehl, RefusesBeforeAnythingIsCreated) {
   fs::create_directories(dir / "ordner.svg");
   const std::string d = dir.string();
   const std::vector<std::vector<std::string>> faelle = {
-      {"--messreihe", "7"},                                         // no output
-      {"--messreihe", "7", "--plot", d + "/p.png"},                 // not .svg
-      {"--messreihe", "7", "--plot", d + "/ordner.svg"},            // a folder
-      {"--messreihe", "7", "--csv", d + "/fehlt/m.csv"},            // no such folder
+      {"--messreihe", "7"},                                                 // no output
+      {"--messreihe", "7", "--plot", d + "/p.png"},                         // not .svg
+      {"--messreihe", "7", "--plot", d + "/ordner.svg"},                    // a folder
+      {"--messreihe", "7", "--csv", d + "/fehlt/m.csv"},                    // no such folder
       {"--messreihe", "7", "--csv", d + "/m.svg", "--plot", d + "/m.svg"},  // the same file
       {"--messreihe", "7", "--csv", d + "/rechtdat/Datei3", "--data-dir", d + "/rechtdat"},
       {"--messreihe", "12", "--variiere", "1", "--csv", d + "/m.csv"},  // no setting
       {"--messreihe", "6", "--variiere", "5", "--csv", d + "/m.csv"},
-      {"--messreihe", "7", "--auswahl", "7", "--csv", d + "/m.csv"},   // not a value of the menu
+      {"--messreihe", "7", "--auswahl", "7", "--csv", d + "/m.csv"},  // not a value of the menu
       {"--messreihe", "7", "--seed", "3", "--csv", d + "/m.csv"},
       {"--messreihe", "4", "--csv", d + "/m.csv"},
       {"--messreihe", "7", "--laeufe", "0", "--csv", d + "/m.csv"},
@@ -481,10 +482,10 @@ TEST(Befehl, RefusesBeforeAnythingIsCreated) {
 TEST(Befehl, WritesBothFilesOfASeries) {
   const fs::path dir = testsupport::FreshDirForTest("messreihe");
   const std::string csv = (dir / "m.csv").string(), svg = (dir / "m.svg").string();
-  ASSERT_EQ(app::Main({"--messreihe", "14", "--laeufe", "2", "--jobs", "3", "--csv", csv,
-                       "--plot", svg},
-                      nullptr),
-            0);
+  ASSERT_EQ(
+      app::Main({"--messreihe", "14", "--laeufe", "2", "--jobs", "3", "--csv", csv, "--plot", svg},
+                nullptr),
+      0);
   const std::string text = testsupport::ReadFile(csv);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 12 * 2 * 4);
   EXPECT_EQ(testsupport::ReadFile(svg).rfind("<?xml", 0), 0u);
@@ -500,7 +501,8 @@ TEST(Reihe, DocsAreCurrent) {
     const char* auswahl;
     const char* name;
   };
-  for (const Fall& f : {Fall{7, 1, "", "07_ohnesynchron"}, Fall{6, 1, "1200,odd,8,1", "06_asynchron"}}) {
+  for (const Fall& f :
+       {Fall{7, 1, "", "07_ohnesynchron"}, Fall{6, 1, "1200,odd,8,1", "06_asynchron"}}) {
     Auftrag a;
     a.item = f.item;
     a.variiere = f.variiere;
