@@ -42,6 +42,8 @@ using intern::Fuehrung;
 using intern::Gang;
 using intern::Gruppe;
 
+Messreihe_Haken messreihe = nullptr;  // F5, set by the entry file
+
 // Speed steps; the level follows the speed menu's highlight.
 void Tempo_Schritte(int d) {
   for (; d > 0; --d) Vgeschw::Aender_Zeit(events::KeyPlus);
@@ -116,6 +118,9 @@ struct Lauf {
       Zeichne_Punkte(1, zeileF1);
     } else if (zeichen == 0 && scan == events::ScanF2 && Zuletzt_Angeboten()) {
       Zuletzt_Markieren();
+    } else if (zeichen == 0 && scan == events::ScanF5 && zeile.fuehrung != Fuehrung::Tempo &&
+               messreihe != nullptr) {
+      Messreihe();
     } else if (zeichen != 0 || scan != 0) {
       Taste(zeichen, scan);
     }
@@ -202,6 +207,26 @@ struct Lauf {
     }
   }
 
+  // F5: the series of the active column, the other columns as marked.
+  void Messreihe() {
+    Slots_Fuellen();
+    // The series' screens are no menu: F2's offer comes back with the menu.
+    events::ClearStripBlock(events::StripBlock::Menu);
+    messreihe(zeile.nr, Messspalte(), Auswahl_Text(zeile.nr));
+    Zeichne_Punkte(1, zeileF1);
+  }
+
+  // The column the keys are in, counted as --auswahl counts them (the groups
+  // that take a word, in slot order); 1 when the keys are in none.
+  int16_t Messspalte() const {
+    const Gruppe* g = Aktuelle_Gruppe();
+    if (g == nullptr || g->slot == 0 || g->wahl.name == nullptr) return 1;
+    int16_t davor = 0;
+    for (const Gruppe& h : zeile.gruppen)
+      if (h.slot != 0 && h.wahl.name != nullptr && h.slot < g->slot) ++davor;
+    return static_cast<int16_t>(davor + 1);
+  }
+
   // The slots this menu was last confirmed with; F2 marks them (not in the
   // save menu, whose file is chosen anew each time).
   const std::vector<int16_t>& Zuletzt() const { return zustand.zuletzt[zeile.nr]; }
@@ -285,6 +310,8 @@ void Datei_Melden(const Lauf& l, int16_t& gemeldet) {
 }  // namespace
 
 void Setze_Dateiwahl(Dateiwahl f) { dateiwahl = f; }
+
+void Setze_Messreihe(Messreihe_Haken h) { messreihe = h; }
 
 void Auswahlmenue(int16_t& id) {
   const Auswahlzeile* z = intern::Zeile(id);

@@ -123,6 +123,22 @@ void Setze_Auswahl(int16_t k, const std::vector<int16_t>& punkte);
 std::string Auswahl_Text(int16_t k);
 // The values' order and choices in the current language, for --help.
 std::string Auswahl_Reihenfolge(int16_t k);
+// One value column of a selection menu as --auswahl takes it: its name, its
+// first item and the values its items show, in screen order.
+struct Auswahlspalte {
+  const char* name;  // German, for Tr("Auswahl", name)
+  int16_t von;
+  std::vector<const char*> werte;
+};
+// The columns of menu k in --auswahl order; empty for a menu without values.
+const std::vector<Auswahlspalte>& Auswahl_Spalten(int16_t k);
+
+// F5 in a selection menu asks for the measured series of its highlighted
+// setting: menue is the menu, spalte its column (1.. in --auswahl order),
+// auswahl every column's marked value as --auswahl writes them. Set by the
+// entry file; nullptr: F5 does nothing.
+using Messreihe_Haken = void (*)(int16_t menue, int16_t spalte, const std::string& auswahl);
+void Setze_Messreihe(Messreihe_Haken h);
 
 // ---- Main menu ----
 // The visualisations of the main menu, grouped by heading; the shell hands
