@@ -91,9 +91,10 @@ part_behind "sanitizer build" nl_build build/asan -DCMAKE_BUILD_TYPE=Debug -DNET
 if passed build; then
   part "tests" bash -c 'cd build/test && ctest --output-on-failure --timeout 900 -j "$1"' _ "$(nl_jobs)"
   part "window close" env XVFB=1 scripts/close_test.sh 10 build/test/netzlabor
+  part "F5 in the window" env XVFB=1 scripts/messreihe_test.sh build/test/netzlabor
   part "killed saves" env NETZLABOR=build/test/netzlabor scripts/kill_test.sh 100
 else
-  for p in "tests" "window close" "killed saves"; do not_run "$p" "the build failed"; done
+  for p in "tests" "window close" "F5 in the window" "killed saves"; do not_run "$p" "the build failed"; done
 fi
 
 # The page: always in CI, elsewhere when its tools are installed.

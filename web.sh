@@ -64,6 +64,9 @@ mkdir -p "$site"
 cp web/index.html "$site/index.html"
 cp web/sprache_en.js "$site/sprache_en.js"
 cp "$bau/netzlabor.js" "$bau/netzlabor.wasm" "$site/"
+# The measured series: the panel, its worker and the WebAssembly the worker runs.
+cp web/messreihe.js web/messreihe_worker.js "$bau/netzlabor_messreihe.js" \
+  "$bau/netzlabor_messreihe.wasm" "$site/"
 echo "netzlabor: Seite gebaut in $site" >&2
 
 if [ -n "$bundle" ]; then
@@ -72,9 +75,13 @@ if [ -n "$bundle" ]; then
   mkdir -p "$bundle"
   cp "$site/index.html" "$site/netzlabor.js" "$site/netzlabor.wasm" web/manifest.webmanifest \
     web/sprache_en.js "$bundle/"
+  cp "$site/messreihe.js" "$site/messreihe_worker.js" "$site/netzlabor_messreihe.js" \
+    "$site/netzlabor_messreihe.wasm" "$bundle/"
   cp data/netzlabor.png "$bundle/netzlabor.png"
   version=$(cat "$bundle/index.html" "$bundle/netzlabor.js" "$bundle/netzlabor.wasm" \
-    "$bundle/netzlabor.png" "$bundle/manifest.webmanifest" "$bundle/sprache_en.js" web/sw.js | sha256sum | cut -c1-16)
+    "$bundle/netzlabor.png" "$bundle/manifest.webmanifest" "$bundle/sprache_en.js" \
+    "$bundle/messreihe.js" "$bundle/messreihe_worker.js" "$bundle/netzlabor_messreihe.js" \
+    "$bundle/netzlabor_messreihe.wasm" web/sw.js | sha256sum | cut -c1-16)
   sed "s/^const VERSION = 'dev';\$/const VERSION = '$version';/" web/sw.js >"$bundle/sw.js"
   if ! grep -q "^const VERSION = '$version';\$" "$bundle/sw.js"; then
     echo "web.sh: die Version ließ sich nicht in sw.js eintragen" >&2

@@ -119,9 +119,16 @@ nl_layer(visual_switching visual/switching DEPS menus erklaerung visual)
 nl_layer(visual_netarch visual/netarch DEPS menus erklaerung visual)
 nl_layer(visual_conversion visual/conversion DEPS menus tables files erklaerung)
 nl_layer(shell shell DEPS visual_sync visual_switching visual_netarch visual_conversion diagramme)
+# The measured series, beside the shell: it runs items headless (natively one
+# child process per run; the page runs them in a worker).
+if(NOT EMSCRIPTEN)
+  nl_layer(messreihe messreihe DEPS shell diagramme)
+else()
+  nl_layer(messreihe messreihe DEPS shell diagramme EXCLUDE "/(reihe|befehl|fenster)\\.cpp$")
+endif()
 
 # The entry files choose the backend and hand it to the shell; the headless
 # selection is a library of its own so that tests run scripts through it.
 if(NOT EMSCRIPTEN)
-  nl_layer(app app DEPS shell headless EXCLUDE "/main(_web)?\\.cpp$")
+  nl_layer(app app DEPS shell headless messreihe EXCLUDE "/(main(_web)?|messreihe_web)\\.cpp$")
 endif()

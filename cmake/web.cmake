@@ -34,3 +34,18 @@ set_target_properties(netzlabor PROPERTIES SUFFIX ".js")
 add_custom_command(TARGET netzlabor POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${NL_WEB_DIR}/index.html
           $<TARGET_FILE_DIR:netzlabor>/index.html)
+
+# The measured series for the page's Web Worker (web/messreihe_worker.js): a
+# WebAssembly of its own without the page's backend, which the worker
+# instantiates afresh for every run of a series.
+add_executable(netzlabor_messreihe ${CMAKE_SOURCE_DIR}/src/app/messreihe_web.cpp)
+target_link_libraries(netzlabor_messreihe PRIVATE nl_messreihe)
+target_link_options(netzlabor_messreihe PRIVATE
+  -fexceptions
+  --no-entry
+  -sMODULARIZE=1
+  -sEXPORT_NAME=NetzlaborMessreihe
+  -sENVIRONMENT=worker
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_RUNTIME_METHODS=['ccall'])
+set_target_properties(netzlabor_messreihe PROPERTIES SUFFIX ".js")

@@ -31,4 +31,10 @@ for demo in demos/*.txt; do
     cp "$bild" docs/
   done
 done
+# Two measured series for the README, with their CSV.
+mkdir -p docs/messreihe
+build/release/netzlabor --messreihe 7 --csv docs/messreihe/07_ohnesynchron.csv \
+  --plot docs/messreihe/07_ohnesynchron.svg 2>/dev/null
+build/release/netzlabor --messreihe 6 --variiere 1 --auswahl 1200,odd,8,1 \
+  --csv docs/messreihe/06_asynchron.csv --plot docs/messreihe/06_asynchron.svg 2>/dev/null
 echo "docs: $(ls docs/*.png | wc -l) pictures, $(ls docs/*.svg | wc -l) diagrams, $(du -sh docs | cut -f1)"

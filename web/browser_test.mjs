@@ -758,6 +758,60 @@ for (const tempo of [2, 9]) {
   });
 }
 
+// F5 in a selection menu: the series runs in a Web Worker while the program
+// goes on answering keys, its plot appears beside the canvas as inline SVG,
+// and the CSV and the SVG offered for download are those of the native series.
+test('F5 runs the series in a worker: the canvas answers meanwhile, plot and files as natively', async ({ page, url }) => {
+  await page.goto(`${url}?start=7`);
+  await started(page);
+  await page.keyboard.press('Space');  // the intro; then item 7's selection menu
+  await still(page);
+  await page.keyboard.press('F5');
+  await waitInPage(page, 'the series did not start beside the canvas', () => {
+    const t = document.getElementById('messreihe');
+    return t && !t.hidden && /Läufen/.test(document.getElementById('messreihe-stand').textContent);
+  });
+  const vorher = await frames(page);
+  await page.keyboard.press('ArrowRight');  // the menu moves its mark while the series runs
+  await changed(page, vorher);
+  await waitInPage(page, 'the series drew no plot', () => document.querySelector('#messreihe-plot svg') !== null);
+  const punkte = await page.locator('#messreihe-plot svg [data-art="lauf"]').count();
+  if (punkte !== 16 * 10 * 3) throw new Error(`${punkte} points in the plot, not 480`);
+  const laden = (id) => page.evaluate(async (i) => {
+    const a = document.getElementById(i);
+    return a.hidden ? null : [a.download, await (await fetch(a.href)).text()];
+  }, id);
+  const [csvName, csv] = await laden('messreihe-csv');
+  const [svgName, svg] = await laden('messreihe-svg');
+  if (!/\.csv$/.test(csvName) || !/\.svg$/.test(svgName)) throw new Error(`files ${csvName}, ${svgName}`);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'nl-web-reihe-'));
+  try {
+    const r = spawnSync(path.resolve(native), ['--messreihe', '7', '--variiere', '1', '--laeufe', '10',
+      '--auswahl', '10', '--sprache', 'de', '--csv', 'r.csv', '--plot', 'r.svg'],
+    { cwd: dir, encoding: 'utf8', timeout: HANG_MS });
+    if (r.status !== 0) throw new Error(`native series failed (${r.status}): ${r.stderr}`);
+    if (fs.readFileSync(path.join(dir, 'r.csv'), 'utf8') !== csv) throw new Error('the CSV differs from the native one');
+    if (fs.readFileSync(path.join(dir, 'r.svg'), 'utf8') !== svg) throw new Error('the SVG differs from the native one');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  // The panel keeps to the column beside the picture (below it when narrow).
+  const faults = [];
+  for (const size of [[360, 640], [1024, 768], [1920, 1080]]) {
+    await page.setViewportSize({ width: size[0], height: size[1] });
+    await layoutSettled(page);
+    for (const f of await layoutFaults(page)) faults.push(`${size[0]}x${size[1]}: ${f}`);
+  }
+  if (faults.length) throw new Error(`${faults.length} faults: ${faults.slice(0, 8).join('; ')}`);
+  // Its texts follow the language switch in place.
+  await page.selectOption('#sprache', 'en');
+  await waitInPage(page, 'the series panel did not switch to English', () =>
+    document.getElementById('messreihe-titel').textContent === 'Measured series' &&
+    document.getElementById('messreihe-csv').textContent === 'Save CSV' &&
+    /^item 7, setting 1: 160 of 160 runs$/.test(document.getElementById('messreihe-stand').textContent) &&
+    document.getElementById('messreihe-knopf').textContent === 'Series (F5)');
+});
+
 // Requests as a client may send them, the path taken as it is.
 function rawGet(url, rawPath) {
   return new Promise((resolve, reject) => {
@@ -810,7 +864,8 @@ function layoutFaults(page) {
     const box = (el) => el.getBoundingClientRect();
     // The parts, and the controls in the toolbar one by one.
     const parts = [['heading', 'h1'], ['hint', '#hinweis'], ['toolbar', '#werkzeuge'],
-      ['language selector', '#sprachwahl'], ['picture', '#bild'], ['event list', '#ereignisse']];
+      ['language selector', '#sprachwahl'], ['picture', '#bild'], ['event list', '#ereignisse'],
+      ['series panel', '#messreihe']];
     document.querySelectorAll('#haupt > .zeile').forEach((el) => parts.push([`line #${el.id}`, `#${el.id}`]));
     const controls = [...document.querySelectorAll('#werkzeuge button, #werkzeuge a, #werkzeuge input, ' +
       '#werkzeuge select, #werkzeuge label, #zaehler')].filter((el) => shown(el) && (el.id !== 'zaehler' || el.textContent));

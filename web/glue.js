@@ -152,9 +152,10 @@
 
   // ---- Keyboard: the PC codes of the window version ----
   const EINFACH = { Enter: 13, Escape: 27, Tab: 9, Backspace: 8 };
-  // F5, F11 and F12 stay with the browser (reload, full screen, tools).
+  // F11 and F12 stay with the browser (full screen, tools); F5 runs the
+  // measured series in a selection menu while the picture has the keys.
   const ERWEITERT = {
-    F1: 59, F2: 60, F3: 61, F4: 62, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
     ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
     Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
   };
@@ -168,7 +169,7 @@
     if (e.metaKey || ((e.ctrlKey || e.altKey) && !altGr)) return null;
     if (Object.prototype.hasOwnProperty.call(EINFACH, e.key)) return [1, EINFACH[e.key]];
     if (Object.prototype.hasOwnProperty.call(ERWEITERT, e.key)) return [2, ERWEITERT[e.key]];
-    if ([...e.key].length !== 1) return null;  // Shift, Dead, F5, ...
+    if ([...e.key].length !== 1) return null;  // Shift, Dead, F11, ...
     const cp = e.key.codePointAt(0);
     if (cp >= 32 && cp < 127) return [1, cp];
     if (Object.prototype.hasOwnProperty.call(CP437, e.key)) return [1, CP437[e.key]];

@@ -48,6 +48,19 @@ window.NL_SPRACHE_EN = {
         '{datei} could not be saved in the browser ({grund})',
     '{datei} ließ sich im Browser nicht speichern und fehlt nach dem Neuladen ({grund})':
         '{datei} could not be saved in the browser and is lost on reload ({grund})',
+    // The measured series (messreihe.js).
+    'Messreihe (F5)': 'Series (F5)',
+    'Messreihe': 'Measured series',
+    'Messreihe der Einstellung, die im Auswahlmenü markiert ist':
+        'Series of the setting marked in the selection menu',
+    'Punkt {item}, Einstellung {spalte}: {fertig} von {alle} Läufen':
+        'item {item}, setting {spalte}: {fertig} of {alle} runs',
+    'Abbrechen': 'Stop',
+    'CSV speichern': 'Save CSV',
+    'SVG speichern': 'Save SVG',
+    'Wählen Sie zuerst eine Visualisierung mit Auswahlmenü, oder drücken Sie dort F5.':
+        'First choose a visualisation with a selection menu, or press F5 there.',
+    'Die Messreihe ist nicht gelungen: {fehler}': 'The series did not succeed: {fehler}',
   },
   hinweis:
       '<strong>How it works:</strong> Click once into the picture, then control netzlabor with ' +

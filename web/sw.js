@@ -8,7 +8,8 @@
 const VERSION = 'dev';
 const CACHE = 'netzlabor-' + VERSION;
 const FILES = ['index.html', 'netzlabor.js', 'netzlabor.wasm', 'netzlabor.png',
-               'manifest.webmanifest', 'sprache_en.js'];
+               'manifest.webmanifest', 'sprache_en.js', 'messreihe.js', 'messreihe_worker.js',
+               'netzlabor_messreihe.js', 'netzlabor_messreihe.wasm'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {

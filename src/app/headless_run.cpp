@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "diagramme/diagramm.h"
+#include "messreihe/befehl.h"
 #include "platform/headless/headless.h"
 #include "platform/text/text.h"
 #include "shell/outputs.h"
@@ -160,6 +161,7 @@ int Main(const std::vector<std::string>& args, const WindowOpener& openWindow) {
   shell::Options opt;
   int rc = 0;
   if (shell::Answer(args, opt, rc)) return rc;
+  if (opt.messreihe != 0) return Messreihe::Befehl(opt);
   if (opt.headless) return RunHeadless(opt);
   if (!openWindow) {
     std::cerr << "netzlabor: "

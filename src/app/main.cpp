@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "menus/menue.h"
+#include "messreihe/fenster.h"
 
 #ifdef NETZLABOR_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
@@ -20,7 +22,10 @@ int main(int argc, char** argv) {
     o.fullscreen = opt.fullscreen;
     o.smooth = opt.smooth;
     o.bild = {opt.bildgroesse, opt.bildstreifen};
-    return sdl::Open(o, error);
+    std::unique_ptr<events::Backend> fenster = sdl::Open(o, error);
+    // F5 in the window's selection menus: the series of the marked setting.
+    if (fenster) Menue::Setze_Messreihe(Messreihe::ImFenster);
+    return fenster;
   };
 #endif
   return app::Main(std::vector<std::string>(argv + 1, argv + argc), openWindow);

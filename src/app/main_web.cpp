@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "erklaerung/erklaerung.h"
+#include "menus/menue.h"
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
 #include "platform/web/web_backend.h"
@@ -46,7 +47,18 @@ EM_JS(int, nl_js_step_mode, (), { return Module.nlSchrittweise ? 1 : 0; });
 // A key the page hands over at the program's next read, as if typed.
 EM_JS(void, nl_js_queue_key, (int kind, int code), { Module.nlQueueKey(kind, code); });
 
+// F5 in a selection menu: the page runs the series in its worker while the
+// program goes on (web/messreihe.js).
+EM_JS(void, nl_js_messreihe, (int item, int spalte, const char* auswahl), {
+  if (Module.nlMessreihe) Module.nlMessreihe(item, spalte, UTF8ToString(auswahl));
+});
+
 namespace {
+
+void MessreiheImBrowser(int16_t menue, int16_t spalte, const std::string& auswahl) {
+  for (const shell::Visualisation& v : shell::Visualisations())
+    if (v.menu == menue) nl_js_messreihe(v.item, spalte, auswahl.c_str());
+}
 
 class EventsToPage : public Erklaerung::Zuhoerer {
  public:
@@ -135,6 +147,7 @@ int main(int argc, char** argv) {
   files::SetStore(&store);
   static EventsToPage eventsToPage;
   Erklaerung::Anmelden(&eventsToPage);
+  Menue::Setze_Messreihe(MessreiheImBrowser);
   shell::Options opt;
   int rc = 0;
   if (!shell::Answer(std::vector<std::string>(argv + 1, argv + argc), opt, rc)) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -199,6 +200,11 @@ uint64_t SchrittBei(const Figur& f, const Plan& p, int x, int y);
 // SVG: self-contained, with a viewBox, a title and the settings, every
 // element marked with data-schritt and data-art.
 std::string Svg(const Figur& f, const Ansicht& a = {});
+// The same writer for other pictures drawn through the Zeichner interface
+// (the plots of a measured series): zeichnen draws into it; the document gets
+// the title, the description and attributes of its svg element.
+std::string SvgVon(const std::function<void(Zeichner&)>& zeichnen, const std::string& titel,
+                   const std::string& beschreibung, const std::string& attribute = "");
 // Writes the SVG of f to path (through a temporary file beside it); false
 // with a message in error when it cannot be written.
 bool SchreibeSvg(const Figur& f, const std::string& path, std::string& error);

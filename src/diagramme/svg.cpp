@@ -167,22 +167,18 @@ class SvgZeichner : public Zeichner {
   bool offen_ = false;
 };
 
-}  // namespace
-
-std::string Svg(const Figur& f, const Ansicht& a) {
-  const Plan p = Auslegen(f, a);
-  SvgZeichner z;
-  Zeichnen(f, p, z);
+// The document around what z drew.
+std::string Dokument(const SvgZeichner& z, const std::string& titel,
+                     const std::string& beschreibung, const std::string& attribute) {
   std::string s;
   s.reserve(z.body.size() + 2048);
   s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(z.breite) +
        "\" height=\"" + std::to_string(z.hoehe) + "\" viewBox=\"0 0 " + std::to_string(z.breite) +
-       " " + std::to_string(z.hoehe) + "\" data-item=\"" + std::to_string(f.item) +
-       "\" data-cursor=\"" + std::to_string(f.cursor) + "\">\n<title>";
-  Escape(s, f.titel.empty() ? std::string("netzlabor") : f.titel);
+       " " + std::to_string(z.hoehe) + "\"" + attribute + ">\n<title>";
+  Escape(s, titel.empty() ? std::string("netzlabor") : titel);
   s += "</title>\n<desc>";
-  Escape(s, f.einstellungen.empty() ? f.legende : f.einstellungen + " | " + f.legende);
+  Escape(s, beschreibung);
   s += "</desc>\n<style>\n";
   s += "text{font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Courier New\",monospace;"
        "font-size:13.33px;white-space:pre}\n.g2{font-size:26.67px}\n";
@@ -203,6 +199,25 @@ std::string Svg(const Figur& f, const Ansicht& a) {
   s += z.body;
   s += "</svg>\n";
   return s;
+}
+
+}  // namespace
+
+std::string Svg(const Figur& f, const Ansicht& a) {
+  const Plan p = Auslegen(f, a);
+  SvgZeichner z;
+  Zeichnen(f, p, z);
+  return Dokument(z, f.titel,
+                  f.einstellungen.empty() ? f.legende : f.einstellungen + " | " + f.legende,
+                  " data-item=\"" + std::to_string(f.item) + "\" data-cursor=\"" +
+                      std::to_string(f.cursor) + "\"");
+}
+
+std::string SvgVon(const std::function<void(Zeichner&)>& zeichnen, const std::string& titel,
+                   const std::string& beschreibung, const std::string& attribute) {
+  SvgZeichner z;
+  zeichnen(z);
+  return Dokument(z, titel, beschreibung, attribute);
 }
 
 bool SchreibeSvg(const Figur& f, const std::string& path, std::string& error) {

@@ -116,6 +116,9 @@ struct Lauf {
       Zeichne_Punkte(1, zeileF1);
     } else if (zeichen == 0 && scan == events::ScanF2 && Zuletzt_Angeboten()) {
       Zuletzt_Markieren();
+    } else if (zeichen == 0 && scan == events::ScanF5 && zeile.fuehrung != Fuehrung::Tempo &&
+               zustand.messreihe != nullptr) {
+      Messreihe();
     } else if (zeichen != 0 || scan != 0) {
       Taste(zeichen, scan);
     }
@@ -202,6 +205,26 @@ struct Lauf {
     }
   }
 
+  // F5: the series of the active column, the other columns as marked.
+  void Messreihe() {
+    Slots_Fuellen();
+    // The series' screens are no menu: F2's offer comes back with the menu.
+    events::ClearStripBlock(events::StripBlock::Menu);
+    zustand.messreihe(zeile.nr, Messspalte(), Auswahl_Text(zeile.nr));
+    Zeichne_Punkte(1, zeileF1);
+  }
+
+  // The column the keys are in, counted as --auswahl counts them (the groups
+  // that take a word, in slot order); 1 when the keys are in none.
+  int16_t Messspalte() const {
+    const Gruppe* g = Aktuelle_Gruppe();
+    if (g == nullptr || g->slot == 0 || g->wahl.name == nullptr) return 1;
+    int16_t davor = 0;
+    for (const Gruppe& h : zeile.gruppen)
+      if (h.slot != 0 && h.wahl.name != nullptr && h.slot < g->slot) ++davor;
+    return static_cast<int16_t>(davor + 1);
+  }
+
   // The slots this menu was last confirmed with; F2 marks them (not in the
   // save menu, whose file is chosen anew each time).
   const std::vector<int16_t>& Zuletzt() const { return zustand.zuletzt[zeile.nr]; }
@@ -284,6 +307,8 @@ void Datei_Melden(const Lauf& l, int16_t& gemeldet) {
 }  // namespace
 
 void Setze_Dateiwahl(Dateiwahl f) { zustand.dateiwahl = f; }
+
+void Setze_Messreihe(Messreihe_Haken h) { zustand.messreihe = h; }
 
 void Auswahlmenue(int16_t& id) {
   const Auswahlzeile* z = intern::Zeile(id);

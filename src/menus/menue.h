@@ -42,6 +42,7 @@ struct Hauptpunkt {
 enum class Liste : uint8_t { arbeit, tempo };
 
 using Dateiwahl = void (*)(int16_t menue, int16_t datei);
+using Messreihe_Haken = void (*)(int16_t menue, int16_t spalte, const std::string& auswahl);
 
 struct Zustand {
   std::unique_ptr<Menuepunkt> arbeitsliste;  // rebuilt by every menu and bar
@@ -55,6 +56,7 @@ struct Zustand {
   // them again.
   std::map<int16_t, std::vector<int16_t>> zuletzt;
   Dateiwahl dateiwahl = nullptr;  // see Setze_Dateiwahl
+  Messreihe_Haken messreihe = nullptr;  // F5, see Setze_Messreihe
 };
 extern Zustand zustand;
 
@@ -125,6 +127,21 @@ void Setze_Auswahl(int16_t k, const std::vector<int16_t>& punkte);
 std::string Auswahl_Text(int16_t k);
 // The values' order and choices in the current language, for --help.
 std::string Auswahl_Reihenfolge(int16_t k);
+// One value column of a selection menu as --auswahl takes it: its name, its
+// first item and the values its items show, in screen order.
+struct Auswahlspalte {
+  const char* name;  // German, for Tr("Auswahl", name)
+  int16_t von;
+  std::vector<const char*> werte;
+};
+// The columns of menu k in --auswahl order; empty for a menu without values.
+const std::vector<Auswahlspalte>& Auswahl_Spalten(int16_t k);
+
+// F5 in a selection menu asks for the measured series of its highlighted
+// setting: menue is the menu, spalte its column (1.. in --auswahl order),
+// auswahl every column's marked value as --auswahl writes them. Set by the
+// entry file; nullptr: F5 does nothing.
+void Setze_Messreihe(Messreihe_Haken h);
 
 // ---- Main menu ----
 // The visualisations of the main menu, grouped by heading; the shell hands

@@ -2,6 +2,7 @@
 // the chosen values of a selection menu, as the user reads them on screen.
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "menus/menue.h"
 #include "menus/zeilen.h"
@@ -46,6 +47,17 @@ std::string Werte_Text(const Gruppe& g) {
 }
 
 }  // namespace
+
+const std::vector<Auswahlspalte>& Auswahl_Spalten(int16_t k) {
+  // Made once per menu from its row, which never changes.
+  static std::map<int16_t, std::vector<Auswahlspalte>> spalten;
+  auto [s, neu] = spalten.try_emplace(k);
+  if (neu)
+    for (const Gruppe* g : Spalten(k))
+      s->second.push_back(
+          {g->wahl.name, g->punkte.von, {g->wahl.werte.begin(), g->wahl.werte.end()}});
+  return s->second;
+}
 
 std::string Auswahl_Reihenfolge(int16_t k) {
   std::string t;

@@ -60,6 +60,7 @@ const char* const kRest[] = {
         "                Pos1 zurück zum ersten Schritt (die Titelleiste zählt die Schritte)"),
     Sprache::TrNoop("                F1 zeigt diese und die weiteren Tasten"),
     Sprache::TrNoop("  F2 im Auswahlmenü          die zuletzt benutzten Werte wieder wählen"),
+    Sprache::TrNoop("  F5 im Auswahlmenü          Messreihe der markierten Spalte"),
     Sprache::TrNoop("  Esc                        beendet die Animation"),
     Sprache::TrNoop(
         "  F2, F4                     synchrone Übertragung: Startbyte und Stoppbyte senden;"),
@@ -93,6 +94,21 @@ const char* const kAufnahme[] = {
     Sprache::TrNoop("                        (in virtueller Zeit)"),
 };
 
+// --messreihe and its options.
+const char* const kMessreihe[] = {
+    Sprache::TrNoop("  --messreihe N         misst Punkt N ohne Fenster über die Werte einer"),
+    Sprache::TrNoop("                        Einstellung und mehrere Seeds (mit --csv, --plot):"),
+    Sprache::TrNoop("  --variiere E          die Einstellung, die E-te Spalte von --auswahl"),
+    Sprache::TrNoop("                        (Standard 1); die übrigen gibt --auswahl"),
+    Sprache::TrNoop("  --laeufe K            Läufe je Wert, mit den Seeds 1..K (Standard 10)"),
+    Sprache::TrNoop("  --schritte S          Schritte je Lauf (Standard: bis zum Ende der"),
+    Sprache::TrNoop("                        Messung, sonst 5000)"),
+    Sprache::TrNoop("  --csv DATEI           eine Zeile je Lauf und Größe: Lauf, Einstellung,"),
+    Sprache::TrNoop("                        Wert, Seed, Größe, Messwert"),
+    Sprache::TrNoop("  --plot DATEI.svg      jede Größe über der Einstellung als SVG"),
+    Sprache::TrNoop("  --jobs J              so viele Läufe zugleich (Standard: alle Kerne)"),
+};
+
 // One line per entry, each in the current language.
 void Zeilen(std::string& text, const char* const* von, const char* const* bis) {
   for (; von != bis; ++von) text += (**von ? Sprache::Tr(*von) : std::string()) + "\n";
@@ -115,6 +131,7 @@ std::string PresetHelp() {
     text += line + "\n";
   }
   Zeilen(text, std::begin(kAufnahme), std::end(kAufnahme));
+  Zeilen(text, std::begin(kMessreihe), std::end(kMessreihe));
   return text;
 }
 

@@ -94,6 +94,20 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string&, long long n) { o.bildgroesse = static_cast<int>(n); }},
     {"--bildstreifen", nullptr, Takes::Nothing, 0, 0,
      [](Options& o, const std::string&, long long) { o.bildstreifen = true; }},
+    {"--messreihe", nullptr, Takes::Number, FirstItem(), LastItem(),
+     [](Options& o, const std::string&, long long n) { o.messreihe = static_cast<int>(n); }},
+    {"--variiere", nullptr, Takes::Number, 1, 6,
+     [](Options& o, const std::string&, long long n) { o.variiere = static_cast<int>(n); }},
+    {"--laeufe", nullptr, Takes::Number, 1, 10000,
+     [](Options& o, const std::string&, long long n) { o.laeufe = static_cast<int>(n); }},
+    {"--schritte", nullptr, Takes::Number, 1, 1000000,
+     [](Options& o, const std::string&, long long n) { o.schritte = n; }},
+    {"--csv", nullptr, Takes::Text, 0, 0,
+     [](Options& o, const std::string& t, long long) { o.csv = t; }},
+    {"--plot", nullptr, Takes::Text, 0, 0,
+     [](Options& o, const std::string& t, long long) { o.plot = t; }},
+    {"--jobs", nullptr, Takes::Number, 1, 256,
+     [](Options& o, const std::string&, long long n) { o.jobs = static_cast<int>(n); }},
     // --farben beamer and --sprache de|en: checked in ParseOne, as their values are words.
     {"--farben", nullptr, Takes::Text, 0, 0,
      [](Options& o, const std::string& t, long long) { o.farben = t; }},
@@ -128,7 +142,8 @@ bool CheckPresets(const Options& opt, std::string& error) {
   }
   if (!CheckDiagram(opt, error)) return false;
   if (opt.auswahl.empty()) return true;
-  const Visualisation* v = FindVisualisation(opt.start);
+  // --auswahl sets the menu of the item started, or the one measured.
+  const Visualisation* v = FindVisualisation(opt.messreihe != 0 ? opt.messreihe : opt.start);
   if (v == nullptr || v->menu == 0) {
     error = Sprache::Tr("--auswahl gilt nur zusammen mit --start N für einen Punkt mit Auswahlmenü");
     return false;
@@ -182,8 +197,51 @@ bool ParseOne(const std::vector<std::string>& args, size_t& i, Options& opt, std
   return true;
 }
 
+// --messreihe runs no program: only its own options and the settings apply.
+bool CheckSeries(const Options& opt, std::string& error) {
+  const bool eigene = opt.variiere != 0 || opt.laeufe != 0 || opt.schritte != 0 ||
+                      !opt.csv.empty() || !opt.plot.empty() || opt.jobs != 0;
+  if (opt.messreihe == 0) {
+    if (!eigene) return true;
+    error = Sprache::Tr(
+        "--variiere, --laeufe, --schritte, --csv, --plot und --jobs gelten nur zusammen mit "
+        "--messreihe");
+    return false;
+  }
+  const bool fremde = opt.headless || !opt.script.empty() || opt.start != 0 ||
+                      !opt.record.empty() || !opt.diagramm.empty() || !opt.events.empty() ||
+                      !opt.log.empty() || opt.seedGiven || opt.tempo != 0 || opt.scale != 0 ||
+                      opt.fullscreen || opt.smooth || opt.out != "." || opt.bildgroesse != 1 ||
+                      opt.bildstreifen || !opt.farben.empty();
+  if (fremde) {
+    error = Sprache::Tr(
+        "--messreihe nimmt nur --variiere, --laeufe, --schritte, --csv, --plot, --jobs, "
+        "--auswahl, --data-dir und --sprache");
+    return false;
+  }
+  if (opt.csv.empty() && opt.plot.empty()) {
+    error = Sprache::Tr("--messreihe braucht --csv DATEI oder --plot DATEI.svg");
+    return false;
+  }
+  const Visualisation* v = FindVisualisation(opt.messreihe);
+  const size_t spalten = v != nullptr ? Menue::Auswahl_Spalten(v->menu).size() : 0;
+  if (opt.variiere > 0 && static_cast<size_t>(opt.variiere) > spalten) {
+    error = spalten == 0
+                ? Sprache::Trf("--variiere: Punkt %1 hat keine Einstellung; er läuft nur mit Seeds",
+                               {std::to_string(opt.messreihe)})
+                : Sprache::Trf("--variiere erwartet für Punkt %1 eine Einstellung von 1 bis %2, "
+                               "nicht %3",
+                               {std::to_string(opt.messreihe), std::to_string(spalten),
+                                std::to_string(opt.variiere)});
+    return false;
+  }
+  return true;
+}
+
 bool CheckCombination(const Options& opt, std::string& error) {
   if (opt.help || opt.version || opt.list) return true;
+  if (!CheckSeries(opt, error)) return false;
+  if (opt.messreihe != 0) return CheckPresets(opt, error);
   if (opt.headless && opt.script.empty()) {
     error = Sprache::Tr("--headless braucht ein Skript: --script DATEI");
     return false;

@@ -37,6 +37,14 @@ struct Options {
   int bildgroesse = 1;        // screenshots and recordings: each pixel a block of N x N
   bool bildstreifen = false;  // screenshots and recordings: the strip below the picture
   std::string farben;         // --farben: "beamer", empty for the standard palette
+  // --messreihe ITEM: the measured series of an item instead of the program.
+  int messreihe = 0;          // the item, 0 for none
+  int variiere = 0;           // the swept column of --auswahl, 0: not given
+  int laeufe = 0;             // runs per value, 0: not given (10)
+  long long schritte = 0;     // steps per run, 0: not given
+  std::string csv;            // the series as CSV, empty for none
+  std::string plot;           // the plot as SVG, empty for none
+  int jobs = 0;               // child processes at once, 0: not given (the cores)
 };
 
 // Parses the arguments (without the program name). On an error returns false

@@ -18,6 +18,8 @@ const char* const kEreignisdatei = Sprache::TrNoop("Ausgabe", "Ereignisdatei");
 const char* const kAufnahme = Sprache::TrNoop("Ausgabe", "Aufnahme");
 const char* const kDiagramm = Sprache::TrNoop("Ausgabe", "Diagramm");
 const char* const kBildschirmfoto = Sprache::TrNoop("Ausgabe", "Bildschirmfoto");
+const char* const kMesswerte = Sprache::TrNoop("Ausgabe", "CSV-Datei");
+const char* const kPlot = Sprache::TrNoop("Ausgabe", "Plot");
 
 namespace {
 
@@ -190,6 +192,8 @@ std::vector<Output> OutputsOf(const Options& opt) {
   if (!opt.events.empty()) outputs.push_back({kEreignisdatei, opt.events});
   if (!opt.record.empty()) outputs.push_back({kAufnahme, opt.record});
   if (!opt.diagramm.empty()) outputs.push_back({kDiagramm, opt.diagramm});
+  if (!opt.csv.empty()) outputs.push_back({kMesswerte, opt.csv});
+  if (!opt.plot.empty()) outputs.push_back({kPlot, opt.plot});
   return outputs;
 }
 

@@ -24,9 +24,11 @@ extern const char* const kEreignisdatei;
 extern const char* const kAufnahme;
 extern const char* const kBildschirmfoto;
 extern const char* const kDiagramm;
+extern const char* const kMesswerte;  // --csv of a measured series
+extern const char* const kPlot;       // --plot of a measured series
 
-// The outputs the options name (--log, --events, --record, --diagramm); an option that
-// writes a file adds its line here.
+// The outputs the options name (--log, --events, --record, --diagramm, and
+// a series' --csv and --plot); an option that writes a file adds its line here.
 std::vector<Output> OutputsOf(const Options& opt);
 
 // Checks the folder for the shots (outDir, "" for none; made later when it

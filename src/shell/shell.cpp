@@ -107,9 +107,11 @@ bool Answer(const std::vector<std::string>& args, Options& opt, int& exitCode) {
     if (args[i] == "--sprache" && Sprache::KennungAus(args[i + 1]))
       opt.sprache = Sprache::KennungAus(args[i + 1]);
   // The language before any output. Only a window start keeps or reads the
-  // choice; a headless run, a bad command line and the answers below take
-  // the command line's word alone, so they stay reproducible.
-  const bool nurBefehlszeile = !ok || opt.headless || opt.help || opt.version || opt.list;
+  // choice; a headless run, a measured series, a bad command line and the
+  // answers below take the command line's word alone, so they stay
+  // reproducible.
+  const bool nurBefehlszeile =
+      !ok || opt.headless || opt.help || opt.version || opt.list || opt.messreihe != 0;
   Sprache::Kennung sprache = Sprache::Startsprache(opt.sprache, nurBefehlszeile,
                                                   Sprache::Einstellungsverzeichnis(), std::cerr);
   // --help speaks the language the window keeps, and keeps it as it is.

@@ -231,6 +231,59 @@ TEST_F(Auswahl, SpeedMenu) {
   }
 }
 
+// F5 asks the entry file's hook for the series of the column the keys are
+// in (counted as --auswahl counts its words), the other columns as marked;
+// the menu stays, drawn again, and goes on. Without a hook F5 does nothing.
+struct Messreihe_Ruf {
+  int16_t menue, spalte;
+  std::string auswahl;
+  bool operator==(const Messreihe_Ruf&) const = default;
+};
+std::vector<Messreihe_Ruf> rufe;
+void Merke_Messreihe(int16_t menue, int16_t spalte, const std::string& auswahl) {
+  rufe.push_back({menue, spalte, auswahl});
+}
+
+TEST_F(Auswahl, F5AsksForTheSeriesOfTheColumnTheKeysAreIn) {
+  struct F5Fall {
+    int16_t k;
+    std::vector<std::string> schritte;
+    std::vector<Messreihe_Ruf> rufe;
+  } faelle[] = {
+      // Column menus: the heading the keys stand under.
+      {2, {"F5", "Esc"}, {{2, 1, "1200,odd,8,2"}}},
+      {2, {"Right", "Right", "Down", "F5", "Right", "F5", "Esc"},
+       {{2, 3, "1200,odd,6,2"}, {2, 4, "1200,odd,6,2"}}},
+      {5, {"Left", "Down", "F5", "Esc"}, {{5, 6, "2,1,3,3,4,3"}}},
+      // One column, and the two of a file menu: Tab moves between them.
+      {3, {"Down", "F5", "Esc"}, {{3, 1, "-10"}}},
+      {9, {"F5", "Tab", "Down", "F5", "Esc"}, {{9, 1, "ja,1"}, {9, 2, "ja,2"}}},
+      // The speed menu measures nothing.
+      {1, {"F5", "Esc"}, {}},
+  };
+  Menue::Setze_Messreihe(Merke_Messreihe);
+  for (const F5Fall& f : faelle) {
+    std::string wo = "menu " + std::to_string(f.k) + ":";
+    for (const std::string& s : f.schritte) wo += " " + s;
+    SCOPED_TRACE(wo);
+    rufe.clear();
+    if (f.k == 1) {
+      Starte(Skript(f.schritte));
+      Menue::zustand.aktuell = Menue::Liste::tempo;
+      int16_t id = 1;
+      Menue::Auswahlmenue(id);
+    } else {
+      EXPECT_EQ(Waehle(f.k, f.schritte), 0);
+      PruefeBild(f.k);
+    }
+    EXPECT_EQ(rufe, f.rufe);
+  }
+  Menue::Setze_Messreihe(nullptr);
+  rufe.clear();
+  EXPECT_EQ(Waehle(2, {"F5", "Return"}), 1);
+  EXPECT_TRUE(rufe.empty());
+}
+
 TEST_F(Auswahl, UnknownMenusBuildNothing) {
   for (int16_t k : {0, 10, -3}) {
     Menue::Init_Auswahl(k);

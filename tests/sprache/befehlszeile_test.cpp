@@ -176,6 +176,32 @@ TEST_F(Befehlszeile, AuswahlTakesTheValuesOfBothLanguages) {
   EXPECT_EQ(fehler, "Verkehr erwartet einen der Werte niedrig|mittel|hoch, nicht 'lots'");
 }
 
+// The columns a measured series sweeps are the words --auswahl takes: each
+// value of column j, written there, is its item von + i.
+TEST_F(Befehlszeile, TheSeriesColumnsAreThoseOfAuswahl) {
+  size_t alle = 0;
+  for (int16_t k = 1; k <= 9; ++k) {
+    const auto& spalten = Menue::Auswahl_Spalten(k);
+    for (size_t j = 0; j < spalten.size(); ++j) {
+      ASSERT_NE(spalten[j].name, nullptr);
+      for (size_t i = 0; i < spalten[j].werte.size(); ++i) {
+        std::string text;
+        for (size_t c = 0; c < j; ++c) text += std::string(spalten[c].werte[0]) + ",";
+        text += spalten[j].werte[i];
+        std::vector<int16_t> punkte;
+        std::string fehler;
+        ASSERT_TRUE(Menue::Lies_Auswahl(k, text, punkte, fehler)) << text << ": " << fehler;
+        EXPECT_EQ(punkte.back(), spalten[j].von + static_cast<int16_t>(i)) << k << " " << text;
+        ++alle;
+      }
+    }
+  }
+  EXPECT_EQ(Menue::Auswahl_Spalten(2).size(), 4u);
+  EXPECT_EQ(Menue::Auswahl_Spalten(5).size(), 6u);
+  EXPECT_TRUE(Menue::Auswahl_Spalten(1).empty());
+  EXPECT_GT(alle, 60u);
+}
+
 // The recorder's messages, from the platform layer, follow the program's language.
 TEST_F(Befehlszeile, TheRecordersMessagesFollowTheLanguage) {
   std::ostringstream out;
