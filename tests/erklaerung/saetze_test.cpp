@@ -502,7 +502,9 @@ TEST_F(Saetze, TokenRingSpeaksFromItsStartAndTheSenderTakesItsFrameOffTheRing) {
       } else if (g.art == "vorbei") {
         EXPECT_EQ(zustand.Winkel, Pruefwinkel(static_cast<int16_t>(st)));
         EXPECT_LT(zustand.Stationen[st].wartend, 35);
-        EXPECT_EQ(g.Z("einheiten"), zustand.Stationen[st].wartend);
+        // A sender's count may have run below zero: it holds nothing.
+        EXPECT_EQ(g.Z("einheiten"), std::max<int32_t>(zustand.Stationen[st].wartend, 0));
+        EXPECT_GE(g.Z("einheiten"), 0);
         EXPECT_EQ(g.de,
                   "DEE " + n + " lässt das Token vorbei: " + e + " Einheiten sind weniger als 35");
         EXPECT_EQ(g.en, "DTE " + n + " lets the token pass: " + e + " units are fewer than 35");

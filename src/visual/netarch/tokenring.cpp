@@ -1,9 +1,11 @@
 // Token-Ring: the free token circles the ring; a station with enough data
 // takes it, sends a frame once round the ring, and puts the token back.
+#include <algorithm>
+
 #include "graphics/grafik.h"
 #include "menus/menue.h"
-#include "platform/events/events.h"
 #include "pacing/vgeschw.h"
+#include "platform/events/events.h"
 #include "visual/netarch/busverf.h"
 #include "visual/netarch/busverf_intern.h"
 
@@ -206,13 +208,15 @@ void Ende_Laufen() {
     if (ra.loeschung[i].laeuft) Loeschung_Bewegen(i);
 }
 
-// A station the token passes with too little to send.
+// A station the token passes with too little to send. A sender's count
+// runs down in steps of three and may end below zero: it holds nothing then.
 void Vorbei_Melden() {
   for (int16_t i = 1; i <= 4; ++i)
     if (zustand.Winkel == Pruefwinkel(i))
-      Erklaerung::Melden(Saetze::Vorbei,
-                         {Erklaerung::Zahl("station", i),
-                          Erklaerung::Zahl("einheiten", zustand.Stationen[i].wartend)});
+      Erklaerung::Melden(
+          Saetze::Vorbei,
+          {Erklaerung::Zahl("station", i),
+           Erklaerung::Zahl("einheiten", std::max<int16_t>(zustand.Stationen[i].wartend, 0))});
 }
 
 }  // namespace
@@ -241,8 +245,9 @@ void Ring_Pruefen() {
     Vorbei_Melden();
     return;
   }
-  Erklaerung::Melden(Saetze::RingToken, {Erklaerung::Zahl("station", s),
-                                         Erklaerung::Zahl("einheiten", zustand.Stationen[s].wartend)});
+  Erklaerung::Melden(Saetze::RingToken,
+                     {Erklaerung::Zahl("station", s),
+                      Erklaerung::Zahl("einheiten", zustand.Stationen[s].wartend)});
   Token_Zur_Station(s);
   if (!zustand.Ring_Ende) events::Delay(400);
   Link_Bewegung(s, true);
