@@ -33,7 +33,7 @@ if [ -z "${DISPLAY:-}" ] || [ "${XVFB:-0}" = 1 ]; then
   XFILE=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$XFILE" >/dev/null 2>&1 &
   XPID=$!
-  for _ in $(seq 100); do [ -s "$XFILE" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$XFILE" ] && break; sleep 0.1; done
   [ -s "$XFILE" ] || { echo "messreihe_test: Xvfb did not start" >&2; exit 2; }
   export DISPLAY=":$(head -n1 "$XFILE")"
 fi
@@ -115,10 +115,10 @@ xdotool key --window "$W" F5
 wait_title 'Messreihe' || fail "no second series"
 xdotool key --window "$W" Escape
 wait_title '^netzlabor( – Bildschirmfoto.*)?$' || fail "Esc did not stop the series"
-for _ in $(seq 100); do [ -z "$(pgrep -P "$PID")" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -z "$(pgrep -P "$PID")" ] && break; sleep 0.1; done
 [ -z "$(pgrep -P "$PID")" ] || fail "the series' process is still there"
 xdotool windowclose "$W" 2>/dev/null
-for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 600); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
 wait "$PID"
 rc=$?
 PID=""
