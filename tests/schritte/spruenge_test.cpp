@@ -209,7 +209,9 @@ TEST_P(Spruenge, EveryStepAJumpArrivesAtIsTheUninterruptedRuns) {
   EXPECT_EQ(spur.geprueft, ziele.size());
   // Packet switching's menu starts with two streams: the sentences name the
   // stream, and a resend depends on each node's open unit.
-  if (f.punkt == 9) EXPECT_EQ(spur.stroeme, 2);
+  if (f.punkt == 9) {
+    EXPECT_EQ(spur.stroeme, 2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Alle, Spruenge,
