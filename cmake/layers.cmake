@@ -89,7 +89,7 @@ if(NOT EMSCRIPTEN)
     nl_layer(sdl platform/sdl DEPS events kernel fonts png gif text bild LIBS SDL2::SDL2 SOURCES ${NL_ICON_SOURCES})
   endif()
 else()
-  nl_layer(web platform/web DEPS events kernel files)
+  nl_layer(web platform/web DEPS events kernel files bild)
 endif()
 
 # The program's modules.

@@ -547,6 +547,52 @@ test('the record button gives a GIF of what the canvas showed', async ({ page, u
   console.log(`  recording: ${r.text}, ${r.frames} frames, encoded in ${r.encodeMs.toFixed(1)} ms`);
 });
 
+test('with bildgroesse=2 and bildstreifen the recording is twice the size, with the strip below', async ({ page, url }) => {
+  await page.goto(`${url}?start=13&bildgroesse=2&bildstreifen`);
+  await started(page);
+  await page.keyboard.press('Space');
+  await inputTaken(page);
+  await changed(page, await frames(page), 2);
+  await page.click('#aufnehmen');
+  await changed(page, await frames(page), 4);
+  await page.keyboard.press('F3');
+  await titleMatches(page, /\(Pause\)$/);
+  await settled(page);
+  const ende = await page.evaluate(() => {
+    const c = Module.canvas;
+    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+  });
+  await page.click('#aufnehmen');
+  const r = await page.evaluate(async () => {
+    const a = document.getElementById('gif-laden');
+    if (a.hidden) return { error: 'no download' };
+    const bytes = new Uint8Array(await (await fetch(a.href)).arrayBuffer());
+    const dec = new ImageDecoder({ data: bytes, type: 'image/gif' });
+    await dec.tracks.ready;
+    const n = dec.tracks.selectedTrack.frameCount;
+    const { image } = await dec.decode({ frameIndex: n - 1 });
+    const oc = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+    oc.getContext('2d').drawImage(image, 0, 0);
+    const w = image.displayWidth, h = image.displayHeight;
+    image.close();
+    return { w, h, frames: n, last: Array.from(oc.getContext('2d').getImageData(0, 0, w, h).data) };
+  });
+  if (r.error) throw new Error(r.error);
+  if (r.w !== 1280 || !(r.h > 960)) throw new Error(`the recording is ${r.w} x ${r.h}, not 1280 wide with the strip below 960 lines`);
+  let falsch = 0;
+  for (let y = 0; y < 960; ++y) {
+    for (let x = 0; x < 1280; ++x) {
+      const g = (y * 1280 + x) * 4, c = ((y >> 1) * 640 + (x >> 1)) * 4;
+      if (r.last[g] !== ende[c] || r.last[g + 1] !== ende[c + 1] || r.last[g + 2] !== ende[c + 2]) ++falsch;
+    }
+  }
+  if (falsch) throw new Error(`${falsch} pixels of the last frame are not the canvas in 2 x 2 blocks`);
+  let streifen = 0;
+  for (let i = 960 * 1280 * 4; i < r.last.length; i += 4) if (r.last[i] || r.last[i + 1] || r.last[i + 2]) ++streifen;
+  if (!streifen) throw new Error('the strip below the picture is empty');
+  console.log(`  recording: ${r.w} x ${r.h}, ${r.frames} frames`);
+});
+
 // ---- Short clicks: each taken exactly once, and the mouse works after it ----
 
 const HOLD_MS = [1, 10, 30, 60];

@@ -235,7 +235,10 @@
   Module.nlRecording = function () { return !!laufend; };
   // Starts with the picture shown now; false before the first picture.
   Module.nlRecordStart = function () {
-    if (laufend || !zuletzt) return !!laufend;
+    if (laufend) return true;
+    // A larger picture, or one with the strip, is made for the recorder only.
+    if (Module['_nl_bild_jetzt']) Module['_nl_bild_jetzt']();
+    if (!zuletzt) return false;
     const palette = [];
     for (let i = 0; i < 16; ++i) palette.push([zuletzt.farben[4 * i], zuletzt.farben[4 * i + 1], zuletzt.farben[4 * i + 2]]);
     laufend = { w: zuletzt.w, h: zuletzt.h, rec: Recorder(zuletzt.w, zuletzt.h, palette), seit: performance.now() };

@@ -36,6 +36,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nl_goto_step(double n) {
   if (n >= 1) Vgeschw::SchrittWuenschen(static_cast<uint64_t>(n));
 }
 
+// The page's recorder starts: the picture as it stands, in the size and
+// with the strip the address asked for.
+web::WebBackend* aufnahmeQuelle = nullptr;
+extern "C" EMSCRIPTEN_KEEPALIVE void nl_bild_jetzt() {
+  if (aufnahmeQuelle) aufnahmeQuelle->PictureNow();
+}
+
 // The events of the run, for the list beside the canvas (web/glue.js).
 EM_JS(void, nl_js_event, (double step, const char* text),
       { Module.nlEvent(step, UTF8ToString(text)); });
@@ -155,7 +162,10 @@ int main(int argc, char** argv) {
     for (;;) {
       web::WebBackend backend;
       backend.SetTurnHook(Umschalten);
+      backend.SetPicture({wechsel.optionen.bildgroesse, wechsel.optionen.bildstreifen});
+      aufnahmeQuelle = &backend;
       rc = shell::RunOn(wechsel.optionen, backend);
+      aufnahmeQuelle = nullptr;
       if (!wechsel.neustart) break;
       wechsel.optionen = *wechsel.neustart;
       wechsel.neustart.reset();

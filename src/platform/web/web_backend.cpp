@@ -22,6 +22,7 @@ EM_JS(void, nl_js_pointer, (int visible), { Module.nlPointer(visible); });
 // The frame as palette indices and its 16 colours, for the page's recorder.
 EM_JS(void, nl_js_frame, (const uint8_t* fb, int w, int h, const uint32_t* farben),
       { if (Module.nlOnFrame) Module.nlOnFrame(fb, w, h, farben); });
+EM_JS(int, nl_js_recording, (), { return Module.nlRecording && Module.nlRecording() ? 1 : 0; });
 EM_JS(void, nl_js_log, (const char* line), { Module.nlLogLine(UTF8ToString(line)); });
 EM_JS(void, nl_js_title, (const char* text), { Module.nlTitle(UTF8ToString(text)); });
 
@@ -114,7 +115,25 @@ void WebBackend::PresentIfChanged() {
   lastPresent_ = Now();
   for (size_t i = y1 * zeile, e = (y2 + 1) * zeile; i < e; ++i) rgba_[i] = farben[fb[i] & 15];
   nl_js_present(rgba_.data(), w, h, y1, y2);
-  nl_js_frame(fb, w, h, farben);
+  if (bild_.inhalt().Schlicht()) nl_js_frame(fb, w, h, farben);
+}
+
+// A larger picture or one with the strip is composed only while the page
+// records, and only when the frame, the strip or the title moved.
+void WebBackend::PictureIfChanged() {
+  if (bild_.inhalt().Schlicht() || !nl_js_recording() || !bild_.Neu()) return;
+  uint32_t farben[16];
+  bgi::PalettePixels(bgi::RgbaBytes, farben);
+  nl_js_frame(bild_.Pixel(), bild_.Breite(), bild_.Hoehe(), farben);
+}
+
+void WebBackend::PictureNow() {
+  if (bild_.inhalt().Schlicht()) return;
+  bild_.Neu();
+  if (bild_.Breite() <= 0) return;
+  uint32_t farben[16];
+  bgi::PalettePixels(bgi::RgbaBytes, farben);
+  nl_js_frame(bild_.Pixel(), bild_.Breite(), bild_.Hoehe(), farben);
 }
 
 // The page shows the title beside the canvas (the step counter among it).
@@ -128,7 +147,10 @@ void WebBackend::Yield(double ms, bool early) {
   ShowTitleIfChanged();
   // The page shows the canvas only between our turns; copy before leaving
   // when a frame is due or the wait is long enough to look at.
-  if (ms >= kFrameMs || Now() - lastPresent_ >= kFrameMs) PresentIfChanged();
+  if (ms >= kFrameMs || Now() - lastPresent_ >= kFrameMs) {
+    PresentIfChanged();
+    PictureIfChanged();
+  }
   // Waiting for input with the canvas up to date: the picture is at rest.
   if (early && bgi::FrameGeneration() == shownGen_) nl_js_rest();
   nl_js_wait(ms, early ? 1 : 0);

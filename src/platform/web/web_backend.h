@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bild/bild.h"
 #include "platform/events/backend.h"
 
 namespace web {
@@ -35,6 +36,12 @@ class WebBackend : public events::Backend {
   using Turn = void (*)();
   void SetTurnHook(Turn turn) { turn_ = turn; }
 
+  // What the page's recorder gets: by default the frame as it is; larger,
+  // or with the strip below it, as --bildgroesse and --bildstreifen ask.
+  void SetPicture(const bild::Inhalt& inhalt) { bild_.Setze(inhalt); }
+  // Hands the recorder the picture as it stands now (a recording starts).
+  void PictureNow();
+
  private:
   void TakeInput();
   // A button pressed or released at x, y (bit 0 left, bit 1 right).
@@ -43,6 +50,8 @@ class WebBackend : public events::Backend {
   // Copies the frame to the canvas when it changed since the last copy.
   void PresentIfChanged();
   void ShowTitleIfChanged();
+  // A composed picture for the recorder, while it records and when it changed.
+  void PictureIfChanged();
   // Hands control to the page for up to ms milliseconds; input wakes it
   // early when early is set.
   void Yield(double ms, bool early);
@@ -59,6 +68,7 @@ class WebBackend : public events::Backend {
   double lastPresent_ = -1e9;
   uint8_t buttons_ = 0;  // held, as the page reported them
   Turn turn_ = nullptr;
+  bild::Bild bild_;
 };
 
 }  // namespace web
