@@ -8,6 +8,7 @@
 #   bench/fenster_speicher.sh [path/to/netzlabor] [seconds] [item]
 # Without DISPLAY (or with XVFB=1) it starts its own Xvfb and stops it again.
 set -u
+source "$(dirname "$0")/../scripts/common.sh"
 
 BIN=${1:-build/netzlabor}
 SECS=${2:-60}
@@ -28,15 +29,7 @@ if [ ! -x "$BIN" ]; then
 fi
 command -v xdotool >/dev/null || { echo "fenster_speicher: needs xdotool" >&2; exit 2; }
 
-if [ -z "${DISPLAY:-}" ] || [ "${XVFB:-0}" = 1 ]; then
-  command -v Xvfb >/dev/null || { echo "fenster_speicher: no DISPLAY and no Xvfb" >&2; exit 2; }
-  XFILE=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 3>"$XFILE" >/dev/null 2>&1 &
-  XPID=$!
-  for _ in $(seq 50); do [ -s "$XFILE" ] && break; sleep 0.1; done
-  [ -s "$XFILE" ] || { echo "fenster_speicher: Xvfb did not start" >&2; exit 2; }
-  export DISPLAY=":$(head -n1 "$XFILE")"
-fi
+nl_xvfb fenster_speicher 1920x1080x24 || exit 2
 
 "$BIN" --scale 1 --start "$ITEM" --tempo 11 >/dev/null 2>&1 &
 PID=$!

@@ -10,6 +10,7 @@
 # SHOTS=DIR keeps the pictures there, to check that the keys led where they
 # should.
 set -u
+source "$(dirname "$0")/../scripts/common.sh"
 
 BIN=${1:-build/netzlabor}
 SECS=${2:-10}
@@ -32,15 +33,7 @@ if [ ! -x "$BIN" ]; then
 fi
 command -v xdotool >/dev/null || { echo "idle_cpu: needs xdotool (apt-get install xdotool)" >&2; exit 2; }
 
-if [ -z "${DISPLAY:-}" ] || [ "${XVFB:-0}" = 1 ]; then
-  command -v Xvfb >/dev/null || { echo "idle_cpu: no DISPLAY and no Xvfb" >&2; exit 2; }
-  XFILE=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 3>"$XFILE" >/dev/null 2>&1 &
-  XPID=$!
-  for _ in $(seq 50); do [ -s "$XFILE" ] && break; sleep 0.1; done
-  [ -s "$XFILE" ] || { echo "idle_cpu: Xvfb did not start" >&2; exit 2; }
-  export DISPLAY=":$(head -n1 "$XFILE")"
-fi
+nl_xvfb idle_cpu 1920x1080x24 || exit 2
 
 "$BIN" --scale 1 >/dev/null 2>&1 &
 PID=$!

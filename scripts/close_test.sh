@@ -9,6 +9,7 @@
 #   scripts/close_test.sh [COUNT] [path/to/netzlabor]
 # Without DISPLAY (or with XVFB=1) it starts its own Xvfb and stops it again.
 set -u
+source "$(dirname "$0")/common.sh"
 
 COUNT=${1:-200}
 BIN=${2:-build/test/netzlabor}
@@ -27,15 +28,7 @@ trap cleanup EXIT
 [ -x "$BIN" ] || { echo "close_test: no program at $BIN" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "close_test: needs xdotool" >&2; exit 2; }
 
-if [ -z "${DISPLAY:-}" ] || [ "${XVFB:-0}" = 1 ]; then
-  command -v Xvfb >/dev/null || { echo "close_test: no DISPLAY and no Xvfb" >&2; exit 2; }
-  XFILE=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 3>"$XFILE" >/dev/null 2>&1 &
-  XPID=$!
-  for _ in $(seq 300); do [ -s "$XFILE" ] && break; sleep 0.1; done
-  [ -s "$XFILE" ] || { echo "close_test: Xvfb did not start" >&2; exit 2; }
-  export DISPLAY=":$(head -n1 "$XFILE")"
-fi
+nl_xvfb close_test 1920x1080x24 || exit 2
 export SDL_VIDEODRIVER=x11
 BIN=$(realpath "$BIN")
 WORK=$(mktemp -d)  # F12 pictures and sample files stay out of the checkout

@@ -46,3 +46,20 @@ nl_build() {
     return 1
   fi
 }
+
+# nl_xvfb NAME SIZE: without a DISPLAY (or with XVFB=1) starts an Xvfb of
+# SIZE (e.g. 1920x1080x24) and sets DISPLAY, XPID and XFILE; the caller's
+# clean-up stops $XPID and removes $XFILE. NAME starts the error lines.
+nl_xvfb() {
+  local name=$1 size=$2
+  [ -z "${DISPLAY:-}" ] || [ "${XVFB:-0}" = 1 ] || return 0
+  command -v Xvfb >/dev/null || { echo "$name: no DISPLAY and no Xvfb" >&2; return 2; }
+  XFILE=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$size" 3>"$XFILE" >/dev/null 2>&1 &
+  XPID=$!
+  # Xvfb writes its display number once it takes connections.
+  local _
+  for _ in $(seq 300); do [ -s "$XFILE" ] && break; sleep 0.1; done
+  [ -s "$XFILE" ] || { echo "$name: Xvfb did not start" >&2; return 2; }
+  export DISPLAY=":$(head -n1 "$XFILE")"
+}

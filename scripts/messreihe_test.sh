@@ -7,6 +7,7 @@
 #   scripts/messreihe_test.sh [path/to/netzlabor]
 # Without DISPLAY (or with XVFB=1) it starts its own Xvfb and stops it again.
 set -u
+source "$(dirname "$0")/common.sh"
 
 BIN=${1:-build/test/netzlabor}
 XPID=""
@@ -28,15 +29,7 @@ fail() {
 [ -x "$BIN" ] || { echo "messreihe_test: no program at $BIN" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "messreihe_test: needs xdotool" >&2; exit 2; }
 
-if [ -z "${DISPLAY:-}" ] || [ "${XVFB:-0}" = 1 ]; then
-  command -v Xvfb >/dev/null || { echo "messreihe_test: no DISPLAY and no Xvfb" >&2; exit 2; }
-  XFILE=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$XFILE" >/dev/null 2>&1 &
-  XPID=$!
-  for _ in $(seq 300); do [ -s "$XFILE" ] && break; sleep 0.1; done
-  [ -s "$XFILE" ] || { echo "messreihe_test: Xvfb did not start" >&2; exit 2; }
-  export DISPLAY=":$(head -n1 "$XFILE")"
-fi
+nl_xvfb messreihe_test 1280x1024x24 || exit 2
 export SDL_VIDEODRIVER=x11
 BIN=$(realpath "$BIN")
 WORK=$(mktemp -d)  # the F12 picture and the settings stay out of the checkout
