@@ -348,16 +348,10 @@ TEST_F(Events, TapeKeepsNoReadsOfAPauseAndHeldInputFindsNothing) {
 namespace {
 
 // A clock that jumps about: forward a little, far, and back over midnight.
-class Uhr : public events::Backend {
+class Uhr : public events::NullBackend {
  public:
   uint32_t jetzt = 1000;
   size_t i = 0;
-  void Pump() override {}
-  void Idle() override {}
-  void Sleep(uint32_t) override {}
-  void StartTone(uint16_t) override {}
-  void StopTone() override {}
-  void SetPointerVisible(bool) override {}
   uint32_t TimeOfDayMs() override {
     static constexpr int64_t schritte[] = {0, 1, 1, 0, 7, 5000, 100000, -86000000, 3, 0};
     jetzt = static_cast<uint32_t>(jetzt + schritte[i++ % std::size(schritte)]);

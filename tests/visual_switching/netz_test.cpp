@@ -347,15 +347,9 @@ TEST_F(Netz, EveryLiveRecordIsReferencedAndEveryReferenceIsLive) {
 }
 
 // A backend that only answers the time of day, for the seeding.
-class Uhr : public events::Backend {
+class Uhr : public events::NullBackend {
  public:
   explicit Uhr(uint32_t ms) : ms_(ms) {}
-  void Pump() override {}
-  void Idle() override {}
-  void Sleep(uint32_t) override {}
-  void StartTone(uint16_t) override {}
-  void StopTone() override {}
-  void SetPointerVisible(bool) override {}
   uint32_t TimeOfDayMs() override { return ms_; }
 
  private:
