@@ -371,7 +371,8 @@ void SdlBackend::TogglePanel() {
   int x = 0, y = 0;
   SDL_GetWindowPosition(window_, &x, &y);
   SDL_SetWindowSize(window_, w, wh);
-  if (x + w > usable.x + usable.w) SDL_SetWindowPosition(window_, std::max(usable.x, usable.x + usable.w - w), y);
+  if (x + w > usable.x + usable.w)
+    SDL_SetWindowPosition(window_, std::max(usable.x, usable.x + usable.w - w), y);
 }
 
 void SdlBackend::ToggleStrip() {
@@ -500,7 +501,8 @@ void SdlBackend::Handle(const SDL_Event& ev) {
                     : ev.button.button == SDL_BUTTON_RIGHT ? 2
                                                            : 0;
       bool inPicture = MouseToFrame(ev.button.x, ev.button.y, mouseX_, mouseY_);
-      if (ev.type == SDL_MOUSEBUTTONDOWN && bit == 1 && !inPicture) ClickPanel(ev.button.x, ev.button.y);
+      if (ev.type == SDL_MOUSEBUTTONDOWN && bit == 1 && !inPicture)
+        ClickPanel(ev.button.x, ev.button.y);
       if (ev.type == SDL_MOUSEBUTTONDOWN) {
         // a press on the strip or the black border is no click on the picture
         if (inPicture) buttons_ |= bit;
