@@ -259,6 +259,8 @@ int RunOn(const Options& opt, events::Backend& backend) {
   if (opt.seedGiven || opt.headless) state.samen = " --seed " + std::to_string(opt.seed);
   Diagramme::Zuruecksetzen();
   Diagramme::DateiAmEnde(opt.diagramm);
+  // Headless there is no F8: the pictures that hold the panel show it.
+  if (opt.headless && opt.bilddiagramm && !diagrammfeld.Shown()) diagrammfeld.Toggle();
   if (!opt.auswahl.empty()) {
     const Visualisation* v = FindVisualisation(opt.start);
     std::string fehler;
