@@ -652,6 +652,9 @@ test('the step buttons pause, step on, step back and go to the first step; the c
   await page.locator('#knopf-pause').click();
   await warte(/Schritt \d+$/, 'going on');
   await changed(page, f);  // the animation draws again
+  // Running, the button goes to the first step at once and pauses there.
+  await page.locator('#knopf-anfang').click();
+  await warte(/Schritt 1 \(Pause\)$/, 'to the first step while running');
 });
 
 // The pause shows a step's picture: Right moves it, and two steps on and two

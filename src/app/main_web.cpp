@@ -38,6 +38,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nl_goto_step(double n) {
   if (n >= 1) Vgeschw::SchrittWuenschen(static_cast<uint64_t>(n));
 }
 
+// The step of the running visualisation (0 outside a run), and whether it
+// pauses, for the toolbar's step buttons.
+extern "C" EMSCRIPTEN_KEEPALIVE double nl_schritt() {
+  return Vgeschw::zustand.lauf ? static_cast<double>(Vgeschw::zustand.schritte) : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int nl_pausiert() {
+  return std::strcmp(events::CurrentWaitHint(), events::HintSchritte) == 0 ? 1 : 0;
+}
+
 // ---- The diagram panel beside the canvas (web/diagramm.js) ----
 // Shown (1) or hidden (0): the figure is built only while it is shown.
 extern "C" EMSCRIPTEN_KEEPALIVE void nl_diagramm(int an) {
