@@ -47,12 +47,13 @@ bool PanelView::Changed() const {
   events::Panel* p = events::GetPanel();
   const bool shown = p != nullptr && p->Shown();
   if (shown != shown_) return true;
-  return shown && p->Generation() != generation_;
+  return shown && p->Generation() != generation_ && SDL_GetPerformanceCounter() >= next_;
 }
 
 void PanelView::Render(SDL_Renderer* renderer, const Rect& dst, bool smooth) {
   events::Panel* p = events::GetPanel();
   shown_ = p != nullptr && p->Shown();
+  if (!shown_) generation_ = ~uint64_t{0};  // shown again, it is drawn at once
   if (!shown_ || dst.w <= 0 || dst.h <= 0) return;
   constexpr int w = events::PanelW, h = events::PanelH;
   if (!texture_) {
@@ -62,8 +63,12 @@ void PanelView::Render(SDL_Renderer* renderer, const Rect& dst, bool smooth) {
     if (!texture_) return;
   }
   const uint64_t gen = p->Generation();
-  if (gen != generation_) {
+  if (gen != generation_ &&
+      (generation_ == ~uint64_t{0} || SDL_GetPerformanceCounter() >= next_)) {
+    const uint64_t t0 = SDL_GetPerformanceCounter();
     p->Draw(w, h, pixels_);
+    const uint64_t t1 = SDL_GetPerformanceCounter();
+    next_ = t1 + 9 * (t1 - t0);
     ++draws_;
     uint32_t colours[16];
     bgi::PalettePixels(bgi::Argb8888, colours);

@@ -34,7 +34,10 @@ class PanelView {
   PanelView& operator=(const PanelView&) = delete;
   ~PanelView();
 
-  // The panel moved on since it was drawn last (or is shown or hidden).
+  // The panel moved on since it was drawn last (or is shown or hidden). A
+  // figure that takes long to draw (a long run) is drawn again only after
+  // nine times its drawing time has passed, so that it never takes more
+  // than a tenth of the time; shown or hidden counts at once.
   bool Changed() const;
   // Draws the panel (its pixels anew when it moved on) into dst.
   void Render(SDL_Renderer* renderer, const Rect& dst, bool smooth);
@@ -49,6 +52,7 @@ class PanelView {
   uint64_t generation_ = ~uint64_t{0};
   bool shown_ = false;
   uint64_t draws_ = 0;
+  uint64_t next_ = 0;  // SDL's performance counter: not drawn again before
   std::vector<uint8_t> pixels_;
 };
 
