@@ -68,7 +68,7 @@ void PanelView::Render(SDL_Renderer* renderer, const Rect& dst, bool smooth) {
     const uint64_t t0 = SDL_GetPerformanceCounter();
     p->Draw(w, h, pixels_);
     const uint64_t t1 = SDL_GetPerformanceCounter();
-    next_ = t1 + 9 * (t1 - t0);
+    next_ = t1 + 19 * (t1 - t0);
     ++draws_;
     uint32_t colours[16];
     bgi::PalettePixels(bgi::Argb8888, colours);

@@ -36,8 +36,8 @@ class PanelView {
 
   // The panel moved on since it was drawn last (or is shown or hidden). A
   // figure that takes long to draw (a long run) is drawn again only after
-  // nine times its drawing time has passed, so that it never takes more
-  // than a tenth of the time; shown or hidden counts at once.
+  // 19 times its drawing time has passed, so that it never takes more than
+  // a twentieth of the time; shown or hidden counts at once.
   bool Changed() const;
   // Draws the panel (its pixels anew when it moved on) into dst.
   void Render(SDL_Renderer* renderer, const Rect& dst, bool smooth);

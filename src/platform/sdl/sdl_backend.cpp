@@ -361,6 +361,9 @@ void SdlBackend::TogglePanel() {
   const int extra = static_cast<int>(static_cast<int64_t>(PanelWidthFor(before.w)) * ww /
                                      std::max(1, ow));
   int w = std::max(p->Shown() ? ww + extra : ww - extra, PictureW / 2);
+  // Hidden again in the window it widened (the screen may have cut it):
+  // back to the width it had.
+  if (!p->Shown() && ww == panelWidened_.nach) w = panelWidened_.von;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) != 0) {
     SDL_SetWindowSize(window_, w, wh);
@@ -371,6 +374,7 @@ void SdlBackend::TogglePanel() {
   int x = 0, y = 0;
   SDL_GetWindowPosition(window_, &x, &y);
   SDL_SetWindowSize(window_, w, wh);
+  if (p->Shown()) panelWidened_ = {ww, w};
   if (x + w > usable.x + usable.w)
     SDL_SetWindowPosition(window_, std::max(usable.x, usable.x + usable.w - w), y);
 }

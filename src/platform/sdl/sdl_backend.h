@@ -113,6 +113,9 @@ class SdlBackend : public events::Backend {
   present::Presenter presenter_;
   SDL_Texture* stripTexture_ = nullptr;
   PanelView panelView_;
+  struct {
+    int von = 0, nach = 0;
+  } panelWidened_;  // F8 widened the window from this width to that
   uint64_t shownGen_ = ~uint64_t{0};
   uint64_t shownStripGen_ = ~uint64_t{0};
   std::string shownStatus_;  // the run's status in the strip (full screen)
