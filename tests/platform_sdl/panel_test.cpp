@@ -3,11 +3,7 @@
 // of its bars goes to that bar's step, and Left moves its cursor back. The program runs as it does
 // for a user; a backend around the window's presses the keys and clicks from inside its waits, when
 // the program has got where the next input belongs.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <SDL.h>
 
@@ -28,6 +24,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "root_grab.h"
 #include "shell/diagrammfeld.h"
+#include "xvfb.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -42,42 +39,8 @@ struct OhneLeckpruefung {
 #endif
 };
 
-class Xvfb {
- public:
-  Xvfb(int w, int h) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], 3);
-      int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(buf, static_cast<size_t>(n - (buf[n - 1] == '\n')));
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
-bool HaveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
+using testsupport::HaveXvfb;
+using testsupport::Xvfb;
 
 // The window, and after each of its waits one look of the test's.
 class Treiber : public events::Backend {
@@ -131,7 +94,8 @@ void Klick(int x, int y) {
 
 bool Pausiert() { return std::string(events::CurrentWaitHint()) == events::HintSchritte; }
 
-// A bar or mark of the figure well before the current step, where a click finds it.
+// A bar, line or mark of the figure, before the current step, where a click
+// finds it (the panel is searched as a pointer would: a grid of pixels).
 struct Ziel {
   int x = -1, y = -1;
   uint64_t schritt = 0;
@@ -139,16 +103,12 @@ struct Ziel {
 Ziel BalkenFinden() {
   const Diagramme::Figur& f = Diagramme::Aktuell();
   const Diagramme::Plan& p = shell::diagrammfeld.Plan();
-  for (const Diagramme::Element& e : f.elemente) {
-    const bool feld = e.form == Diagramme::Form::Feld;
-    if ((!feld && e.form != Diagramme::Form::Marke) || e.offen) continue;
-    if (e.schritt < 2 || e.schritt + 5 > f.cursor) continue;
-    const Diagramme::Pixel a = p.Ort(e.t1, e.y1), b = feld ? p.Ort(e.t2, e.y2) : a;
-    const int x = (a.x + b.x) / 2, y = (a.y + b.y) / 2;
-    if (x < 0 || y < 0 || x >= events::PanelW || y >= events::PanelH) continue;
-    const auto t = Diagramme::Finde(f, p, x, y);
-    if (t && t->element == &e) return {x, y, e.schritt};
-  }
+  for (int y = 0; y < events::PanelH; y += 2)
+    for (int x = 0; x < events::PanelW; x += 2) {
+      const auto t = Diagramme::Finde(f, p, x, y);
+      if (!t || t->element->offen || t->schritt < 2 || t->schritt + 2 > f.cursor) continue;
+      return {x, y, t->schritt};
+    }
   return {};
 }
 
@@ -186,7 +146,7 @@ TEST(Panel, F8ShowsTheFigureAndAClickOnABarGoesToItsStep) {
     SDL_GetWindowSize(b.Window(), &ww, &wh);
     switch (stand) {
       case Stand::Start:
-        if (v.lauf && v.schritte >= 80) {
+        if (v.lauf && v.schritte >= 120) {
           breiteVorher = ww;
           Taste(SDLK_F8);
           Taste(SDLK_F3);
@@ -231,7 +191,8 @@ TEST(Panel, F8ShowsTheFigureAndAClickOnABarGoesToItsStep) {
         EXPECT_GT(farbig, 0) << "an empty panel";
         ziel = BalkenFinden();
         if (ziel.schritt == 0) {
-          beenden("no bar to click");
+          beenden("no bar to click at step " + std::to_string(v.schritte) + ", " +
+                  std::to_string(Diagramme::Aktuell().elemente.size()) + " elements");
           break;
         }
         Klick(r.x + ziel.x * r.w / events::PanelW, r.y + ziel.y * r.h / events::PanelH);
