@@ -4,6 +4,9 @@
 // kept, are then built into the figure again and again, which gives the
 // figure's CPU time per step, also as a share of a step (on a machine
 // shared with other work the two runs' difference alone is mostly noise).
+// BM_Feld: one redraw of the window's panel (320 x 480, following the
+// newest steps) of the figure at the run's end, which the window makes at
+// most once per presented frame, also as a share of a frame of 60 Hz.
 //   build/.../bench/bench_diagramm [--benchmark_filter=Multi]
 #include <benchmark/benchmark.h>
 
@@ -19,8 +22,10 @@
 #include "graphics/grafik.h"
 #include "menus/menue.h"
 #include "platform/events/events.h"
+#include "platform/events/panel.h"
 #include "pacing/vgeschw.h"
 #include "platform/headless/headless.h"
+#include "shell/diagrammfeld.h"
 #include "shell/shell.h"
 #include "shell/visualisations.h"
 
@@ -116,6 +121,27 @@ void BM_Diagramm(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(elemente) / static_cast<double>(schritte));
 }
 
+void BM_Feld(benchmark::State& state) {
+  const int punkt = static_cast<int>(state.range(0));
+  const bool wandlung = punkt >= 14;
+  messung = Messung{};
+  EinLauf(punkt, wandlung ? UINT64_MAX : 20000, wandlung ? 70000 : 3600000, true);
+  const Diagramme::Figur f = Diagramme::Aus(punkt, sammler.e, messung.schritte);
+  const Diagramme::Ansicht a = shell::FeldAnsicht(events::PanelW, events::PanelH);
+  double zeit = 0;
+  for (auto _ : state) {
+    const double t0 = CpuSekunden();
+    Diagramme::Raster r;
+    Diagramme::Zeichnen(f, Diagramme::Auslegen(f, a), r);
+    zeit += CpuSekunden() - t0;
+    benchmark::DoNotOptimize(r.pixel.data());
+  }
+  const double proBild = zeit / static_cast<double>(state.iterations());
+  state.counters["us_per_redraw"] = benchmark::Counter(proBild * 1e6);
+  state.counters["frame_percent"] = benchmark::Counter(proBild / (1.0 / 60.0) * 100.0);
+  state.counters["elements"] = benchmark::Counter(static_cast<double>(f.elemente.size()));
+}
+
 std::string Name(const shell::Visualisation& v) {
   std::string demo = v.demo;
   size_t slash = demo.rfind('/'), dot = demo.rfind('.');
@@ -128,6 +154,11 @@ const bool registriert = [] {
         ->Arg(v.item)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
+  for (const shell::Visualisation& v : shell::Visualisations())
+    benchmark::RegisterBenchmark(("BM_Feld/" + Name(v)).c_str(), BM_Feld)
+        ->Arg(v.item)
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(200);
   return true;
 }();
 

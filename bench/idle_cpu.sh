@@ -8,7 +8,7 @@
 # With ImageMagick's import and compare at hand, each line also says whether
 # the picture stood still while it was measured (it should, on all five);
 # SHOTS=DIR keeps the pictures there, to check that the keys led where they
-# should.
+# should. PANEL=1 shows the diagram panel (F8) from the start.
 set -u
 source "$(dirname "$0")/../scripts/common.sh"
 
@@ -85,6 +85,7 @@ messen() {
   fi
 }
 
+[ "${PANEL:-0}" = 1 ] && tasten F8
 messen intro
 tasten Return
 messen main-menu

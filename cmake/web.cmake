@@ -24,10 +24,12 @@ set(NL_WEB_LINK
   -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=['FS']
   "SHELL:--pre-js ${NL_WEB_DIR}/glue.js"
-  "SHELL:--pre-js ${NL_WEB_DIR}/gif_encoder.js")
+  "SHELL:--pre-js ${NL_WEB_DIR}/gif_encoder.js"
+  "SHELL:--pre-js ${NL_WEB_DIR}/diagramm.js")
 target_link_options(netzlabor PRIVATE ${NL_WEB_LINK})
 set_property(TARGET netzlabor APPEND PROPERTY LINK_DEPENDS ${NL_WEB_DIR}/glue.js)
 set_property(TARGET netzlabor APPEND PROPERTY LINK_DEPENDS ${NL_WEB_DIR}/gif_encoder.js)
+set_property(TARGET netzlabor APPEND PROPERTY LINK_DEPENDS ${NL_WEB_DIR}/diagramm.js)
 set_target_properties(netzlabor PROPERTIES SUFFIX ".js")
 
 # The site: the page next to the .js and the .wasm, nothing else.

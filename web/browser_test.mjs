@@ -698,6 +698,9 @@ test('the step buttons pause, step on, step back and go to the first step; the c
   await page.locator('#knopf-pause').click();
   await warte(/Schritt \d+$/, 'going on');
   await changed(page, f);  // the animation draws again
+  // Running, the button goes to the first step at once and pauses there.
+  await page.locator('#knopf-anfang').click();
+  await warte(/Schritt 1 \(Pause\)$/, 'to the first step while running');
 });
 
 // The pause shows a step's picture: Right moves it, and two steps on and two
@@ -911,7 +914,7 @@ function layoutFaults(page) {
     // The parts, and the controls in the toolbar one by one.
     const parts = [['heading', 'h1'], ['hint', '#hinweis'], ['toolbar', '#werkzeuge'],
       ['language selector', '#sprachwahl'], ['picture', '#bild'], ['event list', '#ereignisse'],
-      ['series panel', '#messreihe']];
+      ['series panel', '#messreihe'], ['diagram panel', '#diagramm'], ['diagram', '#diagramm-bild']];
     document.querySelectorAll('#haupt > .zeile').forEach((el) => parts.push([`line #${el.id}`, `#${el.id}`]));
     const controls = [...document.querySelectorAll('#werkzeuge button, #werkzeuge a, #werkzeuge input, ' +
       '#werkzeuge select, #werkzeuge label, #zaehler')].filter((el) => shown(el) && (el.id !== 'zaehler' || el.textContent));
@@ -964,6 +967,9 @@ test('nothing overlaps or leaves the window from 360 to 2560 px, with the link a
   await page.waitForFunction(() => /Schritt \d+/.test(document.getElementById('zaehler').textContent), null, { timeout: HANG_MS });
   await page.keyboard.press('F3');
   await page.waitForFunction(() => /\(Pause\)$/.test(document.getElementById('zaehler').textContent), null, { timeout: HANG_MS });
+  // The diagram panel shown in the column beside (or below) the picture.
+  await page.click('#diagramm-knopf');
+  await page.waitForFunction(() => document.querySelector('#diagramm-bild svg'), null, { timeout: HANG_MS });
   // At each size the toolbar grows as a user makes it grow: the link, a recording, its GIF.
   for (const sprache of ['de', 'en']) {
     await page.selectOption('#sprache', sprache);
@@ -1217,6 +1223,69 @@ test('the address passes farben, bildgroesse and bildstreifen on to the program'
   }
   await page.evaluate(() => localStorage.removeItem('netzlabor.sprache'));
   if (faults.length) throw new Error(faults.join('; '));
+});
+
+// The diagram panel: F8 shows the run's figure beside the canvas, with a
+// text alternative; a click on one of its bars goes to that bar's step, Left
+// on the focused figure one step back; the button saves the whole run's SVG.
+test('F8 shows the diagram beside the canvas; a click on a bar goes to its step; the SVG saves', async ({ page, url }) => {
+  await page.goto(`${url}?start=12&tempo=11`);
+  await started(page);
+  await page.keyboard.press('Space');
+  await stepReached(page, 60);
+  await page.keyboard.press('F8');
+  await page.keyboard.press('F3');
+  const pause = async (re, was) => {
+    await waitInPage(page, was, ([src]) => new RegExp(src).test(document.getElementById('zaehler').textContent),
+      [re.source]);
+    return +(await page.locator('#zaehler').textContent()).match(/Schritt (\d+)/)[1];
+  };
+  const schritt = await pause(/Schritt \d+ \(Pause\)$/, 'the run did not pause');
+  // The figure of the paused step: its cursor there, its text saying what it shows.
+  await waitInPage(page, 'the diagram did not follow the pause', (n) => {
+    const svg = document.querySelector('#diagramm-bild svg');
+    return svg && +svg.getAttribute('data-cursor') === n;
+  }, schritt);
+  const text = await page.locator('#diagramm-text').innerText();
+  if (!new RegExp(`^CSMA/CD.*: [1-9]\\d* Marken und Balken bis Schritt ${schritt}$`).test(text)) {
+    throw new Error(`the diagram's text alternative says "${text}"`);
+  }
+  if (await page.locator('#diagramm-bild').getAttribute('aria-label') !== text) {
+    throw new Error('the figure is not named by its text alternative');
+  }
+  // A bar well before the pause, where a click reaches it.
+  const ziel = await page.evaluate((n) => {
+    for (const g of document.querySelectorAll('#diagramm-bild [data-schritt]')) {
+      const s = +g.getAttribute('data-schritt');
+      const r = g.getBoundingClientRect();
+      if (s < 2 || s > n - 5 || r.width < 3 || r.height < 3) continue;
+      const x = r.left + r.width / 2, y = r.top + r.height / 2;
+      const da = document.elementFromPoint(x, y);
+      if (da && da.closest('[data-schritt]') === g) return { x, y, s };
+    }
+    return null;
+  }, schritt);
+  if (!ziel) throw new Error('no bar of the diagram to click');
+  await page.mouse.click(ziel.x, ziel.y);
+  await pause(new RegExp(`Schritt ${ziel.s} \\(Pause\\)$`), `the click did not go to step ${ziel.s}`);
+  await page.focus('#diagramm-bild');
+  await page.keyboard.press('ArrowLeft');
+  await pause(new RegExp(`Schritt ${ziel.s - 1} \\(Pause\\)$`), 'Left on the figure did not step back');
+  await waitInPage(page, 'the cursor did not follow', (n) =>
+    +document.querySelector('#diagramm-bild svg').getAttribute('data-cursor') === n, ziel.s - 1);
+  await accessible(page, 'the diagram panel');
+  // The whole run's figure, with its title and settings, as a file.
+  const [datei] = await Promise.all([page.waitForEvent('download', { timeout: HANG_MS }),
+    page.click('#diagramm-speichern')]);
+  const svg = fs.readFileSync(await datei.path(), 'utf8');
+  if (!/^<\?xml/.test(svg) || !/<title>CSMA\/CD/.test(svg) || !/--start 12/.test(svg) || !/data-schritt=/.test(svg)) {
+    throw new Error(`the saved SVG is not the figure: ${svg.slice(0, 200)}`);
+  }
+  // Hidden again, the program builds no figure.
+  await page.focus('#bild');
+  await page.keyboard.press('F8');
+  await waitInPage(page, 'F8 did not hide the diagram', () =>
+    document.getElementById('diagramm-inhalt').hidden && Module._nl_diagramm_stand() === 0);
 });
 
 // ---- Run ----

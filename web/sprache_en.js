@@ -61,6 +61,13 @@ window.NL_SPRACHE_EN = {
     'Wählen Sie zuerst eine Visualisierung mit Auswahlmenü, oder drücken Sie dort F5.':
         'First choose a visualisation with a selection menu, or press F5 there.',
     'Die Messreihe ist nicht gelungen: {fehler}': 'The series did not succeed: {fehler}',
+    // The diagram panel (F8).
+    'Diagramm': 'Diagram',
+    'Diagramm zeigen (F8)': 'Show diagram (F8)',
+    'Diagramm verbergen (F8)': 'Hide diagram (F8)',
+    '{titel}: {n} Marken und Balken bis Schritt {schritt}': '{titel}: {n} marks and bars up to step {schritt}',
+    'Noch kein Diagramm: es zeigt die laufende Animation.':
+        'No diagram yet: it shows the running animation.',
   },
   hinweis:
       '<strong>How it works:</strong> Click once into the picture, then control netzlabor with ' +

@@ -114,7 +114,7 @@ int RunParsed(const shell::Options& opt, const std::string& text) {
               << "\n";
     return 2;
   }
-  backend.SetPicture({opt.bildgroesse, opt.bildstreifen});
+  backend.SetPicture({opt.bildgroesse, opt.bildstreifen, opt.bilddiagramm});
   if (!opt.record.empty()) backend.RecordWholeRun(opt.record);
   // The script's diagramm commands write the figure as it stands.
   const bool diagramme = backend.WantsDiagrams();

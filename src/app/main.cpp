@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     o.scale = opt.scale;
     o.fullscreen = opt.fullscreen;
     o.smooth = opt.smooth;
-    o.bild = {opt.bildgroesse, opt.bildstreifen};
+    o.bild = {opt.bildgroesse, opt.bildstreifen, opt.bilddiagramm};
     std::unique_ptr<events::Backend> fenster = sdl::Open(o, error);
     // F5 in the window's selection menus: the series of the marked setting.
     if (fenster) Menue::Setze_Messreihe(Messreihe::ImFenster);

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "diagramme/diagramm.h"
 #include "erklaerung/erklaerung.h"
 #include "menus/menue.h"
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_store.h"
+#include "shell/diagrammfeld.h"
 #include "shell/shell.h"
 #include "shell/visualisations.h"
 #include "sprache/sprache.h"
@@ -34,6 +36,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nl_link_query() {
 // made at its next step, or in its pause.
 extern "C" EMSCRIPTEN_KEEPALIVE void nl_goto_step(double n) {
   if (n >= 1) Vgeschw::SchrittWuenschen(static_cast<uint64_t>(n));
+}
+
+// The step of the running visualisation (0 outside a run), and whether it
+// pauses, for the toolbar's step buttons.
+extern "C" EMSCRIPTEN_KEEPALIVE double nl_schritt() {
+  return Vgeschw::zustand.lauf ? static_cast<double>(Vgeschw::zustand.schritte) : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int nl_pausiert() {
+  return std::strcmp(events::CurrentWaitHint(), events::HintSchritte) == 0 ? 1 : 0;
+}
+
+// ---- The diagram panel beside the canvas (web/diagramm.js) ----
+// Shown (1) or hidden (0): the figure is built only while it is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE void nl_diagramm(int an) {
+  if ((an != 0) != shell::diagrammfeld.Shown()) shell::diagrammfeld.Toggle();
+}
+// Changes whenever the figure or its cursor moved on (52 bits: exact in a double).
+extern "C" EMSCRIPTEN_KEEPALIVE double nl_diagramm_stand() {
+  return static_cast<double>(shell::diagrammfeld.Generation() & ((uint64_t{1} << 52) - 1));
+}
+// The figure as SVG: w x h pixels following the newest steps, without the
+// title above it (the panel says it); w 0: the whole run with its title
+// and settings (the file to save).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nl_diagramm_svg(int w, int h) {
+  static std::string svg;
+  if (!shell::diagrammfeld.Shown() || Diagramme::Aktuell().item == 0) {
+    svg.clear();
+    return svg.c_str();
+  }
+  const Diagramme::Ansicht a =
+      w > 0 ? shell::FeldAnsicht(w, h) : Diagramme::Ansicht{};
+  svg = Diagramme::Svg(Diagramme::Aktuell(), a);
+  return svg.c_str();
 }
 
 // The page's recorder starts: the picture as it stands, in the size and

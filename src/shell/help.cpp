@@ -40,6 +40,8 @@ const char* const kRest[] = {
     Sprache::TrNoop("                        im Fenster gemerkt, --farben standard zurück"),
     Sprache::TrNoop("  --bildgroesse N       Bildschirmfotos und Aufnahmen N-mal so groß (1..4)"),
     Sprache::TrNoop("  --bildstreifen        Bildschirmfotos und Aufnahmen mit dem Erklärungsstreifen"),
+    Sprache::TrNoop("  --bilddiagramm        Bildschirmfotos und Aufnahmen mit dem Diagramm rechts"),
+    Sprache::TrNoop("                        (im Fenster, solange F8 es zeigt)"),
     Sprache::TrNoop("  -h, --help            diese Hilfe"),
     Sprache::TrNoop("  --version             die Version"),
     Sprache::TrNoop(

@@ -94,6 +94,8 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string&, long long n) { o.bildgroesse = static_cast<int>(n); }},
     {"--bildstreifen", nullptr, Takes::Nothing, 0, 0,
      [](Options& o, const std::string&, long long) { o.bildstreifen = true; }},
+    {"--bilddiagramm", nullptr, Takes::Nothing, 0, 0,
+     [](Options& o, const std::string&, long long) { o.bilddiagramm = true; }},
     {"--messreihe", nullptr, Takes::Number, FirstItem(), LastItem(),
      [](Options& o, const std::string&, long long n) { o.messreihe = static_cast<int>(n); }},
     {"--variiere", nullptr, Takes::Number, 1, 6,
@@ -212,7 +214,7 @@ bool CheckSeries(const Options& opt, std::string& error) {
                       !opt.record.empty() || !opt.diagramm.empty() || !opt.events.empty() ||
                       !opt.log.empty() || opt.seedGiven || opt.tempo != 0 || opt.scale != 0 ||
                       opt.fullscreen || opt.smooth || opt.out != "." || opt.bildgroesse != 1 ||
-                      opt.bildstreifen || !opt.farben.empty();
+                      opt.bildstreifen || opt.bilddiagramm || !opt.farben.empty();
   if (fremde) {
     error = Sprache::Tr(
         "--messreihe nimmt nur --variiere, --laeufe, --schritte, --csv, --plot, --jobs, "

@@ -36,6 +36,7 @@ struct Options {
   bool introWarten = true;
   int bildgroesse = 1;        // screenshots and recordings: each pixel a block of N x N
   bool bildstreifen = false;  // screenshots and recordings: the strip below the picture
+  bool bilddiagramm = false;  // ... and the diagram panel right of it (headless: shown)
   std::string farben;         // --farben: "beamer", empty for the standard palette
   // --messreihe ITEM: the measured series of an item instead of the program.
   int messreihe = 0;          // the item, 0 for none

@@ -12,6 +12,7 @@
 #include "platform/bgi/graph.h"
 #include "platform/fonts/fonts.h"
 #include "platform/text/text.h"
+#include "shell/diagrammfeld.h"
 #include "shell/help.h"
 #include "shell/schritte.h"
 #include "shell/tasten.h"
@@ -252,11 +253,14 @@ int RunOn(const Options& opt, events::Backend& backend) {
   Menue::Setze_Dateiwahl(DateiGewaehlt);
   events::ResetState();
   events::SetBackend(&backend);
+  events::SetPanel(&diagrammfeld);
   dauadu::SetzeDatenVerzeichnis(opt.dataDir);
   state = State{};
   if (opt.seedGiven || opt.headless) state.samen = " --seed " + std::to_string(opt.seed);
   Diagramme::Zuruecksetzen();
   Diagramme::DateiAmEnde(opt.diagramm);
+  // Headless there is no F8: the pictures that hold the panel show it.
+  if (opt.headless && opt.bilddiagramm && !diagrammfeld.Shown()) diagrammfeld.Toggle();
   if (!opt.auswahl.empty()) {
     const Visualisation* v = FindVisualisation(opt.start);
     std::string fehler;
@@ -282,6 +286,8 @@ int RunOn(const Options& opt, events::Backend& backend) {
   const int rc = Erklaerung::JsonDateiOk() ? 0 : 2;
   Erklaerung::SchliesseJsonDatei();
   bgi::SetColours(bgi::Colours::Standard);
+  if (diagrammfeld.Shown()) diagrammfeld.Toggle();
+  events::SetPanel(nullptr);
   events::SetBackend(nullptr);
   if (rc == 0 && state.diagrammFehler) return 1;
   return rc;

@@ -364,6 +364,38 @@ TEST(Figuren, TheScriptCommandWritesTheFigureSoFar) {
   EXPECT_EQ(marken, bis1);
 }
 
+// --bilddiagramm: the shot holds the picture as it is, pixel for pixel, and
+// the panel right of it; without the option, the picture alone.
+TEST(Figuren, ShotsWithTheDiagramHoldThePictureAndThePanelBesideIt) {
+  const std::string skript = kStart + "wait 3000\nshot bild.png\n";
+  testsupport::Picture mit, ohne;
+  for (const bool diagramm : {true, false}) {
+    const fs::path dir = testsupport::FreshDir("diagramme", diagramm ? "bild_mit" : "bild_ohne");
+    std::vector<std::string> args{"--start", "11", "--tempo", "11"};
+    if (diagramm) args.push_back("--bilddiagramm");
+    ASSERT_EQ(app::RunScript(skript, dir.string(), 1, args), 0);
+    ASSERT_TRUE(testsupport::DecodePng((dir / "bild.png").string(), diagramm ? mit : ohne));
+  }
+  ASSERT_EQ(ohne.w, 640);
+  ASSERT_EQ(ohne.h, 480);
+  ASSERT_EQ(mit.w, 640 + 320);
+  ASSERT_EQ(mit.h, 480);
+  bool gleich = true, feld = false;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < mit.w; ++x) {
+      const size_t i = (static_cast<size_t>(y) * mit.w + x) * 3;
+      const bool schwarz = mit.rgb[i] == 0 && mit.rgb[i + 1] == 0 && mit.rgb[i + 2] == 0;
+      if (x >= 640) {
+        feld = feld || !schwarz;
+        continue;
+      }
+      const size_t j = (static_cast<size_t>(y) * 640 + x) * 3;
+      gleich = gleich && std::equal(&mit.rgb[i], &mit.rgb[i] + 3, &ohne.rgb[j]);
+    }
+  EXPECT_TRUE(gleich) << "the picture beside the panel differs from the plain shot";
+  EXPECT_TRUE(feld) << "the panel is empty";
+}
+
 // A step back re-runs the visualisation: the figure is built again up to
 // the step it went back to.
 TEST(Figuren, AStepBackBuildsTheFigureToThatStep) {

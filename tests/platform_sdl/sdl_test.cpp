@@ -9,6 +9,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/layout.h"
+#include "platform/sdl/panel.h"
 #include "platform/sdl/strip.h"
 
 namespace {
@@ -116,6 +117,42 @@ TEST(Layout, FullScreenFillsEveryScreenWithinOnePicturePixel) {
       EXPECT_TRUE(h - blockH <= px || w - p.w <= px) << w << "x" << h << " strip " << strip;
       EXPECT_NEAR(p.w * 3, p.h * 4, 4) << w << "x" << h;
     }
+}
+
+// The panel right of the picture: the block widens by half the picture,
+// the picture keeps 4:3 (and its whole scale where the wider block has one),
+// the panel is as high as the picture, and nothing leaves the output.
+TEST(Layout, ThePanelStandsRightOfThePictureAtHalfItsWidth) {
+  struct Fall {
+    int w, h;
+    bool full;
+    int scale;  // expected whole scale, 0 for the fit
+  };
+  const Fall faelle[] = {
+      {960, 480 + sdl::StripH, false, 1}, {1920, 2 * (480 + sdl::StripH), false, 2},
+      {1920, 1080, true, 2},              {1366, 768, true, 0},
+      {1280, 800, false, 0},              {3840, 2160, true, 4},
+      {700, 400, false, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::to_string(f.w) + "x" + std::to_string(f.h));
+    const sdl::PanelLayout l = sdl::ArrangeWithPanel(f.w, f.h, true, false, f.full, true);
+    const sdl::Rect& p = l.layout.picture;
+    EXPECT_EQ(l.layout.scale, f.scale);
+    EXPECT_NEAR(p.w * 3, p.h * 4, 4);
+    EXPECT_EQ(l.panel.x, p.x + p.w);
+    EXPECT_EQ(l.panel.y, p.y);
+    EXPECT_EQ(l.panel.h, p.h);
+    EXPECT_EQ(l.panel.w, p.w / 2);
+    EXPECT_GE(p.x, 0);
+    EXPECT_LE(l.panel.x + l.panel.w, f.w);
+    EXPECT_EQ(l.layout.strip.x, p.x);
+    EXPECT_LE(l.layout.strip.y + l.layout.strip.h, f.h);
+  }
+  // Hidden, the layout is the one without it.
+  const sdl::PanelLayout ohne = sdl::ArrangeWithPanel(1920, 1080, true, false, true, false);
+  EXPECT_EQ(ohne.layout.picture, sdl::Arrange(1920, 1080, true, false, true).picture);
+  EXPECT_EQ(ohne.panel.w, 0);
 }
 
 TEST(Layout, TheStripNeverCoversThePicture) {

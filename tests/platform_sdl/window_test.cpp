@@ -1,11 +1,7 @@
 // The real window under Xvfb at the screen sizes of lecture halls: full
 // screen fills the screen with the picture, each picture pixel a block of
 // whole screen pixels. Skipped where Xvfb is not installed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <SDL.h>
 
@@ -24,6 +20,7 @@
 #include "platform/sdl/layout.h"
 #include "platform/sdl/sdl_backend.h"
 #include "root_grab.h"
+#include "xvfb.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -40,43 +37,8 @@ struct OhneLeckpruefung {
 #endif
 };
 
-// An Xvfb of its own, for one screen size.
-class Xvfb {
- public:
-  Xvfb(int w, int h) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], 3);
-      int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the display number, once it listens
-    close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(buf, static_cast<size_t>(n - (buf[n - 1] == '\n')));
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
-bool HaveXvfb() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
+using testsupport::HaveXvfb;
+using testsupport::Xvfb;
 
 uint32_t Colour(uint8_t index) {
   const bgi::Rgb c = bgi::PaletteColor(index);

@@ -11,8 +11,10 @@ namespace bild {
 struct Inhalt {
   int groesse = 1;        // each frame pixel a groesse x groesse block, 1..MaxGroesse
   bool streifen = false;  // the explanation strip below the frame
-  // The diagram panel (right of the frame) will be one more field here.
-  bool Schlicht() const { return groesse == 1 && !streifen; }
+  // The panel (events::Panel, the diagram) right of the frame, while it is
+  // shown; below it, beside the strip, black.
+  bool diagramm = false;
+  bool Schlicht() const { return groesse == 1 && !streifen && !diagramm; }
 };
 constexpr int MaxGroesse = 4;
 // Lines the strip holds in a picture (a pause with more events counts the rest).
@@ -42,6 +44,7 @@ class Bild {
   std::vector<uint8_t> pixel_;
   int w_ = 0, h_ = 0;
   uint64_t frame_ = ~uint64_t{0}, streifen_ = ~uint64_t{0}, titel_ = ~uint64_t{0};
+  uint64_t feld_ = ~uint64_t{0};
 };
 
 }  // namespace bild

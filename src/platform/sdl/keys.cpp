@@ -23,7 +23,7 @@ constexpr KeyCode kCharacters[] = {
 constexpr KeyCode kExtended[] = {
     {SDLK_F1, events::ScanF1},      {SDLK_F2, events::ScanF2},       {SDLK_F3, events::ScanF3},
     {SDLK_F4, events::ScanF4},      {SDLK_F5, events::ScanF5},       {SDLK_F6, events::ScanF6},
-    {SDLK_F7, events::ScanF7},      {SDLK_F8, events::ScanF8},       {SDLK_F10, events::ScanF10},
+    {SDLK_F7, events::ScanF7},      {SDLK_F10, events::ScanF10},
     {SDLK_UP, events::ScanUp},      {SDLK_DOWN, events::ScanDown},   {SDLK_LEFT, events::ScanLeft},
     {SDLK_RIGHT, events::ScanRight}, {SDLK_HOME, events::ScanHome},  {SDLK_END, events::ScanEnd},
     {SDLK_PAGEUP, events::ScanPgUp}, {SDLK_PAGEDOWN, events::ScanPgDn},
@@ -54,6 +54,7 @@ TranslatedKey TranslateKey(SDL_Keycode sym, uint16_t mod, bool textFollows) {
     return {(mod & KMOD_SHIFT) ? KeyAction::ToggleRecording : KeyAction::Screenshot, 0};
   if (sym == SDLK_F11 || (enter && (mod & KMOD_ALT))) return {KeyAction::ToggleFullscreen, 0};
   if (sym == SDLK_F9) return {KeyAction::ToggleStrip, 0};
+  if (sym == SDLK_F8) return {KeyAction::TogglePanel, 0};
   if (const KeyCode* k = Find(kCharacters, sym)) return {KeyAction::Char, k->code};
   if (const KeyCode* k = Find(kExtended, sym)) return {KeyAction::Extended, k->code};
   bool cursorBlock = ((mod & KMOD_NUM) != 0) == ((mod & KMOD_SHIFT) != 0);

@@ -18,6 +18,7 @@ enum class KeyAction {
   ToggleRecording,   // Shift+F12: a GIF recording starts or ends
   ToggleFullscreen,  // F11, Alt+Return
   ToggleStrip,       // F9: the explanation strip below the picture
+  TogglePanel,       // F8: the diagram panel right of the picture
 };
 
 struct TranslatedKey {

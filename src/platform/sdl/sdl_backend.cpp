@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/bgi/graph.h"
+#include "platform/events/panel.h"
 #include "platform/fonts/fonts.h"
 #include "platform/png/png_file.h"
 #include "platform/sdl/icon.h"
@@ -169,6 +170,7 @@ SdlBackend::~SdlBackend() {
   // would end the program. The process ends next, which frees the rest.
   if (WindowGone(nullptr)) return;
   if (stripTexture_) SDL_DestroyTexture(stripTexture_);
+  panelView_.Release();
   presenter_.Release();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -178,7 +180,8 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::Dirty() const {
   return redraw_ || bgi::FrameGeneration() != shownGen_ ||
          (strip_ && events::StripGeneration() != shownStripGen_) ||
-         (strip_ && fullscreen_ && events::TitleGeneration() != stripTitleGen_);
+         (strip_ && fullscreen_ && events::TitleGeneration() != stripTitleGen_) ||
+         panelView_.Changed();
 }
 
 uint32_t SdlBackend::PresentPendingIn() {
@@ -214,11 +217,15 @@ void SdlBackend::PresentIfDue(bool force) {
   CaptureFrame();
 }
 
-Layout SdlBackend::CurrentLayout() {
+Layout SdlBackend::CurrentLayout() { return CurrentPanelLayout().layout; }
+
+PanelLayout SdlBackend::CurrentPanelLayout() {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  return Arrange(ow, oh, strip_, smooth_, fullscreen_);
+  return ArrangeWithPanel(ow, oh, strip_, smooth_, fullscreen_, events::PanelShown());
 }
+
+Rect SdlBackend::PanelRect() { return CurrentPanelLayout().panel; }
 
 void SdlBackend::Render() {
   shownGen_ = bgi::FrameGeneration();
@@ -229,10 +236,15 @@ void SdlBackend::Render() {
   const bool stripChanged =
       strip_ && (events::StripGeneration() != shownStripGen_ ||
                  (fullscreen_ && events::TitleGeneration() != stripTitleGen_));
-  Layout layout = CurrentLayout();
+  const bool panelChanged = panelView_.Changed();
+  const PanelLayout pl = CurrentPanelLayout();
+  const Layout& layout = pl.layout;
   presenter_.SetSmooth(smooth_);
-  if (!presenter_.Draw(renderer_, window_, ToSdl(layout.picture), force || stripChanged)) return;
+  if (!presenter_.Draw(renderer_, window_, ToSdl(layout.picture),
+                       force || stripChanged || panelChanged))
+    return;
   RenderStrip(layout);
+  panelView_.Render(renderer_, pl.panel, smooth_);
   SDL_RenderPresent(renderer_);
   ++presents_;
 }
@@ -277,21 +289,36 @@ void SdlBackend::RenderStrip(const Layout& layout) {
   SDL_RenderCopy(renderer_, stripTexture_, nullptr, &dst);
 }
 
-bool SdlBackend::MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy) {
+void SdlBackend::ToOutput(int wx, int wy, int& px, int& py) {
   int ww = 1, wh = 1, ow = 1, oh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  if (ww <= 0 || wh <= 0) return false;
   // window points to output pixels (they differ on high-density screens)
-  int64_t px = static_cast<int64_t>(wx) * ow / ww;
-  int64_t py = static_cast<int64_t>(wy) * oh / wh;
-  Rect d = Arrange(ow, oh, strip_, smooth_, fullscreen_).picture;
+  px = ww > 0 ? static_cast<int>(static_cast<int64_t>(wx) * ow / ww) : wx;
+  py = wh > 0 ? static_cast<int>(static_cast<int64_t>(wy) * oh / wh) : wy;
+}
+
+bool SdlBackend::MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy) {
+  int px = 0, py = 0;
+  ToOutput(wx, wy, px, py);
+  Rect d = CurrentLayout().picture;
   int w = std::max(1, bgi::FrameWidth()), h = std::max(1, bgi::FrameHeight());
   int64_t x = d.w > 0 ? (px - d.x) * w / d.w : 0;
   int64_t y = d.h > 0 ? (py - d.y) * h / d.h : 0;
   fx = static_cast<int16_t>(std::clamp<int64_t>(x, 0, w - 1));
   fy = static_cast<int16_t>(std::clamp<int64_t>(y, 0, h - 1));
   return d.Contains(static_cast<int>(px), static_cast<int>(py));
+}
+
+void SdlBackend::ClickPanel(int wx, int wy) {
+  events::Panel* p = events::GetPanel();
+  if (p == nullptr || !p->Shown()) return;
+  int px = 0, py = 0;
+  ToOutput(wx, wy, px, py);
+  const Rect r = PanelRect();
+  if (!r.Contains(px, py)) return;
+  p->Click(static_cast<int>(static_cast<int64_t>(px - r.x) * events::PanelW / r.w),
+           static_cast<int>(static_cast<int64_t>(py - r.y) * events::PanelH / r.h));
 }
 
 void SdlBackend::ToggleFullscreen() {
@@ -317,6 +344,39 @@ void SdlBackend::ToggleFullscreen() {
     SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
     SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
   }
+}
+
+void SdlBackend::TogglePanel() {
+  events::Panel* p = events::GetPanel();
+  if (p == nullptr) return;
+  // The picture keeps its size: the window grows by the panel, as far as
+  // the screen has room (then the block is fitted into it).
+  const Rect before = CurrentLayout().picture;
+  p->Toggle();
+  redraw_ = true;
+  if (fullscreen_) return;
+  int ww = 0, wh = 0, ow = 1, oh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const int extra = static_cast<int>(static_cast<int64_t>(PanelWidthFor(before.w)) * ww /
+                                     std::max(1, ow));
+  int w = std::max(p->Shown() ? ww + extra : ww - extra, PictureW / 2);
+  // Hidden again in the window it widened (the screen may have cut it):
+  // back to the width it had.
+  if (!p->Shown() && ww == panelWidened_.nach) w = panelWidened_.von;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) != 0) {
+    SDL_SetWindowSize(window_, w, wh);
+    return;
+  }
+  // Wider, it stays on the screen: moved left as far as it must.
+  w = std::min(w, usable.w);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_SetWindowSize(window_, w, wh);
+  if (p->Shown()) panelWidened_ = {ww, w};
+  if (x + w > usable.x + usable.w)
+    SDL_SetWindowPosition(window_, std::max(usable.x, usable.x + usable.w - w), y);
 }
 
 void SdlBackend::ToggleStrip() {
@@ -418,6 +478,9 @@ void SdlBackend::KeyDown(const SDL_Event& ev) {
     case KeyAction::ToggleStrip:
       if (!ev.key.repeat) ToggleStrip();
       break;
+    case KeyAction::TogglePanel:
+      if (!ev.key.repeat) TogglePanel();
+      break;
   }
 }
 
@@ -442,6 +505,8 @@ void SdlBackend::Handle(const SDL_Event& ev) {
                     : ev.button.button == SDL_BUTTON_RIGHT ? 2
                                                            : 0;
       bool inPicture = MouseToFrame(ev.button.x, ev.button.y, mouseX_, mouseY_);
+      if (ev.type == SDL_MOUSEBUTTONDOWN && bit == 1 && !inPicture)
+        ClickPanel(ev.button.x, ev.button.y);
       if (ev.type == SDL_MOUSEBUTTONDOWN) {
         // a press on the strip or the black border is no click on the picture
         if (inPicture) buttons_ |= bit;
@@ -479,6 +544,7 @@ void SdlBackend::Handle(const SDL_Event& ev) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       redraw_ = true;
+      panelView_.Invalidate();
       shownStripGen_ = ~uint64_t{0};
       break;
     default:
@@ -521,9 +587,10 @@ void SdlBackend::Progress() {
   if (!strip_ || (events::StripGeneration() == shownStripGen_ &&
                   !(fullscreen_ && events::TitleGeneration() != stripTitleGen_)))
     return;
-  const Layout layout = CurrentLayout();
-  if (!presenter_.DrawShown(renderer_, ToSdl(layout.picture))) return;
-  RenderStrip(layout);
+  const PanelLayout pl = CurrentPanelLayout();
+  if (!presenter_.DrawShown(renderer_, ToSdl(pl.layout.picture))) return;
+  RenderStrip(pl.layout);
+  panelView_.Render(renderer_, pl.panel, smooth_);
   SDL_RenderPresent(renderer_);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/events/backend.h"
 #include "platform/gif/recording.h"
 #include "platform/sdl/layout.h"
+#include "platform/sdl/panel.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/strip.h"
 
@@ -57,6 +58,12 @@ class SdlBackend : public events::Backend {
   SDL_Window* Window() const { return window_; }
   void ToggleFullscreen();
   void ToggleStrip();
+  // F8: the panel right of the picture; the window widens (or narrows) by it.
+  void TogglePanel();
+  // Where the panel is in the window's output pixels (empty while hidden),
+  // and how often its pixels were made.
+  Rect PanelRect();
+  uint64_t PanelDraws() const { return panelView_.Draws(); }
 
  private:
   friend std::unique_ptr<SdlBackend> Open(const Options&, std::string&);
@@ -77,8 +84,13 @@ class SdlBackend : public events::Backend {
   void Render();
   void RenderStrip(const Layout& layout);
   Layout CurrentLayout();
+  PanelLayout CurrentPanelLayout();
+  // Window coordinates to output pixels.
+  void ToOutput(int wx, int wy, int& px, int& py);
   // Window coordinates to picture pixels; false outside the picture.
   bool MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy);
+  // A press of the left button beside the picture: on the panel, a click there.
+  void ClickPanel(int wx, int wy);
   void KeyDown(const SDL_Event& ev);
   void Screenshot();
   // Shift+F12: starts a recording into the current directory, or ends it.
@@ -100,6 +112,10 @@ class SdlBackend : public events::Backend {
   SDL_Renderer* renderer_ = nullptr;
   present::Presenter presenter_;
   SDL_Texture* stripTexture_ = nullptr;
+  PanelView panelView_;
+  struct {
+    int von = 0, nach = 0;
+  } panelWidened_;  // F8 widened the window from this width to that
   uint64_t shownGen_ = ~uint64_t{0};
   uint64_t shownStripGen_ = ~uint64_t{0};
   std::string shownStatus_;  // the run's status in the strip (full screen)
