@@ -89,6 +89,10 @@ Backend* GetBackend();
 // ---- For the backends ----
 void PushKey(uint8_t character);         // an ordinary key
 void PushExtendedKey(uint8_t scanCode);  // 0 then the scan code
+// Looks at every extended key as it is pushed: true takes it (it never
+// reaches the keyboard buffer). One filter; nullptr for none.
+using KeyFilter = bool (*)(uint8_t scanCode);
+void SetExtendedKeyFilter(KeyFilter filter);
 // Mouse position in pixels and the buttons held (bit 0 left, bit 1 right).
 // A press is latched with its position until MouseButtons has reported it,
 // as a mouse driver counts presses: a click that ends between two polls is
