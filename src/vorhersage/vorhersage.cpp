@@ -200,6 +200,9 @@ bool AmSchritt() {
       return false;
     }
   if (v.ziel != 0 || events::Silent() || n < z.naechsteAb) return false;
+  // One question at a time: the next once the event of the last came (or
+  // the reach of its look ahead passed without it, after an input).
+  if (z.offen < z.fragen.size() && n < z.fragen[z.offen].schritt + Weite) return false;
   if (z.versucht == n) {
     // Back from the look ahead, which came back paused: the run goes on.
     if (z.gefunden.art != nullptr) {
@@ -272,7 +275,7 @@ void LaufBeginnt(int item) {
   z = Zustand{};
   z.an = an;  // fragt is false: no question outlives a run
   z.item = item;
-  z.naechsteAb = Abstand / 2;
+  z.naechsteAb = 2;  // the first picture stands before anything is asked
   if (an) events::ClearStripBlock(events::StripBlock::Question);
 }
 
