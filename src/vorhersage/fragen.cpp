@@ -43,16 +43,16 @@ std::vector<Frageart> Tabelle() {
        {{"paritaet", "paritaetsfehler", "wert", 0, nullptr, TrNoop("Paritätsbit 0")},
         {"paritaet", "paritaetsfehler", "wert", 1, nullptr, TrNoop("Paritätsbit 1")}});
   wahl(6, "datenbit", TrNoop("Welchen Wert tastet der Empfänger als nächstes Datenbit ab?"), nullptr,
-       {{"datenbit", nullptr, "wert", 0, nullptr, TrNoop("0")},
-        {"datenbit", nullptr, "wert", 1, nullptr, TrNoop("1")}});
+       {{"datenbit", nullptr, "wert", 0, nullptr, "0"},
+        {"datenbit", nullptr, "wert", 1, nullptr, "1"}});
   // Unequal clocks: the next sample, the next bit.
   wahl(7, "abtastung", TrNoop("Wie liest der Empfänger bei der nächsten Abtastung?"), nullptr,
        {{"abgetastet", nullptr, nullptr, 0, nullptr, TrNoop("richtig: ein neues Bit")},
         {"doppelt", nullptr, nullptr, 0, nullptr, TrNoop("ein Bit doppelt")},
         {"verloren", nullptr, nullptr, 0, nullptr, TrNoop("ein Bit geht verloren")}});
   wahl(7, "bit", TrNoop("Welches Bit des Senders erreicht als Nächstes den Empfänger?"), nullptr,
-       {{"bit", nullptr, "wert", 0, nullptr, TrNoop("0")},
-        {"bit", nullptr, "wert", 1, nullptr, TrNoop("1")}});
+       {{"bit", nullptr, "wert", 0, nullptr, "0"},
+        {"bit", nullptr, "wert", 1, nullptr, "1"}});
   // Message and packet switching: stored or refused; which station gets the next unit.
   for (int item : {8, 9}) {
     wahl(item, "speicher", TrNoop("Speichert der nächste Knoten die Einheit, oder weist er sie ab?"),

@@ -36,7 +36,9 @@ std::string Label(const Frage& f, int i) {
 // The question's text, with the value it names filled in.
 std::string Fragetext(const Frage& f) {
   Erklaerung::Ereignis e;
-  const Erklaerung::Art art{"", f.art->frage};
+  Erklaerung::Art art;
+  art.name = "";
+  art.format = f.art->frage;
   e.art = &art;
   if (f.art->bezug != nullptr) e.werte[e.anzahl++] = f.bezug;
   return Erklaerung::Satz(e);

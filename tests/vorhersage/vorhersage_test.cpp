@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,6 +112,8 @@ std::string Name(const Fall& f) {
   for (const char* c = f.auswahl; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return n;
 }
+
+void PrintTo(const Fall& f, std::ostream* os) { *os << Name(f); }
 
 struct Ergebnis {
   int fragen = 0, geprueft = 0, richtig = 0;
