@@ -53,7 +53,7 @@ void FrageZeigen(const Frage& f) {
   std::vector<events::StripLineText> z;
   z.push_back({Sprache::Tr("Frage:") + " " + Fragetext(f), kGelb, 0, 0});
   for (int i = 0; i < f.anzahl; ++i)
-    z.push_back({std::to_string(i + 1) + "  " + Label(f, i), kWeiss, 0, 0});
+    z.push_back({std::to_string(i + 1) + "  " + Label(f, i), kWeiss, 0, 0, static_cast<uint8_t>('1' + i)});
   events::SetStripBlock(events::StripBlock::Question, z.data(), z.size());
 }
 

@@ -122,6 +122,7 @@ struct StripLineText {
   uint8_t colour = 15;  // palette colour 0..15
   uint8_t rank = 0;     // 0: always shown; higher ranks give way first
   uint32_t more = 0;    // shown as " +N": that many more are waiting
+  uint8_t key = 0;      // a click on the line presses this key (an answer's digit); 0: none
   bool operator==(const StripLineText&) const = default;
 };
 // Replaces a block's lines (cut to StripWidth characters, colours to 0..15);

@@ -274,7 +274,25 @@ void SdlBackend::RenderStrip(const Layout& layout) {
   }
   SDL_SetTextureScaleMode(stripTexture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_Rect dst{layout.strip.x, layout.strip.y, plan.w * plan.fontScale, plan.h * plan.fontScale};
+  stripRect_ = dst;
   SDL_RenderCopy(renderer_, stripTexture_, nullptr, &dst);
+}
+
+void SdlBackend::StripClick(int wx, int wy) {
+  if (!strip_ || stripRect_.w <= 0) return;
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (ww <= 0 || wh <= 0) return;
+  const int px = static_cast<int>(static_cast<int64_t>(wx) * ow / ww);
+  const int py = static_cast<int>(static_cast<int64_t>(wy) * oh / wh);
+  const SDL_Point p{px, py};
+  if (!SDL_PointInRect(&p, &stripRect_)) return;
+  const int y = (py - stripRect_.y) / std::max(1, stripPlan_.fontScale) - events::StripTopRow;
+  if (y < 0) return;
+  const std::vector<events::StripLineText> lines = events::StripLinesFor(stripPlan_.capacity);
+  const size_t line = static_cast<size_t>(y / events::StripLineStep);
+  if (line < lines.size() && lines[line].key != 0) events::PushKey(lines[line].key);
 }
 
 bool SdlBackend::MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy) {
@@ -445,6 +463,7 @@ void SdlBackend::Handle(const SDL_Event& ev) {
       if (ev.type == SDL_MOUSEBUTTONDOWN) {
         // a press on the strip or the black border is no click on the picture
         if (inPicture) buttons_ |= bit;
+        if (!inPicture && bit == 1) StripClick(ev.button.x, ev.button.y);
       } else {
         buttons_ &= static_cast<uint8_t>(~bit);
       }

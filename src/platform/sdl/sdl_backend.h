@@ -76,6 +76,9 @@ class SdlBackend : public events::Backend {
   bool Dirty() const;
   void Render();
   void RenderStrip(const Layout& layout);
+  // A click in the strip on a line that stands for a key (a question's
+  // answer) presses that key.
+  void StripClick(int wx, int wy);
   Layout CurrentLayout();
   // Window coordinates to picture pixels; false outside the picture.
   bool MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy);
@@ -105,6 +108,7 @@ class SdlBackend : public events::Backend {
   std::string shownStatus_;  // the run's status in the strip (full screen)
   uint64_t stripTitleGen_ = ~uint64_t{0};
   StripPlan stripPlan_;
+  SDL_Rect stripRect_{0, 0, 0, 0};  // where the strip was drawn, in output pixels
   uint64_t shownTitleGen_ = 0;
   bool redraw_ = true;  // window exposed or resized, strip shown or hidden
   uint64_t lastPresent_ = 0;
