@@ -274,7 +274,7 @@ void SdlBackend::RenderStrip(const Layout& layout) {
   }
   SDL_SetTextureScaleMode(stripTexture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_Rect dst{layout.strip.x, layout.strip.y, plan.w * plan.fontScale, plan.h * plan.fontScale};
-  stripRect_ = dst;
+  stripRect_ = Rect{dst.x, dst.y, dst.w, dst.h};
   SDL_RenderCopy(renderer_, stripTexture_, nullptr, &dst);
 }
 
@@ -286,8 +286,7 @@ void SdlBackend::StripClick(int wx, int wy) {
   if (ww <= 0 || wh <= 0) return;
   const int px = static_cast<int>(static_cast<int64_t>(wx) * ow / ww);
   const int py = static_cast<int>(static_cast<int64_t>(wy) * oh / wh);
-  const SDL_Point p{px, py};
-  if (!SDL_PointInRect(&p, &stripRect_)) return;
+  if (!stripRect_.Contains(px, py)) return;
   const int y = (py - stripRect_.y) / std::max(1, stripPlan_.fontScale) - events::StripTopRow;
   if (y < 0) return;
   const std::vector<events::StripLineText> lines = events::StripLinesFor(stripPlan_.capacity);

@@ -108,7 +108,7 @@ class SdlBackend : public events::Backend {
   std::string shownStatus_;  // the run's status in the strip (full screen)
   uint64_t stripTitleGen_ = ~uint64_t{0};
   StripPlan stripPlan_;
-  SDL_Rect stripRect_{0, 0, 0, 0};  // where the strip was drawn, in output pixels
+  Rect stripRect_{};  // where the strip was drawn, in output pixels
   uint64_t shownTitleGen_ = 0;
   bool redraw_ = true;  // window exposed or resized, strip shown or hidden
   uint64_t lastPresent_ = 0;
