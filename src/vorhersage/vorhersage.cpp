@@ -44,17 +44,24 @@ std::string Fragetext(const Frage& f) {
   return Erklaerung::Satz(e);
 }
 
-void Zeigen(std::initializer_list<events::StripLineText> zeilen) {
-  const std::vector<events::StripLineText> z(zeilen);
-  events::SetStripBlock(events::StripBlock::Question, z.data(), z.size());
+Beobachter beobachter;
+
+void Block(const std::vector<events::StripLineText>& z) {
+  if (z.empty())
+    events::ClearStripBlock(events::StripBlock::Question);
+  else
+    events::SetStripBlock(events::StripBlock::Question, z.data(), z.size());
+  if (beobachter.zeilen != nullptr) beobachter.zeilen(z);
 }
+
+void Zeigen(std::initializer_list<events::StripLineText> zeilen) { Block(zeilen); }
 
 void FrageZeigen(const Frage& f) {
   std::vector<events::StripLineText> z;
   z.push_back({Sprache::Tr("Frage:") + " " + Fragetext(f), kGelb, 0, 0});
   for (int i = 0; i < f.anzahl; ++i)
     z.push_back({std::to_string(i + 1) + "  " + Label(f, i), kWeiss, 0, 0, static_cast<uint8_t>('1' + i)});
-  events::SetStripBlock(events::StripBlock::Question, z.data(), z.size());
+  Block(z);
 }
 
 // The question's events: asked, answered. A replay passing its step reports
@@ -255,6 +262,8 @@ Hoerer hoerer;
 
 }  // namespace
 
+void SetzeBeobachter(const Beobachter& b) { beobachter = b; }
+
 void Setzen(bool an) {
   Zustand& z = zustand;
   if (z.an == an) return;
@@ -264,7 +273,7 @@ void Setzen(bool an) {
     Erklaerung::Anmelden(&hoerer);
   } else {
     Erklaerung::Abmelden(&hoerer);
-    events::ClearStripBlock(events::StripBlock::Question);
+    Block({});
     z.offen = SIZE_MAX;
   }
 }
@@ -278,7 +287,7 @@ void LaufBeginnt(int item) {
   z.an = an;  // fragt is false: no question outlives a run
   z.item = item;
   z.naechsteAb = 2;  // the first picture stands before anything is asked
-  if (an) events::ClearStripBlock(events::StripBlock::Question);
+  if (an) Block({});
 }
 
 void LaufEndet() {
@@ -286,8 +295,9 @@ void LaufEndet() {
   z.item = 0;
   z.offen = SIZE_MAX;
   z.ergebnis = Ergebnis();
+  if (beobachter.ergebnis != nullptr) beobachter.ergebnis(Richtige(), Gestellte());
   if (z.ergebnis.empty()) {
-    if (z.an) events::ClearStripBlock(events::StripBlock::Question);
+    if (z.an) Block({});
     return;
   }
   Zeigen({{Sprache::Tr("Vorhersage:") + " " + z.ergebnis, kGelb, 0, 0}});

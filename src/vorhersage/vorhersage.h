@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "erklaerung/erklaerung.h"
+#include "platform/events/backend.h"
 
 namespace Vorhersage {
 
@@ -95,8 +96,13 @@ int Gestellte();
 // "3 von 4 richtig", translated; "" when nothing was asked.
 std::string Ergebnis();
 
-// The strip's lines while a question waits, for the backends that answer
-// a click: the line (from the block's top) of answer i is 1 + i.
-constexpr size_t ErsteAntwortzeile = 1;
+// Who shows the questions besides the strip (the page): the lines of the
+// strip's question block each time they change (an answer's line carries its
+// digit as key), and the score when a run ends (0 asked: none).
+struct Beobachter {
+  void (*zeilen)(const std::vector<events::StripLineText>& zeilen) = nullptr;
+  void (*ergebnis)(int richtig, int gestellt) = nullptr;
+};
+void SetzeBeobachter(const Beobachter& b);
 
 }  // namespace Vorhersage
