@@ -63,5 +63,4 @@
   }
 
   global.nlScorm = { Verbindung: Verbindung };
-  if (typeof module !== 'undefined' && module.exports) module.exports = global.nlScorm;
 })(typeof window !== 'undefined' ? window : globalThis);
