@@ -1173,6 +1173,34 @@ test('the address passes farben, bildgroesse and bildstreifen on to the program'
   if (faults.length) throw new Error(faults.join('; '));
 });
 
+// The prediction mode from the address: the question stands beside the
+// events with its answers; a digit key answers one question and a click on
+// an answer the next, and the list holds both answers.
+test('vorhersage=1 asks in the page: answered by a key and by a click', async ({ page, url }) => {
+  await page.goto(`${url}?start=12&tempo=11&vorhersage=1`);
+  await started(page);
+  const args = await page.evaluate(() => Module.arguments.slice());
+  if (!args.includes('--vorhersage')) throw new Error(`no --vorhersage in ${JSON.stringify(args)}`);
+  await page.keyboard.press('Space');
+  const frage = async (n) => {
+    await waitInPage(page, `no question ${n} beside the events`, () => {
+      const el = document.getElementById('vorhersage');
+      return el && !el.hidden && el.querySelectorAll('button.antwort').length >= 2;
+    });
+    await eventListed(page, /Frage: /, 1);
+  };
+  await frage(1);
+  await page.locator('#bild').focus();
+  await page.keyboard.press('1');
+  await eventListed(page, /Antwort 1: (richtig|falsch)/);
+  await frage(2);
+  await page.locator('#vorhersage button.antwort[data-antwort="2"]').click();
+  await eventListed(page, /Antwort 2: (richtig|falsch)/);
+  const antworten = await page.evaluate(() =>
+    [...document.querySelectorAll('#ereignisliste li')].filter((li) => /Antwort \d/.test(li.textContent)).length);
+  if (antworten !== 2) throw new Error(`${antworten} answers in the list`);
+});
+
 // ---- Run ----
 
 const server = await serve(site, 0);
