@@ -1,6 +1,7 @@
 #include "vorhersage/vorhersage.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "pacing/vgeschw.h"
 #include "platform/events/events.h"
@@ -124,6 +125,12 @@ bool Bauen(const Frageart& a, const Erklaerung::Ereignis& e, uint64_t schritt, F
 
 bool gerufen = false;  // the look ahead reached its step
 
+int64_t Jetzt() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void Dort(void*) {
   Zustand& z = zustand;
   gerufen = true;
@@ -213,6 +220,7 @@ bool AmSchritt() {
   // the reach of its look ahead passed without it, after an input).
   if (z.offen < z.fragen.size() && n < z.fragen[z.offen].schritt + Weite) return false;
   if (z.versucht == n) {
+    z.laengsteSuche = std::max(z.laengsteSuche, Jetzt() - z.suche);
     // Back from the look ahead, which came back paused: the run goes on.
     if (z.gefunden.art != nullptr) {
       const Frage f = z.gefunden;
@@ -241,6 +249,7 @@ bool AmSchritt() {
   gerufen = false;
   z.gefunden = Frage{};
   z.ereignisseVorher = Erklaerung::Anzahl();
+  z.suche = Jetzt();
   Vgeschw::Vorausschauen(n + z.weite, Dort, nullptr);
   return false;
 }
@@ -283,8 +292,10 @@ bool An() { return zustand.an; }
 void LaufBeginnt(int item) {
   Zustand& z = zustand;
   const bool an = z.an;
+  const int64_t laengste = z.laengsteSuche;
   z = Zustand{};
   z.an = an;  // fragt is false: no question outlives a run
+  z.laengsteSuche = laengste;
   z.item = item;
   z.naechsteAb = 2;  // the first picture stands before anything is asked
   if (an) Block({});

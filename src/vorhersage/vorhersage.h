@@ -81,6 +81,10 @@ struct Zustand {
   size_t offen = SIZE_MAX;    // the question whose event has not come yet
   std::string ergebnis;       // the last run's score line, "" for none
   bool fragt = false;         // a question waits for its answer
+  // What looking ahead takes, in ns of the steady clock (for bench/): the
+  // look ahead under way began at suche; the longest of the program so far.
+  int64_t suche = 0;
+  int64_t laengsteSuche = 0;
 };
 extern Zustand zustand;
 
