@@ -160,6 +160,31 @@ TEST_P(Fragen, TheAnswerMarkedRightIsWhatTheModelThenDoes) {
   EXPECT_EQ(antworten, e.fragen);
 }
 
+// A script answers with its keys; the same seed, settings and answers give
+// the same questions at the same steps, and the same events, byte for byte.
+// With the mode off the run has none.
+TEST(VorhersageSkript, AnswersFromTheScriptGiveTheSameRunEachTime) {
+  std::string skript = "wait 500\nkey Return\n";
+  // Answer 2, every 1.5 s (the keys that come while no question stands go
+  // to the animation, which does nothing with them).
+  for (int i = 0; i < 80; ++i) skript += "wait 1500\nkey 2\n";
+  auto lauf = [&skript](const std::string& name, bool an) {
+    const fs::path dir = testsupport::FreshDir("vorhersage", name);
+    std::vector<std::string> args{"--start", "12", "--tempo", "6", "--events",
+                                  (dir / "e.json").string()};
+    if (an) args.push_back("--vorhersage");
+    EXPECT_EQ(app::RunScript(skript, dir.string(), 7, args), 0);
+    return testsupport::ReadFile(dir / "e.json");
+  };
+  const std::string eins = lauf("skript1", true), zwei = lauf("skript2", true);
+  EXPECT_EQ(eins, zwei);
+  EXPECT_NE(eins.find("\"art\":\"frage\""), std::string::npos);
+  EXPECT_NE(eins.find("\"art\":\"antwort\",\"text\":\"Antwort 2:"), std::string::npos);
+  const std::string aus = lauf("skript_aus", false);
+  EXPECT_EQ(aus.find("\"art\":\"frage\""), std::string::npos);
+  EXPECT_EQ(aus.find("\"art\":\"antwort\""), std::string::npos);
+}
+
 const char* const kLauf = "wait 60000\n";
 const char* const kSynchron = "wait 2000\nkey F2\nwait 20000\nkey F4\nwait 20000\n";
 const char* const kAsynchron = "wait 2000\nkey F2\nwait 20000\nkey F2\nwait 20000\n";
