@@ -208,13 +208,15 @@ bool AmSchritt() {
   const Vgeschw::Zustand& v = Vgeschw::zustand;
   if (z.item == 0 || !v.lauf) return false;
   const uint64_t n = v.schritte;
-  // Asked here before: reported again on every pass.
-  for (const Frage& f : z.fragen)
-    if (f.schritt == n) {
-      Melden(f);
-      MeldenAntwort(f);
-      return false;
-    }
+  // Asked here before: reported again on every pass (the questions are
+  // kept by step).
+  const auto hier = std::lower_bound(z.fragen.begin(), z.fragen.end(), n,
+                                     [](const Frage& f, uint64_t s) { return f.schritt < s; });
+  if (hier != z.fragen.end() && hier->schritt == n) {
+    Melden(*hier);
+    MeldenAntwort(*hier);
+    return false;
+  }
   if (v.ziel != 0 || events::Silent() || n < z.naechsteAb) return false;
   // One question at a time: the next once the event of the last came (or
   // the reach of its look ahead passed without it, after an input).
