@@ -1201,6 +1201,43 @@ test('vorhersage=1 asks in the page: answered by a key and by a click', async ({
   if (antworten !== 2) throw new Error(`${antworten} answers in the list`);
 });
 
+// In a learning platform's frame: the page finds the SCORM 1.2 API of the
+// frame's parent, opens the session, reports the run that ended as
+// completed with its score, commits, and finishes when it goes.
+test('in a frame of a platform with a SCORM 1.2 API the page reports completion and score', async ({ page, url }) => {
+  await page.route(`${url}lms.html`, (route) => route.fulfill({
+    contentType: 'text/html; charset=utf-8',
+    body: `<!doctype html><html lang="de"><head><title>Plattform</title><script>
+      window.aufrufe = [];
+      const merke = (name) => (a, b) => { aufrufe.push(b === undefined ? name : name + ' ' + a + '=' + b); return 'true'; };
+      window.API = { LMSInitialize: merke('LMSInitialize'), LMSFinish: merke('LMSFinish'),
+        LMSCommit: merke('LMSCommit'), LMSSetValue: merke('LMSSetValue'),
+        LMSGetValue: () => '', LMSGetLastError: () => '0', LMSGetErrorString: () => '', LMSGetDiagnostic: () => '' };
+      </script></head><body><main><h1>Plattform</h1><iframe src="index.html?start=12&tempo=11&vorhersage=1" width="1000" height="800"
+      title="netzlabor"></iframe></main></body></html>`,
+  }));
+  await page.goto(`${url}lms.html`);
+  const frame = await waitFor('no frame of the page', async () => page.frames().find((f) => /index\.html/.test(f.url())));
+  await started(frame);
+  await frame.locator('#bild').focus();
+  await page.keyboard.press('Space');
+  await waitInPage(frame, 'no question in the frame',
+    () => document.querySelectorAll('#vorhersage button.antwort').length >= 2);
+  await page.keyboard.press('1');
+  await eventListed(frame, /Antwort 1: (richtig|falsch)/);
+  await page.keyboard.press('Escape');
+  await waitInPage(page, 'no commit after the run', () => window.aufrufe.includes('LMSCommit'));
+  await page.evaluate(() => { document.querySelector('iframe').src = 'about:blank'; });
+  await waitInPage(page, 'no finish when the page went', () => window.aufrufe.includes('LMSFinish'));
+  const aufrufe = await page.evaluate(() => window.aufrufe.slice());
+  const kurz = aufrufe.filter((a) => !/score\.(min|max)/.test(a));
+  const richtig = kurz.find((a) => /score\.raw/.test(a));
+  if (!/^LMSSetValue cmi\.core\.score\.raw=(0|100)$/.test(richtig || ''))
+    throw new Error(`no score of one question: ${JSON.stringify(aufrufe)}`);
+  const erwartet = ['LMSInitialize', 'LMSSetValue cmi.core.lesson_status=completed', richtig, 'LMSCommit', 'LMSFinish'];
+  if (JSON.stringify(kurz) !== JSON.stringify(erwartet)) throw new Error(`calls: ${JSON.stringify(aufrufe)}`);
+});
+
 // ---- Run ----
 
 const server = await serve(site, 0);
