@@ -247,6 +247,9 @@ bool AmSchritt() {
       return true;
     }
   }
+  // The step is to pause (F3, a step in the pause): no question now, the
+  // pause comes first.
+  if (v.einzel && z.versucht != n) return false;
   z.versucht = n;
   gerufen = false;
   z.gefunden = Frage{};
