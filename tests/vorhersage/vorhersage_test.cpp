@@ -38,12 +38,14 @@ class Pruefer : public Erklaerung::Zuhoerer {
   int fragen = 0, geprueft = 0, richtig = 0;
   std::vector<std::string> arten;
   std::vector<uint64_t> schritte;
+  std::vector<Erklaerung::Ereignis> modell;  // the model's events, as they came
 
   void Gemeldet(const Erklaerung::Ereignis& e) override {
     if (e.wiederholt) return;
     const std::string art = e.art->name;
     if (art == "frage") return Frage(e);
     if (art == "antwort") return Antwort(e);
+    modell.push_back(e);
     if (offen_ == nullptr) return;
     const int r = Vorhersage::Beantwortet(*offen_, e);
     if (r < 0) return;
@@ -134,6 +136,20 @@ Ergebnis Laufen(const Fall& f, const fs::path& dir) {
   // the next comes Abstand steps later at the earliest.
   for (size_t i = 1; i < p.schritte.size(); ++i)
     EXPECT_GE(p.schritte[i] - p.schritte[i - 1], Vorhersage::Abstand);
+  // The same kind twice in a row only when no event within the look
+  // ahead's reach answered another kind of the item.
+  for (size_t i = 1; i < p.arten.size(); ++i) {
+    if (p.arten[i] != p.arten[i - 1]) continue;
+    for (const Erklaerung::Ereignis& e : p.modell) {
+      if (e.schritt <= p.schritte[i] || e.schritt > p.schritte[i] + Vorhersage::Weite) continue;
+      for (const Vorhersage::Frageart& a : Vorhersage::Fragearten()) {
+        if (a.item != f.item || p.arten[i] == a.name) continue;
+        EXPECT_LT(Vorhersage::Beantwortet(a, e), 0)
+            << p.arten[i] << " twice at step " << p.schritte[i] << " while " << a.name
+            << " came up: " << Erklaerung::Satz(e) << " at step " << e.schritt;
+      }
+    }
+  }
   return {p.fragen, p.geprueft, p.richtig, p.arten, testsupport::ReadFile(dir / "ereignisse.json")};
 }
 
