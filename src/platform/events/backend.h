@@ -136,6 +136,7 @@ void SetStripMore(StripBlock block, size_t line, uint32_t more);
 void ShowStripNotice(const std::string& utf8Text, uint8_t colour, uint32_t ms);
 // Every line of every block, from the top.
 size_t StripLineCount();
+size_t StripBlockLineCount(StripBlock block);  // the lines of one block
 const StripLineText& StripLineAt(size_t line);  // an empty line beyond the last
 std::string StripLine(int line);  // its text; empty beyond the last
 uint8_t StripColour(int line);

@@ -181,6 +181,10 @@ bool SdlBackend::Dirty() const {
          (strip_ && fullscreen_ && events::TitleGeneration() != stripTitleGen_);
 }
 
+void SdlBackend::ShowStripForQuestion() {
+  if (!strip_ && events::StripBlockLineCount(events::StripBlock::Question) > 0) ToggleStrip();
+}
+
 uint32_t SdlBackend::PresentPendingIn() {
   if (!Dirty()) return 0;
   uint64_t now = SDL_GetTicks64();
@@ -206,6 +210,7 @@ void SdlBackend::ShowTitleIfChanged() {
 void SdlBackend::PresentIfDue(bool force) {
   EndNoticeIfDue();
   ShowTitleIfChanged();
+  ShowStripForQuestion();
   if (!Dirty()) return;
   uint64_t now = SDL_GetTicks64();
   if (!force && now < lastPresent_ + kFrameMs) return;

@@ -79,6 +79,8 @@ class SdlBackend : public events::Backend {
   // A click in the strip on a line that stands for a key (a question's
   // answer) presses that key.
   void StripClick(int wx, int wy);
+  // A question stands in the strip: a strip hidden with F9 comes back.
+  void ShowStripForQuestion();
   Layout CurrentLayout();
   // Window coordinates to picture pixels; false outside the picture.
   bool MouseToFrame(int wx, int wy, int16_t& fx, int16_t& fy);
