@@ -7,7 +7,7 @@
 #   window close, killed saves        the real window closed at random moments
 #                                     under its own Xvfb, saves killed at random
 #   browser, bundle, GIF encoder,     the page in headless Chromium and its
-#   server                            static server (always in
+#   server, SCORM                     static server and the SCORM package (always in
 #                                     CI, elsewhere when emcc, chromium and node
 #                                     are installed)
 #   fuzz targets                      built with clang, each run over its seeds
@@ -108,6 +108,7 @@ if [ "${CI:-}" = true ] || { command -v emcc >/dev/null && command -v chromium >
   part "bundle" web/test.sh --part bundle
   part "GIF encoder" web/test.sh --part gif
   part "server" web/test.sh --part server
+  part "SCORM" web/test.sh --part scorm
 else
   echo "== the page: skipped (no emcc, chromium or node)"
 fi

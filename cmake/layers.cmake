@@ -111,6 +111,8 @@ if(EMSCRIPTEN)
 endif()
 # The figures of the runs, built from the events beside the explanations.
 nl_layer(diagramme diagramme DEPS erklaerung)
+# The prediction mode: it pauses a run and reads ahead.
+nl_layer(vorhersage vorhersage DEPS erklaerung)
 nl_layer(menus menus DEPS graphics pacing)
 nl_layer(tables tables DEPS graphics fonts)
 nl_layer(visual visual)
@@ -118,7 +120,7 @@ nl_layer(visual_sync visual/sync DEPS menus erklaerung visual)
 nl_layer(visual_switching visual/switching DEPS menus erklaerung visual)
 nl_layer(visual_netarch visual/netarch DEPS menus erklaerung visual)
 nl_layer(visual_conversion visual/conversion DEPS menus tables files erklaerung)
-nl_layer(shell shell DEPS visual_sync visual_switching visual_netarch visual_conversion diagramme)
+nl_layer(shell shell DEPS visual_sync visual_switching visual_netarch visual_conversion diagramme vorhersage)
 # The measured series, beside the shell: it runs items headless (natively one
 # child process per run; the page runs them in a worker).
 if(NOT EMSCRIPTEN)

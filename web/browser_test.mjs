@@ -1288,6 +1288,71 @@ test('F8 shows the diagram beside the canvas; a click on a bar goes to its step;
     document.getElementById('diagramm-inhalt').hidden && Module._nl_diagramm_stand() === 0);
 });
 
+// The prediction mode from the address: the question stands beside the
+// events with its answers; a digit key answers one question and a click on
+// an answer the next, and the list holds both answers.
+test('vorhersage=1 asks in the page: answered by a key and by a click', async ({ page, url }) => {
+  await page.goto(`${url}?start=12&tempo=11&vorhersage=1`);
+  await started(page);
+  const args = await page.evaluate(() => Module.arguments.slice());
+  if (!args.includes('--vorhersage')) throw new Error(`no --vorhersage in ${JSON.stringify(args)}`);
+  await page.keyboard.press('Space');
+  const frage = async (n) => {
+    await waitInPage(page, `no question ${n} beside the events`, () => {
+      const el = document.getElementById('vorhersage');
+      return el && !el.hidden && el.querySelectorAll('button.antwort').length >= 2;
+    });
+    await eventListed(page, /Frage: /, 1);
+  };
+  await frage(1);
+  await page.locator('#bild').focus();
+  await page.keyboard.press('1');
+  await eventListed(page, /Antwort 1: (richtig|falsch)/);
+  await frage(2);
+  await page.locator('#vorhersage button.antwort[data-antwort="2"]').click();
+  await eventListed(page, /Antwort 2: (richtig|falsch)/);
+  const antworten = await page.evaluate(() =>
+    [...document.querySelectorAll('#ereignisliste li')].filter((li) => /Antwort \d/.test(li.textContent)).length);
+  if (antworten !== 2) throw new Error(`${antworten} answers in the list`);
+});
+
+// In a learning platform's frame: the page finds the SCORM 1.2 API of the
+// frame's parent, opens the session, reports the run that ended as
+// completed with its score, commits, and finishes when it goes.
+test('in a frame of a platform with a SCORM 1.2 API the page reports completion and score', async ({ page, url }) => {
+  await page.route(`${url}lms.html`, (route) => route.fulfill({
+    contentType: 'text/html; charset=utf-8',
+    body: `<!doctype html><html lang="de"><head><title>Plattform</title><script>
+      window.aufrufe = [];
+      const merke = (name) => (a, b) => { aufrufe.push(b === undefined ? name : name + ' ' + a + '=' + b); return 'true'; };
+      window.API = { LMSInitialize: merke('LMSInitialize'), LMSFinish: merke('LMSFinish'),
+        LMSCommit: merke('LMSCommit'), LMSSetValue: merke('LMSSetValue'),
+        LMSGetValue: () => '', LMSGetLastError: () => '0', LMSGetErrorString: () => '', LMSGetDiagnostic: () => '' };
+      </script></head><body><main><h1>Plattform</h1><iframe src="index.html?start=12&tempo=11&vorhersage=1" width="1000" height="800"
+      title="netzlabor"></iframe></main></body></html>`,
+  }));
+  await page.goto(`${url}lms.html`);
+  const frame = await waitFor('no frame of the page', async () => page.frames().find((f) => /index\.html/.test(f.url())));
+  await started(frame);
+  await frame.locator('#bild').focus();
+  await page.keyboard.press('Space');
+  await waitInPage(frame, 'no question in the frame',
+    () => document.querySelectorAll('#vorhersage button.antwort').length >= 2);
+  await page.keyboard.press('1');
+  await eventListed(frame, /Antwort 1: (richtig|falsch)/);
+  await page.keyboard.press('Escape');
+  await waitInPage(page, 'no commit after the run', () => window.aufrufe.includes('LMSCommit'));
+  await page.evaluate(() => { document.querySelector('iframe').src = 'about:blank'; });
+  await waitInPage(page, 'no finish when the page went', () => window.aufrufe.includes('LMSFinish'));
+  const aufrufe = await page.evaluate(() => window.aufrufe.slice());
+  const kurz = aufrufe.filter((a) => !/score\.(min|max)/.test(a));
+  const richtig = kurz.find((a) => /score\.raw/.test(a));
+  if (!/^LMSSetValue cmi\.core\.score\.raw=(0|100)$/.test(richtig || ''))
+    throw new Error(`no score of one question: ${JSON.stringify(aufrufe)}`);
+  const erwartet = ['LMSInitialize', 'LMSSetValue cmi.core.lesson_status=completed', richtig, 'LMSCommit', 'LMSFinish'];
+  if (JSON.stringify(kurz) !== JSON.stringify(erwartet)) throw new Error(`calls: ${JSON.stringify(aufrufe)}`);
+});
+
 // ---- Run ----
 
 const server = await serve(site, 0);

@@ -185,6 +185,36 @@
   // A key the program hands itself for its next read (main_web.cpp).
   Module.nlQueueKey = function (kind, code) { push(kind, code, 0, 0); };
 
+  // ---- The prediction mode's question, beside the events ----
+  // The lines of the strip's question block (main_web.cpp): "D\ttext" each,
+  // D an answer's digit or "-". An answer is a button that sends its digit.
+  Module.nlFrage = function (zeilen) {
+    const el = document.getElementById('vorhersage');
+    if (!el) return;
+    el.textContent = '';
+    for (const zeile of zeilen.split('\n')) {
+      if (!zeile) continue;
+      const taste = zeile.charAt(0), text = zeile.slice(2);
+      let teil;
+      if (taste >= '1' && taste <= '4') {
+        teil = document.createElement('button');
+        teil.type = 'button';
+        teil.className = 'antwort';
+        teil.dataset.antwort = taste;
+        teil.addEventListener('click', function () {
+          Module.nlSendKey(1, taste.charCodeAt(0));
+          const canvas = document.getElementById('bild');
+          if (canvas) canvas.focus({ preventScroll: true });
+        });
+      } else {
+        teil = document.createElement('p');
+      }
+      teil.textContent = text;
+      el.appendChild(teil);
+    }
+    el.hidden = el.childElementCount === 0;
+  };
+
   // ---- Language and step mode, asked for by the page (index.html) ----
   // The program's languages in the order of its Sprache::Kennung.
   const SPRACHEN = ['de', 'en'];

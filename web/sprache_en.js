@@ -40,6 +40,7 @@ window.NL_SPRACHE_EN = {
         'Your system asks for reduced motion: every animation pauses after its first step. Right (→) goes one step on, F3 lets it run.',
     // The events beside the picture.
     'Ereignisse der Animation': 'Events of the animation',
+    'Vorhersage': 'Prediction',
     'Ereignisse': 'Events',
     // The browser's storage of the sample files ({grund}: the browser's reason).
     'die gespeicherten Abtastdateien ließen sich nicht lesen ({grund})':

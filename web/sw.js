@@ -9,7 +9,7 @@ const VERSION = 'dev';
 const CACHE = 'netzlabor-' + VERSION;
 const FILES = ['index.html', 'netzlabor.js', 'netzlabor.wasm', 'netzlabor.png',
                'manifest.webmanifest', 'sprache_en.js', 'messreihe.js', 'messreihe_worker.js',
-               'netzlabor_messreihe.js', 'netzlabor_messreihe.wasm'];
+               'netzlabor_messreihe.js', 'netzlabor_messreihe.wasm', 'scorm.js'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {

@@ -10,17 +10,19 @@
 #              version replaces the cache, it works inside an <iframe>
 #     gif      the page's GIF encoder against a small decoder
 #     server   the static server: HEAD as GET, 405 for other methods, time-outs
-# Without --part all four run, each even when one before failed; the exit
+#     scorm    the SCORM 1.2 reporting against a stub API, and the package of
+#              ./web.sh --scorm
+# Without --part all five run, each even when one before failed; the exit
 # code is 1 when any failed.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
 source scripts/common.sh
 
-teile=(browser bundle gif server)
+teile=(browser bundle gif server scorm)
 if [ "${1:-}" = --part ]; then
   case "${2:-}" in
-    browser | bundle | gif | server) teile=("$2") ;;
-    *) echo "Aufruf: web/test.sh [--part browser|bundle|gif|server] [NATIVE]" >&2; exit 2 ;;
+    browser | bundle | gif | server | scorm) teile=("$2") ;;
+    *) echo "Aufruf: web/test.sh [--part browser|bundle|gif|server|scorm] [NATIVE]" >&2; exit 2 ;;
   esac
   shift 2
 fi
@@ -63,6 +65,13 @@ gif() {
 # The static server alone: HEAD as GET, 405 for other methods, time-outs.
 server() {
   node web/serve_test.mjs
+}
+
+# The package for a learning platform, with two links.
+scorm() {
+  ./web.sh --scorm build/web/netzlabor_scorm.zip "start=12&vorhersage=1" \
+    "?start=7&auswahl=10&vorhersage=1" || return 1
+  node web/scorm_test.mjs --zip build/web/netzlabor_scorm.zip --links 2
 }
 
 vorbereiten || exit 1

@@ -22,6 +22,7 @@
 #include "shell/visualisations.h"
 #include "sprache/sprache.h"
 #include "visual/conversion/dauadu.h"
+#include "vorhersage/vorhersage.h"
 
 EM_JS(void, nl_js_ended, (int rc), { Module.nlEnded(rc); });
 
@@ -95,7 +96,25 @@ EM_JS(void, nl_js_messreihe, (int item, int spalte, const char* auswahl), {
   if (Module.nlMessreihe) Module.nlMessreihe(item, spalte, UTF8ToString(auswahl));
 });
 
+// The prediction mode's question beside the canvas: one line each, the
+// digit of an answer (or "-") and a tab before its text; "" for none.
+EM_JS(void, nl_js_frage, (const char* zeilen), { Module.nlFrage(UTF8ToString(zeilen)); });
+// A run that asked ended: its score, for a learning platform (web/glue.js).
+EM_JS(void, nl_js_vorhersage_ergebnis, (int richtig, int gestellt),
+      { if (Module.nlVorhersageErgebnis) Module.nlVorhersageErgebnis(richtig, gestellt); });
+
 namespace {
+
+void FrageAnPage(const std::vector<events::StripLineText>& zeilen) {
+  std::string s;
+  for (const events::StripLineText& z : zeilen) {
+    s += z.key != 0 ? static_cast<char>(z.key) : '-';
+    s += '\t';
+    s += z.text;
+    s += '\n';
+  }
+  nl_js_frage(s.c_str());
+}
 
 void MessreiheImBrowser(int16_t menue, int16_t spalte, const std::string& auswahl) {
   for (const shell::Visualisation& v : shell::Visualisations())
@@ -190,6 +209,7 @@ int main(int argc, char** argv) {
   static EventsToPage eventsToPage;
   Erklaerung::Anmelden(&eventsToPage);
   Menue::Setze_Messreihe(MessreiheImBrowser);
+  Vorhersage::SetzeBeobachter({FrageAnPage, nl_js_vorhersage_ergebnis});
   shell::Options opt;
   int rc = 0;
   if (!shell::Answer(std::vector<std::string>(argv + 1, argv + argc), opt, rc)) {

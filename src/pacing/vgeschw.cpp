@@ -35,6 +35,10 @@ void Warte_Zeit() {
     events::TapePark();
     z.einzel = true;
   }
+  if (z.vorhersage != nullptr && z.vorhersage()) {
+    z.einzel = false;
+    events::HoldInput(false);
+  }
   if (z.einzel) {
     z.einzel = false;
     events::HoldInput(false);

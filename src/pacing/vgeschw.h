@@ -28,6 +28,9 @@ struct Zustand {
   // value while there is no hook)
   uint64_t ruhepunktAb = UINT64_MAX;
   void (*sprung)(bool angekommen) = nullptr;
+  // The prediction mode: called at every Warte_Zeit of a run while it is on.
+  // True when it asked a question there, which stands for the step's pause.
+  bool (*vorhersage)() = nullptr;
 };
 extern Zustand zustand;
 

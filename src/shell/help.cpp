@@ -38,6 +38,8 @@ const char* const kRest[] = {
     Sprache::TrNoop("  --smooth              im Fenster stufenlos und geglättet vergrößern"),
     Sprache::TrNoop("  --farben beamer       Farben für einen hellen Hintergrund (Projektor);"),
     Sprache::TrNoop("                        im Fenster gemerkt, --farben standard zurück"),
+    Sprache::TrNoop("  --vorhersage          die Animation hält an und fragt, was als Nächstes"),
+    Sprache::TrNoop("                        geschieht (Antwort 1..4); im Fenster gemerkt"),
     Sprache::TrNoop("  --bildgroesse N       Bildschirmfotos und Aufnahmen N-mal so groß (1..4)"),
     Sprache::TrNoop("  --bildstreifen        Bildschirmfotos und Aufnahmen mit dem Erklärungsstreifen"),
     Sprache::TrNoop("  --bilddiagramm        Bildschirmfotos und Aufnahmen mit dem Diagramm rechts"),
@@ -68,6 +70,7 @@ const char* const kRest[] = {
         "  F2, F4                     synchrone Übertragung: Startbyte und Stoppbyte senden;"),
     Sprache::TrNoop("                             asynchrone Übertragung: F2 sendet ein Signal"),
     Sprache::TrNoop("  + und -                    Animation schneller und langsamer"),
+    Sprache::TrNoop("  F7 in einer Animation      Vorhersage ein und aus: Fragen mit Antwort 1..4"),
     Sprache::TrNoop("  F9                         Erklärungsstreifen ein und aus (im Fenster)"),
     Sprache::TrNoop("  F11 oder Alt+Return        Vollbild ein und aus (im Fenster)"),
     Sprache::TrNoop("  F12                        Bildschirmfoto als PNG ins aktuelle Verzeichnis "

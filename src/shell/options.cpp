@@ -92,6 +92,8 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string& t, long long) { o.auswahl = t; }},
     {"--bildgroesse", nullptr, Takes::Number, 1, 4,
      [](Options& o, const std::string&, long long n) { o.bildgroesse = static_cast<int>(n); }},
+    {"--vorhersage", nullptr, Takes::Nothing, 0, 0,
+     [](Options& o, const std::string&, long long) { o.vorhersage = true; }},
     {"--bildstreifen", nullptr, Takes::Nothing, 0, 0,
      [](Options& o, const std::string&, long long) { o.bildstreifen = true; }},
     {"--bilddiagramm", nullptr, Takes::Nothing, 0, 0,

@@ -38,6 +38,7 @@ struct Options {
   bool bildstreifen = false;  // screenshots and recordings: the strip below the picture
   bool bilddiagramm = false;  // ... and the diagram panel right of it (headless: shown)
   std::string farben;         // --farben: "beamer", empty for the standard palette
+  bool vorhersage = false;    // --vorhersage: the prediction mode (the window keeps it)
   // --messreihe ITEM: the measured series of an item instead of the program.
   int messreihe = 0;          // the item, 0 for none
   int variiere = 0;           // the swept column of --auswahl, 0: not given

@@ -21,6 +21,7 @@
 #include "sprache/sprache.h"
 #include "tables/tabellen.h"
 #include "visual/conversion/dauadu.h"
+#include "vorhersage/vorhersage.h"
 
 namespace shell {
 
@@ -55,7 +56,9 @@ void RunOnce(const Visualisation& v) {
   if (v.menu != 0 && !state.auswahl.empty()) einstellungen += " --auswahl " + state.auswahl;
   einstellungen += " --tempo " + std::to_string(Vgeschw::zustand.stufe) + state.samen;
   Diagramme::LaufVorbereiten(v.item, Sprache::Tr(v.name), einstellungen);
+  Vorhersage::LaufBeginnt(v.item);
   RunStepped(v);
+  Vorhersage::LaufEndet();
   // What the run said does not stay in the menus after it.
   Erklaerung::StreifenLeeren();
   events::ShowMouse();
@@ -93,6 +96,23 @@ void Dispatch(int16_t item) {
   } while (state.id != 0);
 }
 
+// F7 in a visualisation: the prediction mode on or off (also while a
+// question waits: the question ends with it).
+bool VorhersageTaste(uint8_t scan) {
+  if (scan != events::ScanF7 || !Vgeschw::zustand.lauf) return false;
+  const bool an = !Vorhersage::An();
+  Vorhersage::Setzen(an);
+  constexpr uint8_t kGelb = 14;
+  constexpr uint32_t kMs = 2500;
+  events::ShowStripNotice(an ? Sprache::Tr("Vorhersage an: die Animation hält an und fragt")
+                             : Sprache::Tr("Vorhersage aus"),
+                          kGelb, kMs);
+  std::string fehler;
+  if (state.vorhersageMerken && !Sprache::SchreibeVorhersage(Sprache::Einstellungsverzeichnis(), an, fehler))
+    std::cerr << "netzlabor: " << fehler << "\n";
+  return true;
+}
+
 }  // namespace
 
 void UseCatalogue() {
@@ -124,6 +144,9 @@ bool Answer(const std::vector<std::string>& args, Options& opt, int& exitCode) {
     opt.farben = Sprache::Startfarben(
         opt.farben.empty() ? std::nullopt : std::optional<std::string>(opt.farben),
         nurBefehlszeile, Sprache::Einstellungsverzeichnis(), std::cerr);
+  if (ok && !opt.help && !opt.version && !opt.list)
+    opt.vorhersage = Sprache::Startvorhersage(opt.vorhersage, nurBefehlszeile,
+                                              Sprache::Einstellungsverzeichnis(), std::cerr);
   if (!ok) {
     Options neu;
     ParseArgs(args, neu, error);  // again, now in the chosen language
@@ -157,6 +180,7 @@ std::string LinkQuery() {
   std::string q = "start=" + std::to_string(v->item) +
                   "&tempo=" + std::to_string(Vgeschw::zustand.stufe);
   if (v->menu != 0 && !state.auswahl.empty()) q += "&auswahl=" + state.auswahl;
+  if (Vorhersage::An()) q += "&vorhersage=1";
   return q;
 }
 
@@ -256,6 +280,9 @@ int RunOn(const Options& opt, events::Backend& backend) {
   events::SetPanel(&diagrammfeld);
   dauadu::SetzeDatenVerzeichnis(opt.dataDir);
   state = State{};
+  state.vorhersageMerken = !opt.headless;
+  Vorhersage::Setzen(opt.vorhersage);
+  events::SetExtendedKeyFilter(VorhersageTaste);
   if (opt.seedGiven || opt.headless) state.samen = " --seed " + std::to_string(opt.seed);
   Diagramme::Zuruecksetzen();
   Diagramme::DateiAmEnde(opt.diagramm);
@@ -280,6 +307,8 @@ int RunOn(const Options& opt, events::Backend& backend) {
   Diagramme::DateiAmEnde("");
   Ende_System();
   Vgeschw::zustand.tastenseite = nullptr;
+  events::SetExtendedKeyFilter(nullptr);
+  Vorhersage::Setzen(false);
   Menue::Setze_Dateiwahl(nullptr);
   Erklaerung::StreifenAbmelden();
   // An event file that failed on the way ends the run as a log does (its line came then).

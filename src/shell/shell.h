@@ -35,6 +35,7 @@ struct State {
   std::string auswahl;                  // the values last confirmed, as --auswahl takes them
   std::string samen;                    // " --seed N" of a run that was given one
   bool diagrammFehler = false;          // --diagramm could not be written
+  bool vorhersageMerken = false;        // F7 keeps the prediction mode in the settings file
 };
 extern State state;
 

@@ -99,6 +99,9 @@ Einstellungen LiesEinstellungen(const std::string& verzeichnis, std::ostream& me
     } else if (gleich != std::string::npos && schluessel == "farben" && !e.farben &&
                (wert == "standard" || wert == "beamer")) {
       e.farben = wert;
+    } else if (gleich != std::string::npos && schluessel == "vorhersage" && !e.vorhersage &&
+               (wert == "an" || wert == "aus")) {
+      e.vorhersage = wert == "an";
     } else {
       return verwerfen(TrNoop("Einstellungsdatei %1 ist beschädigt; sie wird nicht beachtet"));
     }
@@ -132,6 +135,13 @@ bool SchreibeFarben(const std::string& verzeichnis, const std::string& farben, s
   return Schreibe(verzeichnis, e, fehler);
 }
 
+bool SchreibeVorhersage(const std::string& verzeichnis, bool an, std::string& fehler) {
+  std::ostringstream still;
+  Einstellungen e = LiesEinstellungen(verzeichnis, still);
+  e.vorhersage = an;
+  return Schreibe(verzeichnis, e, fehler);
+}
+
 namespace {
 
 bool Schreibe(const std::string& verzeichnis, const Einstellungen& e, std::string& fehler) {
@@ -151,6 +161,7 @@ bool Schreibe(const std::string& verzeichnis, const Einstellungen& e, std::strin
   std::string text;
   if (e.sprache) text += std::string("sprache=") + Name(*e.sprache) + "\n";
   if (e.farben) text += "farben=" + *e.farben + "\n";
+  if (e.vorhersage) text += std::string("vorhersage=") + (*e.vorhersage ? "an" : "aus") + "\n";
   int fehlernummer = 0;
   auto merke = [&fehlernummer] {
     if (fehlernummer == 0) fehlernummer = errno != 0 ? errno : EIO;
@@ -194,6 +205,18 @@ std::string Startfarben(std::optional<std::string> befehlszeile, bool headless,
   std::string fehler;
   if (!SchreibeFarben(verzeichnis, *befehlszeile, fehler)) meldung << "netzlabor: " << fehler << "\n";
   return *befehlszeile;
+}
+
+bool Startvorhersage(bool befehlszeile, bool headless, const std::string& verzeichnis,
+                     std::ostream& meldung) {
+  if (headless) return befehlszeile;
+  if (!befehlszeile) {
+    std::ostringstream still;
+    return LiesEinstellungen(verzeichnis, still).vorhersage.value_or(false);
+  }
+  std::string fehler;
+  if (!SchreibeVorhersage(verzeichnis, true, fehler)) meldung << "netzlabor: " << fehler << "\n";
+  return true;
 }
 
 }  // namespace Sprache

@@ -21,6 +21,7 @@ std::string Einstellungsverzeichnis();
 struct Einstellungen {
   std::optional<Kennung> sprache;
   std::optional<std::string> farben;  // "standard" or "beamer"
+  std::optional<bool> vorhersage;     // "vorhersage=an" or "vorhersage=aus"
 };
 
 // The kept choices. A missing file is no choice; a damaged file (unknown
@@ -35,6 +36,7 @@ std::optional<Kennung> LiesEinstellung(const std::string& verzeichnis, std::ostr
 // The other choices stay as they were kept.
 bool SchreibeEinstellung(const std::string& verzeichnis, Kennung kennung, std::string& fehler);
 bool SchreibeFarben(const std::string& verzeichnis, const std::string& farben, std::string& fehler);
+bool SchreibeVorhersage(const std::string& verzeichnis, bool an, std::string& fehler);
 
 // The language a start uses: the command line's choice (kept for the next
 // starts of the window), else the kept one, else German. A headless run takes
@@ -46,5 +48,8 @@ Kennung Startsprache(std::optional<Kennung> befehlszeile, bool headless,
 // file was reported by Startsprache already.
 std::string Startfarben(std::optional<std::string> befehlszeile, bool headless,
                         const std::string& verzeichnis, std::ostream& meldung);
+// The same for the prediction mode: on with --vorhersage (kept), else as kept.
+bool Startvorhersage(bool befehlszeile, bool headless, const std::string& verzeichnis,
+                     std::ostream& meldung);
 
 }  // namespace Sprache

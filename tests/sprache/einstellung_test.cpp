@@ -134,6 +134,28 @@ TEST_F(Einstellung, ColoursAreKeptBesideTheLanguage) {
   EXPECT_NE(meldung.str(), "");
 }
 
+// The prediction mode is kept like the colours: --vorhersage keeps it on,
+// F7 keeps what it chose, a headless start takes the command line alone.
+TEST_F(Einstellung, KeepsThePredictionModeBesideTheOthers) {
+  const std::string d = dir_.string();
+  std::ostringstream meldung;
+  std::string fehler;
+  EXPECT_FALSE(Sprache::Startvorhersage(false, false, d, meldung));
+  EXPECT_TRUE(Sprache::Startvorhersage(true, false, d, meldung));
+  EXPECT_TRUE(Sprache::Startvorhersage(false, false, d, meldung));
+  EXPECT_FALSE(Sprache::Startvorhersage(false, true, d, meldung));
+  EXPECT_EQ(Sprache::Startfarben(std::string("beamer"), false, d, meldung), "beamer");
+  ASSERT_TRUE(Sprache::SchreibeVorhersage(d, false, fehler)) << fehler;
+  const Sprache::Einstellungen e = Sprache::LiesEinstellungen(d, meldung);
+  EXPECT_EQ(e.vorhersage, false);
+  EXPECT_EQ(e.farben, "beamer");
+  EXPECT_FALSE(Sprache::Startvorhersage(false, false, d, meldung));
+  EXPECT_EQ(meldung.str(), "");
+  Datei("vorhersage=ja\n");
+  EXPECT_FALSE(Sprache::LiesEinstellungen(d, meldung).vorhersage.has_value());
+  EXPECT_NE(meldung.str(), "");
+}
+
 TEST(EinstellungsOrt, FollowsXdgConfigHomeThenHome) {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");

@@ -89,6 +89,10 @@ Backend* GetBackend();
 // ---- For the backends ----
 void PushKey(uint8_t character);         // an ordinary key
 void PushExtendedKey(uint8_t scanCode);  // 0 then the scan code
+// Looks at every extended key as it is pushed: true takes it (it never
+// reaches the keyboard buffer). One filter; nullptr for none.
+using KeyFilter = bool (*)(uint8_t scanCode);
+void SetExtendedKeyFilter(KeyFilter filter);
 // Mouse position in pixels and the buttons held (bit 0 left, bit 1 right).
 // A press is latched with its position until MouseButtons has reported it,
 // as a mouse driver counts presses: a click that ends between two polls is
@@ -118,6 +122,7 @@ struct StripLineText {
   uint8_t colour = 15;  // palette colour 0..15
   uint8_t rank = 0;     // 0: always shown; higher ranks give way first
   uint32_t more = 0;    // shown as " +N": that many more are waiting
+  uint8_t key = 0;      // a click on the line presses this key (an answer's digit); 0: none
   bool operator==(const StripLineText&) const = default;
 };
 // Replaces a block's lines (cut to StripWidth characters, colours to 0..15);
@@ -131,6 +136,7 @@ void SetStripMore(StripBlock block, size_t line, uint32_t more);
 void ShowStripNotice(const std::string& utf8Text, uint8_t colour, uint32_t ms);
 // Every line of every block, from the top.
 size_t StripLineCount();
+size_t StripBlockLineCount(StripBlock block);  // the lines of one block
 const StripLineText& StripLineAt(size_t line);  // an empty line beyond the last
 std::string StripLine(int line);  // its text; empty beyond the last
 uint8_t StripColour(int line);

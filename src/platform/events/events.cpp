@@ -28,7 +28,12 @@ void ResetState() {
 }
 
 void PushKey(uint8_t character) { state.keys.push_back(character); }
+namespace {
+KeyFilter keyFilter = nullptr;
+}  // namespace
+void SetExtendedKeyFilter(KeyFilter filter) { keyFilter = filter; }
 void PushExtendedKey(uint8_t scanCode) {
+  if (keyFilter != nullptr && keyFilter(scanCode)) return;
   state.keys.push_back(0);
   state.keys.push_back(scanCode);
 }

@@ -95,6 +95,8 @@ size_t StripLineCount() {
   return n;
 }
 
+size_t StripBlockLineCount(StripBlock block) { return strip.block[static_cast<int>(block)].size(); }
+
 const StripLineText& StripLineAt(size_t line) {
   for (const auto& b : strip.block) {
     if (line < b.size()) return b[line];

@@ -184,6 +184,10 @@ bool SdlBackend::Dirty() const {
          panelView_.Changed();
 }
 
+void SdlBackend::ShowStripForQuestion() {
+  if (!strip_ && events::StripBlockLineCount(events::StripBlock::Question) > 0) ToggleStrip();
+}
+
 uint32_t SdlBackend::PresentPendingIn() {
   if (!Dirty()) return 0;
   uint64_t now = SDL_GetTicks64();
@@ -209,6 +213,7 @@ void SdlBackend::ShowTitleIfChanged() {
 void SdlBackend::PresentIfDue(bool force) {
   EndNoticeIfDue();
   ShowTitleIfChanged();
+  ShowStripForQuestion();
   if (!Dirty()) return;
   uint64_t now = SDL_GetTicks64();
   if (!force && now < lastPresent_ + kFrameMs) return;
@@ -286,7 +291,20 @@ void SdlBackend::RenderStrip(const Layout& layout) {
   }
   SDL_SetTextureScaleMode(stripTexture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_Rect dst{layout.strip.x, layout.strip.y, plan.w * plan.fontScale, plan.h * plan.fontScale};
+  stripRect_ = Rect{dst.x, dst.y, dst.w, dst.h};
   SDL_RenderCopy(renderer_, stripTexture_, nullptr, &dst);
+}
+
+void SdlBackend::StripClick(int wx, int wy) {
+  if (!strip_ || stripRect_.w <= 0) return;
+  int px = 0, py = 0;
+  ToOutput(wx, wy, px, py);
+  if (!stripRect_.Contains(px, py)) return;
+  const int y = (py - stripRect_.y) / std::max(1, stripPlan_.fontScale) - events::StripTopRow;
+  if (y < 0) return;
+  const std::vector<events::StripLineText> lines = events::StripLinesFor(stripPlan_.capacity);
+  const size_t line = static_cast<size_t>(y / events::StripLineStep);
+  if (line < lines.size() && lines[line].key != 0) events::PushKey(lines[line].key);
 }
 
 void SdlBackend::ToOutput(int wx, int wy, int& px, int& py) {
@@ -510,6 +528,7 @@ void SdlBackend::Handle(const SDL_Event& ev) {
       if (ev.type == SDL_MOUSEBUTTONDOWN) {
         // a press on the strip or the black border is no click on the picture
         if (inPicture) buttons_ |= bit;
+        if (!inPicture && bit == 1) StripClick(ev.button.x, ev.button.y);
       } else {
         buttons_ &= static_cast<uint8_t>(~bit);
       }

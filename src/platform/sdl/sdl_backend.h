@@ -83,6 +83,11 @@ class SdlBackend : public events::Backend {
   bool Dirty() const;
   void Render();
   void RenderStrip(const Layout& layout);
+  // A click in the strip on a line that stands for a key (a question's
+  // answer) presses that key.
+  void StripClick(int wx, int wy);
+  // A question stands in the strip: a strip hidden with F9 comes back.
+  void ShowStripForQuestion();
   Layout CurrentLayout();
   PanelLayout CurrentPanelLayout();
   // Window coordinates to output pixels.
@@ -121,6 +126,7 @@ class SdlBackend : public events::Backend {
   std::string shownStatus_;  // the run's status in the strip (full screen)
   uint64_t stripTitleGen_ = ~uint64_t{0};
   StripPlan stripPlan_;
+  Rect stripRect_{};  // where the strip was drawn, in output pixels
   uint64_t shownTitleGen_ = 0;
   bool redraw_ = true;  // window exposed or resized, strip shown or hidden
   uint64_t lastPresent_ = 0;
