@@ -1307,10 +1307,10 @@ test('vorhersage=1 asks in the page: answered by a key and by a click', async ({
   await frage(1);
   await page.locator('#bild').focus();
   await page.keyboard.press('1');
-  await eventListed(page, /Antwort 1: (richtig|falsch)/);
+  await eventListed(page, /Antwort 1 gewählt/);
   await frage(2);
   await page.locator('#vorhersage button.antwort[data-antwort="2"]').click();
-  await eventListed(page, /Antwort 2: (richtig|falsch)/);
+  await eventListed(page, /Antwort 2 gewählt/);
   const antworten = await page.evaluate(() =>
     [...document.querySelectorAll('#ereignisliste li')].filter((li) => /Antwort \d/.test(li.textContent)).length);
   if (antworten !== 2) throw new Error(`${antworten} answers in the list`);
@@ -1339,7 +1339,7 @@ test('in a frame of a platform with a SCORM 1.2 API the page reports completion 
   await waitInPage(frame, 'no question in the frame',
     () => document.querySelectorAll('#vorhersage button.antwort').length >= 2);
   await page.keyboard.press('1');
-  await eventListed(frame, /Antwort 1: (richtig|falsch)/);
+  await eventListed(frame, /Antwort 1 gewählt/);
   await page.keyboard.press('Escape');
   await waitInPage(page, 'no commit after the run', () => window.aufrufe.includes('LMSCommit'));
   await page.evaluate(() => { document.querySelector('iframe').src = 'about:blank'; });

@@ -17,8 +17,9 @@ using Erklaerung::Text;
 using Erklaerung::Zahl;
 
 constexpr Erklaerung::Art FrageGestellt{"frage", "Frage: {frage}"};
-constexpr Erklaerung::Art AntwortRichtig{"antwort", "Antwort {wahl}: richtig"};
-constexpr Erklaerung::Art AntwortFalsch{"antwort", "Antwort {wahl}: falsch, richtig ist {richtig}"};
+// The sentence names the choice only: whether it was right shows when the
+// model does it (the values say it at once, for the records).
+constexpr Erklaerung::Art AntwortGewaehlt{"antwort", "Antwort {wahl} gewählt"};
 constexpr const char* HintFrage =
     Sprache::TrNoop("Vorhersage: antworten mit der Zifferntaste oder einem Klick");
 
@@ -87,7 +88,7 @@ void Melden(const Frage& f) {
 
 void MeldenAntwort(const Frage& f) {
   const bool ok = f.gewaehlt == f.richtig;
-  Erklaerung::Melden(ok ? AntwortRichtig : AntwortFalsch,
+  Erklaerung::Melden(AntwortGewaehlt,
                      {Zahl("wahl", f.gewaehlt + 1), Zahl("richtig", f.richtig + 1), Zahl("ok", ok ? 1 : 0),
                       Text("frageart", f.art->name)});
 }

@@ -195,7 +195,7 @@ TEST(VorhersageSkript, AnswersFromTheScriptGiveTheSameRunEachTime) {
   const std::string eins = lauf("skript1", true), zwei = lauf("skript2", true);
   EXPECT_EQ(eins, zwei);
   EXPECT_NE(eins.find("\"art\":\"frage\""), std::string::npos);
-  EXPECT_NE(eins.find("\"art\":\"antwort\",\"text\":\"Antwort 2:"), std::string::npos);
+  EXPECT_NE(eins.find("\"art\":\"antwort\",\"text\":\"Antwort 2 gewählt"), std::string::npos);
   const std::string aus = lauf("skript_aus", false);
   EXPECT_EQ(aus.find("\"art\":\"frage\""), std::string::npos);
   EXPECT_EQ(aus.find("\"art\":\"antwort\""), std::string::npos);
