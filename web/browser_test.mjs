@@ -497,8 +497,6 @@ test('a deep link with a value outside the menu is refused in a line above the p
 test('the record button gives a GIF of what the canvas showed', async ({ page, url }) => {
   await page.goto(`${url}?start=13`);
   await started(page);
-  await page.keyboard.press('Space');
-  await inputTaken(page);
   await changed(page, await frames(page), 2);  // the run draws
   const canvasPixels = () => page.evaluate(() => {
     const c = Module.canvas;
@@ -550,8 +548,6 @@ test('the record button gives a GIF of what the canvas showed', async ({ page, u
 test('with bildgroesse=2 and bildstreifen the recording is twice the size, with the strip below', async ({ page, url }) => {
   await page.goto(`${url}?start=13&bildgroesse=2&bildstreifen`);
   await started(page);
-  await page.keyboard.press('Space');
-  await inputTaken(page);
   await changed(page, await frames(page), 2);
   await page.click('#aufnehmen');
   await changed(page, await frames(page), 4);
@@ -633,7 +629,6 @@ for (const holdMs of HOLD_MS) {
   test(`a ${holdMs} ms click on the bar in a slow animation and in the pause is taken once`, async ({ page, url }) => {
     await page.goto(`${url}?start=10`);
     await started(page);
-    await page.keyboard.press('Space');
     await settled(page);
     await page.keyboard.press('Enter');
     for (let i = 0; i < 8; ++i) await page.keyboard.press('-');
@@ -666,7 +661,6 @@ for (const holdMs of HOLD_MS) {
 test('the step buttons pause, step on, step back and go to the first step; the counter shows it', async ({ page, url }) => {
   await page.goto(`${url}?start=9`);
   await started(page);
-  await page.keyboard.press('Space');
   await settled(page);
   await page.keyboard.press('Enter');
   await stepReached(page, 10);
@@ -708,7 +702,6 @@ test('the step buttons pause, step on, step back and go to the first step; the c
 test('after F3 Right moves the picture and Right, Right, Left, Left bring the paused one back', async ({ page, url }) => {
   await page.goto(`${url}?start=6`);
   await started(page);
-  await page.keyboard.press('Space');
   await settled(page);
   await page.keyboard.press('Enter');
   await stepReached(page, 20);
@@ -731,7 +724,6 @@ test('after F3 Right moves the picture and Right, Right, Left, Left bring the pa
 test('the jam tone of CSMA/CD sounds through Web Audio', async ({ page, url }) => {
   await page.goto(`${url}?start=12`);
   await started(page);
-  await page.keyboard.press('Space');
   for (let i = 0; i < 6; ++i) await page.keyboard.press('+');
   await logged(page, /^Sound [1-9]/);
   const hz = Number((await page.evaluate(() => Module.nlLog.find((l) => /^Sound/.test(l)))).split(' ')[1]);
@@ -741,12 +733,14 @@ test('the jam tone of CSMA/CD sounds through Web Audio', async ({ page, url }) =
 });
 
 test('the list beside the canvas fills with the events of the run and says what a screen waits for', async ({ page, url }) => {
-  await page.goto(`${url}?start=12`);
+  await page.goto(url);
   await started(page);
   const hinweis = () => page.locator('#ereignishinweis').innerText();
   await waitInPage(page, 'no hint for the intro',
     () => /beliebigen Taste/.test(document.getElementById('ereignishinweis').textContent));
-  await page.keyboard.press('Space');
+  // A link to an item goes past the intro at once.
+  await page.goto(`${url}?start=12`);
+  await started(page);
   for (let i = 0; i < 6; ++i) await page.keyboard.press('+');
   await eventListed(page, /Bus frei: DEE \d und DEE \d beginnen zu senden/, 3);
   const items = await page.locator('#ereignisliste li').allInnerTexts();
@@ -782,7 +776,6 @@ for (const tempo of [2, 9]) {
     const shots = runNative(steps, { args: ['--start', '10'] });
     await page.goto(`${url}?start=10&tempo=${tempo}`);
     await started(page);
-    await page.keyboard.press('Space');
     await settled(page);
     await page.keyboard.press('Enter');
     await inputTaken(page);
@@ -813,7 +806,6 @@ for (const tempo of [2, 9]) {
 test('F5 runs the series in a worker: the canvas answers meanwhile, plot and files as natively', async ({ page, url }) => {
   await page.goto(`${url}?start=7`);
   await started(page);
-  await page.keyboard.press('Space');  // the intro; then item 7's selection menu
   await still(page);
   await page.keyboard.press('F5');
   await waitInPage(page, 'the series did not start beside the canvas', () => {
@@ -1045,7 +1037,6 @@ test('the toolbar\'s symbols are drawn and named for screen readers', async ({ p
 test('the toolbar works by keyboard, and Shift+Tab leads there from the picture', async ({ page, url }) => {
   await page.goto(`${url}?start=9`);
   await started(page);
-  await page.keyboard.press('Space');
   await still(page);
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => /Schritt \d+$/.test(document.getElementById('zaehler').textContent), null, { timeout: HANG_MS });
@@ -1082,7 +1073,6 @@ test('the language switch changes page and program in place: a paused step, a ru
   await page.goto(`${url}?start=9`);
   await started(page);
   await page.evaluate(() => { window.nlNochDa = true; });
-  await page.keyboard.press('Space');
   await still(page);
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => /Schritt ([3-9]|\d\d+)$/.test(document.getElementById('zaehler').textContent),
@@ -1150,7 +1140,7 @@ test('the language switch changes page and program in place: a paused step, a ru
 const SCREENS = [
   { name: 'the intro', start: null, keys: [] },
   { name: 'the main menu', start: null, keys: ['Space'] },
-  { name: 'a selection menu', start: 6, keys: ['Space'] },
+  { name: 'a selection menu', start: 6, keys: ['Space'], pageKeys: [] },
 ];
 for (const sc of SCREENS) {
   test(`the language switch in ${sc.name} shows it in the new language`, async ({ page, url }) => {
@@ -1158,7 +1148,8 @@ for (const sc of SCREENS) {
     const shots = runNative([...sc.keys.map((key) => ({ key })), { still: 'en' }], { args: [...args, '--sprache', 'en'] });
     await page.goto(sc.start ? `${url}?start=${sc.start}` : url);
     await started(page);
-    for (const k of sc.keys) {
+    // The native run waits at the intro; a link to an item goes past it.
+    for (const k of sc.pageKeys ?? sc.keys) {
       const n = await page.evaluate(() => Module.nlFrames);
       await page.keyboard.press(pageKey(k));
       await page.waitForFunction((n) => Module.nlFrames > n, n, { timeout: HANG_MS });
@@ -1231,7 +1222,6 @@ test('the address passes farben, bildgroesse and bildstreifen on to the program'
 test('F8 shows the diagram beside the canvas; a click on a bar goes to its step; the SVG saves', async ({ page, url }) => {
   await page.goto(`${url}?start=12&tempo=11`);
   await started(page);
-  await page.keyboard.press('Space');
   await stepReached(page, 60);
   await page.keyboard.press('F8');
   await page.keyboard.press('F3');
@@ -1296,7 +1286,6 @@ test('vorhersage=1 asks in the page: answered by a key and by a click', async ({
   await started(page);
   const args = await page.evaluate(() => Module.arguments.slice());
   if (!args.includes('--vorhersage')) throw new Error(`no --vorhersage in ${JSON.stringify(args)}`);
-  await page.keyboard.press('Space');
   const frage = async (n) => {
     await waitInPage(page, `no question ${n} beside the events`, () => {
       const el = document.getElementById('vorhersage');
@@ -1335,7 +1324,6 @@ test('in a frame of a platform with a SCORM 1.2 API the page reports completion 
   const frame = await waitFor('no frame of the page', async () => page.frames().find((f) => /index\.html/.test(f.url())));
   await started(frame);
   await frame.locator('#bild').focus();
-  await page.keyboard.press('Space');
   await waitInPage(frame, 'no question in the frame',
     () => document.querySelectorAll('#vorhersage button.antwort').length >= 2);
   await page.keyboard.press('1');

@@ -188,7 +188,8 @@ void Umschalten() {
     o.auswahl.clear();
     o.tempo = Vgeschw::zustand.stufe;
     o.start = shell::state.id >= 2 ? shell::state.param : 0;
-    nl_js_queue_key(1, events::KeySpace);  // for the intro
+    o.introWarten = o.start == 0;
+    if (o.introWarten) nl_js_queue_key(1, events::KeySpace);  // for the intro
   }
   wechsel.neustart = o;
   throw events::ProgramClosed{};
@@ -213,6 +214,8 @@ int main(int argc, char** argv) {
   shell::Options opt;
   int rc = 0;
   if (!shell::Answer(std::vector<std::string>(argv + 1, argv + argc), opt, rc)) {
+    // A link to an item goes straight to it, as --start does in the window.
+    if (opt.start != 0) opt.introWarten = false;
     wechsel.optionen = opt;
     for (;;) {
       web::WebBackend backend;
