@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "diagramme/bauen.h"
@@ -21,6 +23,11 @@ std::unique_ptr<Bauer> NeuerBauer(int item) {
   if (item == 14 || item == 15) return WandlungBauer(item);
   return nullptr;
 }
+
+// A figure keeps at most this many of its newest elements whole and about
+// this many merged older ones: a run of any length keeps its memory (some
+// 10 MB) and its drawing time.
+constexpr size_t kLebend = size_t{1} << 15, kVerdichtet = size_t{1} << 15;
 
 // The figure of one run and the builder that makes it.
 struct Lauf {
@@ -40,6 +47,7 @@ struct Lauf {
     if (!bauer) return;
     figur.letzter = std::max(figur.letzter, e.schritt);
     bauer->Ereignis(figur, e);
+    if (figur.elemente.size() > kLebend) Verdichten(figur, kLebend, kVerdichtet);
   }
 };
 
@@ -299,9 +307,99 @@ void Hoerer::Gestellt(uint64_t anzahl) {
 
 size_t Figur::Anzahl(const char* art) const {
   size_t n = 0;
-  for (const Element& e : elemente)
-    if (std::strcmp(e.art, art) == 0) ++n;
+  Jedes([&](const Element& e) {
+    if (std::strcmp(e.art, art) == 0) n += e.anzahl;
+  });
   return n;
+}
+
+Element& Figur::Bei(size_t i) {
+  if (i >= versatz) return elemente[i - versatz];
+  const auto it = std::lower_bound(gehalten.begin(), gehalten.end(), i,
+                                   [](const auto& g, size_t n) { return g.first < n; });
+  if (it != gehalten.end() && it->first == i) return it->second;
+  ersatz_ = Element{};
+  return ersatz_;
+}
+
+namespace {
+
+// Where a finished element goes when it is merged: one element per kind,
+// form, colour, lanes and span of stufe steps.
+using Eimer = std::tuple<const char*, Form, uint8_t, int, int, uint64_t>;
+
+Eimer EimerVon(const Element& e, uint64_t stufe) {
+  return {e.art, e.form, e.farbe, static_cast<int>(std::floor(e.y1)),
+          e.form == Form::Strecke ? static_cast<int>(std::floor(e.y2)) : 0, e.schritt / stufe};
+}
+
+// Merges e into what is already merged: into the element of its span, or as
+// the first of it.
+void Zusammenlegen(std::vector<Element>& ziel, std::map<Eimer, size_t>& eimer,
+                   const Element& e, uint64_t stufe) {
+  if (e.form == Form::Kurve) {
+    ziel.push_back(e);
+    return;
+  }
+  const auto [it, neu] = eimer.try_emplace(EimerVon(e, stufe), ziel.size());
+  if (neu) {
+    ziel.push_back(e);
+    return;
+  }
+  Element& m = ziel[it->second];
+  m.anzahl += e.anzahl;
+  m.text[0] = '\0';
+  m.bis = std::max(m.bis, e.bis);
+  // A bar or a line along the time covers both; a mark or a slanted line
+  // stays where the first one is.
+  const bool laengs = m.form == Form::Feld || (m.form == Form::Strecke && m.y1 == m.y2 &&
+                                                e.y1 == e.y2 && m.y1 == e.y1);
+  if (laengs) {
+    m.t1 = std::min(m.t1, e.t1);
+    m.t2 = std::max(m.t2, e.t2);
+    if (m.form == Form::Feld) {
+      m.y1 = std::min(m.y1, e.y1);
+      m.y2 = std::max(m.y2, e.y2);
+    }
+  }
+}
+
+}  // namespace
+
+void Verdichten(Figur& f, size_t lebend, size_t verdichtet) {
+  if (f.elemente.size() <= lebend) return;
+  if (f.stufe == 0) f.stufe = 16;
+  std::map<Eimer, size_t> eimer;
+  for (size_t i = 0; i < f.verdichtet.size(); ++i)
+    if (f.verdichtet[i].form != Form::Kurve)
+      eimer.try_emplace(EimerVon(f.verdichtet[i], f.stufe), i);
+  // The older half: finished elements merged, open ones and curves kept.
+  const size_t n = f.elemente.size() / 2;
+  std::vector<std::pair<size_t, Element>> gehalten;
+  for (auto& g : f.gehalten) {
+    if (g.second.offen || g.second.form == Form::Kurve)
+      gehalten.push_back(std::move(g));
+    else
+      Zusammenlegen(f.verdichtet, eimer, g.second, f.stufe);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Element& e = f.elemente[i];
+    if (e.offen || e.form == Form::Kurve)
+      gehalten.emplace_back(f.versatz + i, e);
+    else
+      Zusammenlegen(f.verdichtet, eimer, e, f.stufe);
+  }
+  f.gehalten = std::move(gehalten);
+  f.elemente.erase(f.elemente.begin(), f.elemente.begin() + static_cast<std::ptrdiff_t>(n));
+  f.versatz += n;
+  // Too many merged ones: merge them again over twice the span.
+  while (f.verdichtet.size() > verdichtet && f.stufe < (uint64_t{1} << 40)) {
+    f.stufe *= 2;
+    std::vector<Element> neu;
+    std::map<Eimer, size_t> e2;
+    for (const Element& e : f.verdichtet) Zusammenlegen(neu, e2, e, f.stufe);
+    f.verdichtet = std::move(neu);
+  }
 }
 
 void LaufVorbereiten(int item, const std::string& name, const std::string& einstellungen) {
