@@ -33,6 +33,7 @@ constexpr size_t kLebend = size_t{1} << 15, kVerdichtet = size_t{1} << 15;
 struct Lauf {
   Figur figur;
   std::unique_ptr<Bauer> bauer;
+  size_t lebend = kLebend, verdichtet = kVerdichtet;
 
   void Beginnen(int item, const std::string& name, const std::string& einstellungen) {
     figur = Figur{};
@@ -47,7 +48,7 @@ struct Lauf {
     if (!bauer) return;
     figur.letzter = std::max(figur.letzter, e.schritt);
     bauer->Ereignis(figur, e);
-    if (figur.elemente.size() > kLebend) Verdichten(figur, kLebend, kVerdichtet);
+    if (figur.elemente.size() > lebend) Verdichten(figur, lebend, verdichtet);
   }
 };
 
@@ -458,8 +459,15 @@ const Figur* Frueher() { return zustand.frueher.get(); }
 
 uint64_t Aenderungen() { return zustand.aenderungen; }
 
+void Grenzen(size_t lebend, size_t verdichtet) {
+  zustand.lauf.lebend = lebend > 0 ? lebend : kLebend;
+  zustand.lauf.verdichtet = verdichtet > 0 ? verdichtet : kVerdichtet;
+}
+
 Figur Aus(int item, const std::vector<Erklaerung::Ereignis>& ereignisse, uint64_t cursor) {
   Lauf l;
+  l.lebend = zustand.lauf.lebend;
+  l.verdichtet = zustand.lauf.verdichtet;
   l.Beginnen(item, "", "");
   for (const Erklaerung::Ereignis& e : ereignisse) l.Melden(e);
   l.figur.cursor = std::max(cursor, l.figur.letzter);

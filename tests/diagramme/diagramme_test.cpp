@@ -218,6 +218,33 @@ TEST_P(Figuren, ShowEveryEventAtItsStepAndEveryBarBetweenItsEvents) {
   }
 }
 
+// Past a small limit the oldest finished elements are merged with their
+// counts (as a long run's are): the figure stays small, every kind still
+// counts all its events, and the file is still well-formed and renders.
+TEST_P(Figuren, MergedPastALimitStillCountEveryEvent) {
+  const Szenario& sz = GetParam();
+  const fs::path dir = testsupport::FreshDir("diagramme", std::string(sz.name) + "_verdichtet");
+  constexpr size_t kGrenze = 4;
+  Diagramme::Grenzen(kGrenze, kGrenze);
+  const Lauf l = Laufen(dir, sz.item, sz.auswahl, sz.skript);
+  const Diagramme::Figur& f = Diagramme::Aktuell();
+  Diagramme::Grenzen(0, 0);
+  ASSERT_FALSE(l.ereignisse.empty());
+  EXPECT_GT(f.versatz, 0u) << "nothing merged";
+  // (Packet switching adds the message for comparison when it is read.)
+  if (sz.item != 9) EXPECT_LE(f.elemente.size(), kGrenze);
+  EXPECT_TRUE(Werkzeug("xmllint --noout '" + l.datei.string() + "'"));
+  EXPECT_TRUE(Werkzeug("rsvg-convert '" + l.datei.string() + "' -o '" +
+                       (dir / "figur.png").string() + "'"));
+  std::map<std::string, size_t> ereignisse, gezeigt;
+  for (const Ev& e : l.ereignisse) ++ereignisse[e.art];
+  for (const El& e : l.elemente) gezeigt[e.Art()] += e.Anzahl();
+  for (const auto& [art, n] : ereignisse) {
+    EXPECT_EQ(gezeigt[art], n) << art;
+    EXPECT_EQ(f.Anzahl(art.c_str()), n) << art;
+  }
+}
+
 std::string Name(const ::testing::TestParamInfo<Szenario>& i) { return i.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Alle, Figuren, ::testing::ValuesIn(Szenarien()), Name);
@@ -336,6 +363,11 @@ TEST(Figuren, HundredThousandStepsStayUnderFiveMegabytes) {
   for (const Ev& e : l.ereignisse) ++ereignisse[e.art];
   for (const El& e : l.elemente) gezeigt[e.Art()] += e.Anzahl();
   for (const auto& [art, n] : ereignisse) EXPECT_EQ(gezeigt[art], n) << art;
+  // Its figure keeps its newest elements whole and the older ones merged:
+  // some ten thousand, not the hundreds of thousands it heard of.
+  const Diagramme::Figur& f = Diagramme::Aktuell();
+  EXPECT_LT(f.Groesse(), l.ereignisse.size() / 4);
+  EXPECT_LE(f.Groesse(), size_t{3} << 15);
 }
 
 // The script's diagramm writes the figure as it stands then.
