@@ -4,6 +4,10 @@
 // kept, are then built into the figure again and again, which gives the
 // figure's CPU time per step, also as a share of a step (on a machine
 // shared with other work the two runs' difference alone is mostly noise).
+// BM_Lang: the memory of a long run with the figure built as the panel
+// builds it (listening, live), Multiplexing "hoch" at the top speed level: every
+// 100,000 steps the resident memory and the figure's elements (whole,
+// merged, kept open), once without the figure and once with it.
 // BM_Feld: one redraw of the window's panel (320 x 480, following the
 // newest steps) of the figure at the run's end, which the window makes at
 // most once per presented frame, also as a share of a frame of 60 Hz.
@@ -14,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,9 +26,9 @@
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
+#include "pacing/vgeschw.h"
 #include "platform/events/events.h"
 #include "platform/events/panel.h"
-#include "pacing/vgeschw.h"
 #include "platform/headless/headless.h"
 #include "shell/diagrammfeld.h"
 #include "shell/shell.h"
@@ -43,13 +48,52 @@ struct Messung {
 };
 Messung messung;
 
+// The curve of BM_Lang, when asked for.
+bool kurve = false;
+
+double ResidentMb() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0;
+  char zeile[256];
+  long kb = 0;
+  while (std::fgets(zeile, sizeof zeile, f) != nullptr)
+    if (std::sscanf(zeile, "VmRSS: %ld", &kb) == 1) break;
+  std::fclose(f);
+  return static_cast<double>(kb) / 1024.0;
+}
+
 void Haken() {
   if (++messung.schritte >= messung.grenze) throw events::ProgramClosed{};
+  if (kurve && messung.schritte % 100000 == 0) {
+    std::size_t whole = 0, merged = 0, open = 0, numbered = 0;
+    if (Diagramme::Aktiv()) {
+      const Diagramme::Figur& f = Diagramme::Aktuell();
+      whole = f.elemente.size();
+      numbered = f.Zahl();
+      merged = f.verdichtet.size();
+      open = f.gehalten.size();
+    }
+    std::printf(
+        "  step %8llu  resident %7.1f MB  elements whole %6zu merged %6zu kept %4zu"
+        " of %zu\n",
+        static_cast<unsigned long long>(messung.schritte), ResidentMb(), whole, merged, open,
+        numbered);
+    std::fflush(stdout);
+  }
 }
+
+// The selection menu's first offer, or the values given (as --auswahl).
+std::string auswahl;
 
 void Vorgaben(int16_t k) {
   if (k == 0) return;
   Menue::Init_Auswahl(k);
+  std::vector<int16_t> punkte;
+  std::string fehler;
+  if (!auswahl.empty() && Menue::Lies_Auswahl(k, auswahl, punkte, fehler)) {
+    Menue::Setze_Auswahl(k, punkte);
+    return;
+  }
   int16_t id = k;
   Menue::Auswahlmenue(id);
 }
@@ -108,7 +152,7 @@ void BM_Diagramm(benchmark::State& state) {
     t0 = CpuSekunden();
     const Diagramme::Figur f = Diagramme::Aus(punkt, sammler.e, schritte);
     bauen += CpuSekunden() - t0;
-    elemente = f.elemente.size();
+    elemente = f.Groesse();
   }
   const double proSchritt =
       bauen / static_cast<double>(state.iterations()) / static_cast<double>(schritte);
@@ -119,6 +163,25 @@ void BM_Diagramm(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(sammler.e.size()) / static_cast<double>(schritte));
   state.counters["elements_per_step"] =
       benchmark::Counter(static_cast<double>(elemente) / static_cast<double>(schritte));
+}
+
+void BM_Lang(benchmark::State& state) {
+  const bool figur = state.range(0) != 0;
+  for (auto _ : state) {
+    std::printf("%s\n", figur ? "with the figure:" : "without it:");
+    messung = Messung{};
+    kurve = true;
+    if (figur) {
+      Diagramme::LaufVorbereiten(10, "Multiplexing", "");
+      Diagramme::Anfordern();
+    }
+    auswahl = "hoch";
+    EinLauf(10, 1000000, 100000000, false);
+    auswahl.clear();
+    if (figur) Diagramme::Freigeben();
+    kurve = false;
+  }
+  state.counters["resident_MB"] = benchmark::Counter(ResidentMb());
 }
 
 void BM_Feld(benchmark::State& state) {
@@ -139,7 +202,7 @@ void BM_Feld(benchmark::State& state) {
   const double proBild = zeit / static_cast<double>(state.iterations());
   state.counters["us_per_redraw"] = benchmark::Counter(proBild * 1e6);
   state.counters["frame_percent"] = benchmark::Counter(proBild / (1.0 / 60.0) * 100.0);
-  state.counters["elements"] = benchmark::Counter(static_cast<double>(f.elemente.size()));
+  state.counters["elements"] = benchmark::Counter(static_cast<double>(f.Groesse()));
 }
 
 std::string Name(const shell::Visualisation& v) {
@@ -154,6 +217,11 @@ const bool registriert = [] {
         ->Arg(v.item)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
+  benchmark::RegisterBenchmark("BM_Lang/multiplexing", BM_Lang)
+      ->Arg(0)
+      ->Arg(1)
+      ->Unit(benchmark::kSecond)
+      ->Iterations(1);
   for (const shell::Visualisation& v : shell::Visualisations())
     benchmark::RegisterBenchmark(("BM_Feld/" + Name(v)).c_str(), BM_Feld)
         ->Arg(v.item)

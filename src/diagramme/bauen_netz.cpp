@@ -87,9 +87,19 @@ class Multiplexing : public Bauer {
       m.von = static_cast<int16_t>(n->sender);
       m.nach = static_cast<int16_t>(n->ziel);
     }
+    Vergessen();
   }
 
  private:
+  // The messages every event has passed are done with.
+  void Vergessen() {
+    const size_t fertig = std::min({kanal_, demux_, direktZu_, gemeinsamZu_});
+    if (fertig < 256) return;
+    nachrichten_.erase(nachrichten_.begin(),
+                       nachrichten_.begin() + static_cast<std::ptrdiff_t>(fertig));
+    for (size_t* i : {&kanal_, &demux_, &direktZu_, &gemeinsamZu_}) *i -= fertig;
+  }
+
   struct Nachricht {
     int sender = 1, ziel = 4, spur = 0;
     size_t direkt = kKeins, gemeinsam = kKeins;

@@ -28,6 +28,11 @@ std::unique_ptr<Bauer> NeuerBauer(int item) {
 // this many merged older ones: a run of any length keeps its memory (some
 // 10 MB) and its drawing time.
 constexpr size_t kLebend = size_t{1} << 15, kVerdichtet = size_t{1} << 15;
+// The record of the events a jump builds the figure again from keeps the
+// newest of them within this many bytes: after a step back behind them the
+// figure starts at the oldest one kept (as when it was asked for in the
+// middle of a run).
+constexpr size_t kProtokoll = size_t{16} << 20;
 
 // The figure of one run and the builder that makes it.
 struct Lauf {
@@ -102,6 +107,19 @@ class Protokoll {
     anzahl_ = ende - basis_;
   }
 
+  // Forgets the older half of the events while the record holds more than
+  // budget bytes (it starts again at an event a reader can begin at).
+  void Begrenzen(size_t budget) {
+    if (bytes_.size() <= budget || marken_.size() < 2) return;
+    const size_t k = marken_.size() / 2;
+    const size_t pos = marken_[k].pos;
+    bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(pos));
+    marken_.erase(marken_.begin(), marken_.begin() + static_cast<std::ptrdiff_t>(k));
+    for (Marke& m : marken_) m.pos -= pos;
+    basis_ += k * MarkeAlle;
+    anzahl_ -= k * MarkeAlle;
+  }
+
   // Reads the events from number von (>= Basis()) on.
   class Leser {
    public:
@@ -152,8 +170,7 @@ class Protokoll {
       l.nummer = Ende();
     }
     Erklaerung::Ereignis e;
-    while (l.nummer < std::max(von, basis_) && l.Naechstes(e)) {
-    }
+    while (l.nummer < std::max(von, basis_) && l.Naechstes(e)) {}
     return l;
   }
 
@@ -261,7 +278,10 @@ void Hoerer::Gemeldet(const Erklaerung::Ereignis& e) {
     z.protokoll.Kuerzen(nummer);
     if (z.gebaut > z.protokoll.Ende()) Neu();
   }
-  if (nummer == z.protokoll.Ende()) z.protokoll.Anhaengen(e);
+  if (nummer == z.protokoll.Ende()) {
+    z.protokoll.Anhaengen(e);
+    z.protokoll.Begrenzen(kProtokoll);
+  }
   z.soll = nummer + 1;
   // Going on where the figure stands costs one event; elsewhere it waits
   // until it is read.
@@ -330,14 +350,18 @@ namespace {
 using Eimer = std::tuple<const char*, Form, uint8_t, int, int, uint64_t>;
 
 Eimer EimerVon(const Element& e, uint64_t stufe) {
-  return {e.art, e.form, e.farbe, static_cast<int>(std::floor(e.y1)),
-          e.form == Form::Strecke ? static_cast<int>(std::floor(e.y2)) : 0, e.schritt / stufe};
+  return {e.art,
+          e.form,
+          e.farbe,
+          static_cast<int>(std::floor(e.y1)),
+          e.form == Form::Strecke ? static_cast<int>(std::floor(e.y2)) : 0,
+          e.schritt / stufe};
 }
 
 // Merges e into what is already merged: into the element of its span, or as
 // the first of it.
-void Zusammenlegen(std::vector<Element>& ziel, std::map<Eimer, size_t>& eimer,
-                   const Element& e, uint64_t stufe) {
+void Zusammenlegen(std::vector<Element>& ziel, std::map<Eimer, size_t>& eimer, const Element& e,
+                   uint64_t stufe) {
   if (e.form == Form::Kurve) {
     ziel.push_back(e);
     return;
@@ -353,8 +377,8 @@ void Zusammenlegen(std::vector<Element>& ziel, std::map<Eimer, size_t>& eimer,
   m.bis = std::max(m.bis, e.bis);
   // A bar or a line along the time covers both; a mark or a slanted line
   // stays where the first one is.
-  const bool laengs = m.form == Form::Feld || (m.form == Form::Strecke && m.y1 == m.y2 &&
-                                                e.y1 == e.y2 && m.y1 == e.y1);
+  const bool laengs = m.form == Form::Feld ||
+                      (m.form == Form::Strecke && m.y1 == m.y2 && e.y1 == e.y2 && m.y1 == e.y1);
   if (laengs) {
     m.t1 = std::min(m.t1, e.t1);
     m.t2 = std::max(m.t2, e.t2);
