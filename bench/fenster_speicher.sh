@@ -34,8 +34,10 @@ command -v xdotool >/dev/null || { echo "fenster_speicher: needs xdotool" >&2; e
 nl_xvfb fenster_speicher 1920x1080x24 || exit 2
 
 AUSWAHL_ARG=()
+# more options for the program (for example --diagramm /tmp/x.svg)
+read -r -a MEHR <<<"${OPTIONEN:-}"
 [ -n "${AUSWAHL:-}" ] && AUSWAHL_ARG=(--auswahl "$AUSWAHL")
-"$BIN" --scale 1 --start "$ITEM" --tempo 11 "${AUSWAHL_ARG[@]}" >/dev/null 2>&1 &
+"$BIN" --scale 1 --start "$ITEM" --tempo 11 "${AUSWAHL_ARG[@]}" "${MEHR[@]}" >/dev/null 2>"${FEHLER:-/dev/null}" &
 PID=$!
 sleep 2
 kill -0 "$PID" 2>/dev/null || { echo "fenster_speicher: the program ended at once" >&2; exit 1; }

@@ -60,7 +60,7 @@ class Multiplexing : public Bauer {
       return;
     }
     if (Ist(e, "multiplexer")) {
-      Nachricht* n = Naechste(kanal_);
+      Nachricht* n = Naechste(kanal_, nachrichten_.size(), "sender", Wert(e, "sender"), e);
       if (n == nullptr) return;
       const double y = Zeile(*n) + 0.1 + 0.12 * n->spur;
       Element& b = Feld(f, "gemeinsam", s, t, t, y, y + 0.1, Zielfarbe(n->ziel), Voll);
@@ -70,7 +70,7 @@ class Multiplexing : public Bauer {
       n->gemeinsam = f.Zahl() - 1;
       Marke(f, e, t, y, Zeichen::Dreieck, Zielfarbe(n->ziel));
     } else if (Ist(e, "demultiplexer")) {
-      Nachricht* n = Naechste(demux_);
+      Nachricht* n = Naechste(demux_, kanal_, "ziel", Wert(e, "ziel"), e);
       if (n == nullptr) return;
       if (n->gemeinsam != kKeins) Schliessen(f.Bei(n->gemeinsam), s, t);
       Marke(f, e, t, Zeile(*n) + 0.15 + 0.12 * n->spur, Zeichen::Strich, Zielfarbe(n->ziel));
@@ -78,7 +78,8 @@ class Multiplexing : public Bauer {
       const Erklaerung::Wert* l = Erklaerung::Finde(e, "leitung");
       const bool direkt =
           l != nullptr && l->text != nullptr && std::strcmp(l->text, "direkte") == 0;
-      Nachricht* n = Naechste(direkt ? direktZu_ : gemeinsamZu_);
+      Nachricht* n = direkt ? Naechste(direktZu_, nachrichten_.size(), "ziel", Wert(e, "ziel"), e)
+                            : Naechste(gemeinsamZu_, demux_, "ziel", Wert(e, "ziel"), e);
       if (n == nullptr) return;
       if (direkt && n->direkt != kKeins) Schliessen(f.Bei(n->direkt), s, t);
       const double y =
@@ -105,9 +106,18 @@ class Multiplexing : public Bauer {
     size_t direkt = kKeins, gemeinsam = kKeins;
   };
   static double Zeile(const Nachricht& n) { return n.sender - 1.0; }
-  Nachricht* Naechste(size_t& i) {
-    if (i >= nachrichten_.size()) return nullptr;
-    return &nachrichten_[i++];
+  // The oldest message still waiting for the event (one of the first bis),
+  // when it is the one the event names: a figure asked for in the middle of
+  // a run hears of messages that began before it, and leaves them out.
+  Nachricht* Naechste(size_t& i, size_t bis, const char* feld, int32_t wert,
+                      const Erklaerung::Ereignis& e) {
+    if (i >= bis || i >= nachrichten_.size()) return nullptr;
+    Nachricht& n = nachrichten_[i];
+    if (Erklaerung::Finde(e, feld) != nullptr &&
+        (std::strcmp(feld, "sender") == 0 ? n.sender != std::clamp(wert, 1, 3) : n.ziel != wert))
+      return nullptr;
+    ++i;
+    return &n;
   }
   std::deque<Nachricht> nachrichten_;
   size_t kanal_ = 0, demux_ = 0, direktZu_ = 0, gemeinsamZu_ = 0;

@@ -414,6 +414,23 @@ void Verdichten(Figur& f, size_t lebend, size_t verdichtet) {
     else
       Zusammenlegen(f.verdichtet, eimer, e, f.stufe);
   }
+  // Elements a builder leaves open for ever (it heard of their end before
+  // it heard of their start) are merged too, as they began, once too many
+  // are kept.
+  const size_t halten = std::max<size_t>(lebend / 4, 64);
+  if (gehalten.size() > halten) {
+    const size_t weg = gehalten.size() - halten;
+    for (size_t i = 0; i < weg; ++i) {
+      Element& e = gehalten[i].second;
+      if (e.form == Form::Kurve) continue;
+      e.offen = false;
+      Zusammenlegen(f.verdichtet, eimer, e, f.stufe);
+    }
+    gehalten.erase(
+        std::remove_if(gehalten.begin(), gehalten.begin() + static_cast<std::ptrdiff_t>(weg),
+                       [](const auto& g) { return g.second.form != Form::Kurve; }),
+        gehalten.begin() + static_cast<std::ptrdiff_t>(weg));
+  }
   f.gehalten = std::move(gehalten);
   f.elemente.erase(f.elemente.begin(), f.elemente.begin() + static_cast<std::ptrdiff_t>(n));
   f.versatz += n;
