@@ -1,6 +1,7 @@
 #include "diagramme/diagramm.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -347,31 +348,84 @@ namespace {
 
 // Where a finished element goes when it is merged: one element per kind,
 // form, colour, lanes and span of stufe steps.
-using Eimer = std::tuple<const char*, Form, uint8_t, int, int, uint64_t>;
+struct Eimer {
+  const char* art;
+  Form form;
+  uint8_t farbe;
+  int bahn1, bahn2;
+  bool operator==(const Eimer&) const = default;
+};
 
-Eimer EimerVon(const Element& e, uint64_t stufe) {
-  return {e.art,
-          e.form,
-          e.farbe,
-          static_cast<int>(std::floor(e.y1)),
-          e.form == Form::Strecke ? static_cast<int>(std::floor(e.y2)) : 0,
-          e.schritt / stufe};
+Eimer EimerVon(const Element& e) {
+  return {e.art, e.form, e.farbe, static_cast<int>(std::floor(e.y1)),
+          e.form == Form::Strecke ? static_cast<int>(std::floor(e.y2)) : 0};
 }
+
+// The merged elements of the newest span of steps, by where they go: the
+// elements come in the order of their steps, so only that span still fills.
+// A small open table finds them (a span with more than it holds keeps the
+// rest whole).
+struct Eimerliste {
+  static constexpr size_t kPlaetze = 128, kVoll = 96;
+  uint64_t stufe = 16;
+  uint64_t spanne = 0;
+  size_t belegt = 0;
+  std::array<std::pair<Eimer, size_t>, kPlaetze> tafel{};
+  std::array<bool, kPlaetze> frei{};
+
+  Eimerliste() { frei.fill(true); }
+  void Leeren() {
+    if (belegt > 0) frei.fill(true);
+    belegt = 0;
+  }
+  static size_t Platz(const Eimer& k) {
+    const size_t h = reinterpret_cast<uintptr_t>(k.art) ^
+                     (static_cast<size_t>(k.form) * 31 + k.farbe * 131u) ^
+                     static_cast<size_t>(k.bahn1 * 1031 + k.bahn2 * 7919);
+    return (h ^ (h >> 7)) % kPlaetze;
+  }
+  // Takes on where the merged ones end.
+  void Fortsetzen(const std::vector<Element>& v) {
+    Leeren();
+    if (v.empty()) return;
+    spanne = v.back().schritt / stufe;
+    for (size_t i = v.size(); i-- > 0 && v[i].schritt / stufe == spanne;)
+      if (v[i].form != Form::Kurve) Nehmen(EimerVon(v[i]), i);
+  }
+  // The index kept for k, or it takes neu; nullptr for a new one.
+  const size_t* Nehmen(const Eimer& k, size_t neu) {
+    for (size_t p = Platz(k);; p = (p + 1) % kPlaetze) {
+      if (frei[p]) {
+        if (belegt >= kVoll) return nullptr;
+        frei[p] = false;
+        tafel[p] = {k, neu};
+        ++belegt;
+        return nullptr;
+      }
+      if (tafel[p].first == k) return &tafel[p].second;
+    }
+  }
+  // Where e goes, or nullptr for an element of its own.
+  const size_t* Finde(const Element& e, size_t neu) {
+    const uint64_t sp = e.schritt / stufe;
+    if (sp < spanne) return nullptr;
+    if (sp > spanne) {
+      spanne = sp;
+      Leeren();
+    }
+    return Nehmen(EimerVon(e), neu);
+  }
+};
 
 // Merges e into what is already merged: into the element of its span, or as
 // the first of it.
-void Zusammenlegen(std::vector<Element>& ziel, std::map<Eimer, size_t>& eimer, const Element& e,
-                   uint64_t stufe) {
-  if (e.form == Form::Kurve) {
+void Zusammenlegen(std::vector<Element>& ziel, Eimerliste& eimer, const Element& e) {
+  const size_t* i = e.form == Form::Kurve ? nullptr : eimer.Finde(e, ziel.size());
+  if (i == nullptr) {
     ziel.push_back(e);
     return;
   }
-  const auto [it, neu] = eimer.try_emplace(EimerVon(e, stufe), ziel.size());
-  if (neu) {
-    ziel.push_back(e);
-    return;
-  }
-  Element& m = ziel[it->second];
+  Element& m = ziel[*i];
   m.anzahl += e.anzahl;
   m.text[0] = '\0';
   m.bis = std::max(m.bis, e.bis);
@@ -394,10 +448,9 @@ void Zusammenlegen(std::vector<Element>& ziel, std::map<Eimer, size_t>& eimer, c
 void Verdichten(Figur& f, size_t lebend, size_t verdichtet) {
   if (f.elemente.size() <= lebend) return;
   if (f.stufe == 0) f.stufe = 16;
-  std::map<Eimer, size_t> eimer;
-  for (size_t i = 0; i < f.verdichtet.size(); ++i)
-    if (f.verdichtet[i].form != Form::Kurve)
-      eimer.try_emplace(EimerVon(f.verdichtet[i], f.stufe), i);
+  Eimerliste eimer;
+  eimer.stufe = f.stufe;
+  eimer.Fortsetzen(f.verdichtet);
   // The older half: finished elements merged, open ones and curves kept.
   const size_t n = f.elemente.size() / 2;
   std::vector<std::pair<size_t, Element>> gehalten;
@@ -405,14 +458,14 @@ void Verdichten(Figur& f, size_t lebend, size_t verdichtet) {
     if (g.second.offen || g.second.form == Form::Kurve)
       gehalten.push_back(std::move(g));
     else
-      Zusammenlegen(f.verdichtet, eimer, g.second, f.stufe);
+      Zusammenlegen(f.verdichtet, eimer, g.second);
   }
   for (size_t i = 0; i < n; ++i) {
     const Element& e = f.elemente[i];
     if (e.offen || e.form == Form::Kurve)
       gehalten.emplace_back(f.versatz + i, e);
     else
-      Zusammenlegen(f.verdichtet, eimer, e, f.stufe);
+      Zusammenlegen(f.verdichtet, eimer, e);
   }
   // Elements a builder leaves open for ever (it heard of their end before
   // it heard of their start) are merged too, as they began, once too many
@@ -424,7 +477,7 @@ void Verdichten(Figur& f, size_t lebend, size_t verdichtet) {
       Element& e = gehalten[i].second;
       if (e.form == Form::Kurve) continue;
       e.offen = false;
-      Zusammenlegen(f.verdichtet, eimer, e, f.stufe);
+      Zusammenlegen(f.verdichtet, eimer, e);
     }
     gehalten.erase(
         std::remove_if(gehalten.begin(), gehalten.begin() + static_cast<std::ptrdiff_t>(weg),
@@ -435,12 +488,19 @@ void Verdichten(Figur& f, size_t lebend, size_t verdichtet) {
   f.elemente.erase(f.elemente.begin(), f.elemente.begin() + static_cast<std::ptrdiff_t>(n));
   f.versatz += n;
   // Too many merged ones: merge them again over twice the span.
+  // (Where they differ in more than their steps, as one row per character
+  // does, that cannot help: then it stops.)
   while (f.verdichtet.size() > verdichtet && f.stufe < (uint64_t{1} << 40)) {
     f.stufe *= 2;
+    std::stable_sort(f.verdichtet.begin(), f.verdichtet.end(),
+                     [](const Element& a, const Element& b) { return a.schritt < b.schritt; });
     std::vector<Element> neu;
-    std::map<Eimer, size_t> e2;
-    for (const Element& e : f.verdichtet) Zusammenlegen(neu, e2, e, f.stufe);
+    Eimerliste e2;
+    e2.stufe = f.stufe;
+    for (const Element& e : f.verdichtet) Zusammenlegen(neu, e2, e);
+    const bool kleiner = neu.size() < f.verdichtet.size();
     f.verdichtet = std::move(neu);
+    if (!kleiner) break;
   }
 }
 
