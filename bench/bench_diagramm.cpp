@@ -6,8 +6,9 @@
 // shared with other work the two runs' difference alone is mostly noise).
 // BM_Lang: the memory of a long run with the figure built as the panel
 // builds it (listening, live), Multiplexing "hoch" at the top speed level: every
-// 100,000 steps the resident memory and the figure's elements (whole,
-// merged, kept open), once without the figure and once with it.
+// 100,000 steps the resident memory, the figure's elements (whole, merged,
+// kept open, of all it numbered) and the time of one panel redraw, once
+// without the figure and once with it.
 // BM_Feld: one redraw of the window's panel (320 x 480, following the
 // newest steps) of the figure at the run's end, which the window makes at
 // most once per presented frame, also as a share of a frame of 60 Hz.
@@ -66,18 +67,25 @@ void Haken() {
   if (++messung.schritte >= messung.grenze) throw events::ProgramClosed{};
   if (kurve && messung.schritte % 100000 == 0) {
     std::size_t whole = 0, merged = 0, open = 0, numbered = 0;
+    double redraw = 0;
     if (Diagramme::Aktiv()) {
       const Diagramme::Figur& f = Diagramme::Aktuell();
       whole = f.elemente.size();
       numbered = f.Zahl();
       merged = f.verdichtet.size();
       open = f.gehalten.size();
+      // One redraw of the panel as the window makes it.
+      const Diagramme::Ansicht a = shell::FeldAnsicht(events::PanelW, events::PanelH);
+      const double t0 = CpuSekunden();
+      Diagramme::Raster r;
+      Diagramme::Zeichnen(f, Diagramme::Auslegen(f, a), r);
+      redraw = (CpuSekunden() - t0) * 1e6;
     }
     std::printf(
         "  step %8llu  resident %7.1f MB  elements whole %6zu merged %6zu kept %4zu"
-        " of %zu\n",
+        " of %zu, panel redraw %.0f us\n",
         static_cast<unsigned long long>(messung.schritte), ResidentMb(), whole, merged, open,
-        numbered);
+        numbered, redraw);
     std::fflush(stdout);
   }
 }

@@ -232,7 +232,9 @@ TEST_P(Figuren, MergedPastALimitStillCountEveryEvent) {
   ASSERT_FALSE(l.ereignisse.empty());
   EXPECT_GT(f.versatz, 0u) << "nothing merged";
   // (Packet switching adds the message for comparison when it is read.)
-  if (sz.item != 9) EXPECT_LE(f.elemente.size(), kGrenze);
+  if (sz.item != 9) {
+    EXPECT_LE(f.elemente.size(), kGrenze);
+  }
   EXPECT_TRUE(Werkzeug("xmllint --noout '" + l.datei.string() + "'"));
   EXPECT_TRUE(Werkzeug("rsvg-convert '" + l.datei.string() + "' -o '" +
                        (dir / "figur.png").string() + "'"));
