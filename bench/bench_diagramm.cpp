@@ -5,10 +5,11 @@
 // figure's CPU time per step, also as a share of a step (on a machine
 // shared with other work the two runs' difference alone is mostly noise).
 // BM_Lang: the memory of a long run with the figure built as the panel
-// builds it (listening, live), Multiplexing "hoch" at the top speed level: every
-// 100,000 steps the resident memory, the figure's elements (whole, merged,
-// kept open, of all it numbered) and the time of one panel redraw, once
-// without the figure and once with it.
+// builds it (listening, live), each item at the top speed level for a
+// million steps (Multiplexing "hoch", also without the figure; A/D and D/A
+// whole runs): every 100,000 steps the resident memory, the figure's
+// elements (whole, merged, kept open, of all it numbered) and the time of
+// one panel redraw.
 // BM_Feld: one redraw of the window's panel (320 x 480, following the
 // newest steps) of the figure at the run's end, which the window makes at
 // most once per presented frame, also as a share of a frame of 60 Hz.
@@ -174,19 +175,27 @@ void BM_Diagramm(benchmark::State& state) {
 }
 
 void BM_Lang(benchmark::State& state) {
-  const bool figur = state.range(0) != 0;
+  const int punkt = static_cast<int>(state.range(0));
+  const bool figur = state.range(1) != 0;
+  const bool wandlung = punkt >= 14;
   for (auto _ : state) {
     std::printf("%s\n", figur ? "with the figure:" : "without it:");
     messung = Messung{};
     kurve = true;
     if (figur) {
-      Diagramme::LaufVorbereiten(10, "Multiplexing", "");
+      Diagramme::LaufVorbereiten(punkt, "", "");
       Diagramme::Anfordern();
     }
-    auswahl = "hoch";
-    EinLauf(10, 1000000, 100000000, false);
+    if (punkt == 10) auswahl = "hoch";
+    EinLauf(punkt, wandlung ? UINT64_MAX : 1000000, wandlung ? 70000 : 100000000, false);
     auswahl.clear();
-    if (figur) Diagramme::Freigeben();
+    if (figur) {
+      const Diagramme::Figur& f = Diagramme::Aktuell();
+      std::printf("  end at step %llu: elements %zu of %zu, lanes %zu\n",
+                  static_cast<unsigned long long>(messung.schritte), f.Groesse(), f.Zahl(),
+                  f.bahnen.size());
+      Diagramme::Freigeben();
+    }
     kurve = false;
   }
   state.counters["resident_MB"] = benchmark::Counter(ResidentMb());
@@ -225,11 +234,11 @@ const bool registriert = [] {
         ->Arg(v.item)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
-  benchmark::RegisterBenchmark("BM_Lang/multiplexing", BM_Lang)
-      ->Arg(0)
-      ->Arg(1)
-      ->Unit(benchmark::kSecond)
-      ->Iterations(1);
+  for (const shell::Visualisation& v : shell::Visualisations()) {
+    auto* b = benchmark::RegisterBenchmark(("BM_Lang/" + Name(v)).c_str(), BM_Lang);
+    if (v.item == 10) b->Args({v.item, 0});
+    b->Args({v.item, 1})->Unit(benchmark::kSecond)->Iterations(1);
+  }
   for (const shell::Visualisation& v : shell::Visualisations())
     benchmark::RegisterBenchmark(("BM_Feld/" + Name(v)).c_str(), BM_Feld)
         ->Arg(v.item)
