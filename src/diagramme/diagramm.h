@@ -267,6 +267,8 @@ class Raster : public Zeichner {
 
  private:
   void Setze(int x, int y, uint8_t farbe);
+  // A line's pixels, its dashes counted from n.
+  void Strich(int x1, int y1, int x2, int y2, uint8_t farbe, uint8_t stil, int n);
 };
 
 // The figure drawn into a raster of the given size (the panel), following the
