@@ -240,6 +240,7 @@ struct Zustand {
   // before soll, the run's count of events: it is built on (or, after a
   // step back, again from the first) only when it is read.
   Protokoll protokoll;
+  size_t protokollBytes = kProtokoll;
   uint64_t gebaut = 0;
   uint64_t soll = 0;
   // Before a step back: the figure as far as the run had come.
@@ -281,7 +282,7 @@ void Hoerer::Gemeldet(const Erklaerung::Ereignis& e) {
   }
   if (nummer == z.protokoll.Ende()) {
     z.protokoll.Anhaengen(e);
-    z.protokoll.Begrenzen(kProtokoll);
+    z.protokoll.Begrenzen(z.protokollBytes);
   }
   z.soll = nummer + 1;
   // Going on where the figure stands costs one event; elsewhere it waits
@@ -560,9 +561,10 @@ const Figur* Frueher() { return zustand.frueher.get(); }
 
 uint64_t Aenderungen() { return zustand.aenderungen; }
 
-void Grenzen(size_t lebend, size_t verdichtet) {
+void Grenzen(size_t lebend, size_t verdichtet, size_t protokoll) {
   zustand.lauf.lebend = lebend > 0 ? lebend : kLebend;
   zustand.lauf.verdichtet = verdichtet > 0 ? verdichtet : kVerdichtet;
+  zustand.protokollBytes = protokoll > 0 ? protokoll : kProtokoll;
 }
 
 Figur Aus(int item, const std::vector<Erklaerung::Ereignis>& ereignisse, uint64_t cursor) {

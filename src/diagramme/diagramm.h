@@ -158,9 +158,10 @@ const Figur& Aktuell();
 // (its later steps): the panel may show them faintly. Empty otherwise.
 const Figur* Frueher();
 
-// For tests and tools: how many of the newest elements a figure keeps whole
-// and about how many merged older ones (0: the program's own limits).
-void Grenzen(size_t lebend, size_t verdichtet);
+// For tests and tools: how many of the newest elements a figure keeps whole,
+// about how many merged older ones, and the bytes of the newest events kept
+// for a step back (0: the program's own limits).
+void Grenzen(size_t lebend, size_t verdichtet, size_t protokoll = 0);
 // For tests and tools: builds the figure of an item from a list of events.
 Figur Aus(int item, const std::vector<Erklaerung::Ereignis>& ereignisse, uint64_t cursor);
 

@@ -18,6 +18,7 @@
 #include "app/headless_run.h"
 #include "diagramme/diagramm.h"
 #include "erklaerung/erklaerung.h"
+#include "pacing/vgeschw.h"
 #include "shell/options.h"
 #include "support/bild.h"
 #include "support/support.h"
@@ -585,6 +586,47 @@ TEST(Figur, AskedForDuringARunItIsBuiltFromTheEventsKeptAndGoesOn) {
   EXPECT_EQ(Diagramme::Aktuell().Anzahl("gesendet"), 2u);
   Diagramme::Freigeben();
   EXPECT_FALSE(Diagramme::Aktiv());
+  Erklaerung::LaufBeginnen();
+}
+
+// The record a step back builds the figure again from keeps only its newest
+// events: a step back into it gives the figure of the events kept up to
+// there, and the run goes on from that point.
+TEST(Figur, AStepBackIntoAShortenedRecordStartsAtItsOldestEventKept) {
+  using Erklaerung::Zahl;
+  Diagramme::Grenzen(0, 0, 16384);
+  Diagramme::LaufVorbereiten(8, "Nachrichtenvermittlung", "");
+  Diagramme::Anfordern();
+  Erklaerung::LaufBeginnen();
+  constexpr int kEreignisse = 3000, kZurueck = 2900;
+  const auto melden = [](int i) {
+    Vgeschw::zustand.schritte = static_cast<uint64_t>(i) + 1;
+    Erklaerung::Melden(kGesendet, {Zahl("knoten", 1), Zahl("naechster", 5), Zahl("nr", i),
+                                   Zahl("quelle", 1), Zahl("von", 1)});
+  };
+  const auto neuester = [] {
+    uint64_t n = 0;
+    Diagramme::Aktuell().Jedes([&n](const Diagramme::Element& e) {
+      if (std::string(e.art) == "gesendet") n = std::max(n, e.schritt);
+    });
+    return n;
+  };
+  uint64_t dort = 0;  // the newest mark's step after kZurueck events
+  for (int i = 0; i < kEreignisse; ++i) {
+    melden(i);
+    if (i + 1 == kZurueck) dort = neuester();
+  }
+  EXPECT_EQ(Diagramme::Aktuell().Anzahl("gesendet"), size_t{kEreignisse});
+  Erklaerung::Stellen(kZurueck);
+  const size_t gehalten = Diagramme::Aktuell().Anzahl("gesendet");
+  EXPECT_GT(gehalten, 0u);
+  EXPECT_LT(gehalten, size_t{kZurueck}) << "the record was not shortened";
+  EXPECT_EQ(neuester(), dort);
+  melden(kZurueck);
+  EXPECT_EQ(Diagramme::Aktuell().Anzahl("gesendet"), gehalten + 1);
+  Diagramme::Freigeben();
+  Diagramme::Grenzen(0, 0);
+  Vgeschw::zustand.schritte = 0;
   Erklaerung::LaufBeginnen();
 }
 
