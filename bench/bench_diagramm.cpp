@@ -4,6 +4,12 @@
 // kept, are then built into the figure again and again, which gives the
 // figure's CPU time per step, also as a share of a step (on a machine
 // shared with other work the two runs' difference alone is mostly noise).
+// BM_Lang: the memory of a long run with the figure built as the panel
+// builds it (listening, live), each item at the top speed level for a
+// million steps (Multiplexing "hoch", also without the figure; A/D and D/A
+// whole runs): every 100,000 steps the resident memory, the figure's
+// elements (whole, merged, kept open, of all it numbered) and the time of
+// one panel redraw.
 // BM_Feld: one redraw of the window's panel (320 x 480, following the
 // newest steps) of the figure at the run's end, which the window makes at
 // most once per presented frame, also as a share of a frame of 60 Hz.
@@ -14,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,9 +28,9 @@
 #include "erklaerung/erklaerung.h"
 #include "graphics/grafik.h"
 #include "menus/menue.h"
+#include "pacing/vgeschw.h"
 #include "platform/events/events.h"
 #include "platform/events/panel.h"
-#include "pacing/vgeschw.h"
 #include "platform/headless/headless.h"
 #include "shell/diagrammfeld.h"
 #include "shell/shell.h"
@@ -43,13 +50,59 @@ struct Messung {
 };
 Messung messung;
 
+// The curve of BM_Lang, when asked for.
+bool kurve = false;
+
+double ResidentMb() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0;
+  char zeile[256];
+  long kb = 0;
+  while (std::fgets(zeile, sizeof zeile, f) != nullptr)
+    if (std::sscanf(zeile, "VmRSS: %ld", &kb) == 1) break;
+  std::fclose(f);
+  return static_cast<double>(kb) / 1024.0;
+}
+
 void Haken() {
   if (++messung.schritte >= messung.grenze) throw events::ProgramClosed{};
+  if (kurve && messung.schritte % 100000 == 0) {
+    std::size_t whole = 0, merged = 0, open = 0, numbered = 0;
+    double redraw = 0;
+    if (Diagramme::Aktiv()) {
+      const Diagramme::Figur& f = Diagramme::Aktuell();
+      whole = f.elemente.size();
+      numbered = f.Zahl();
+      merged = f.verdichtet.size();
+      open = f.gehalten.size();
+      // One redraw of the panel as the window makes it.
+      const Diagramme::Ansicht a = shell::FeldAnsicht(events::PanelW, events::PanelH);
+      const double t0 = CpuSekunden();
+      Diagramme::Raster r;
+      Diagramme::Zeichnen(f, Diagramme::Auslegen(f, a), r);
+      redraw = (CpuSekunden() - t0) * 1e6;
+    }
+    std::printf(
+        "  step %8llu  resident %7.1f MB  elements whole %6zu merged %6zu kept %4zu"
+        " of %zu, panel redraw %.0f us\n",
+        static_cast<unsigned long long>(messung.schritte), ResidentMb(), whole, merged, open,
+        numbered, redraw);
+    std::fflush(stdout);
+  }
 }
+
+// The selection menu's first offer, or the values given (as --auswahl).
+std::string auswahl;
 
 void Vorgaben(int16_t k) {
   if (k == 0) return;
   Menue::Init_Auswahl(k);
+  std::vector<int16_t> punkte;
+  std::string fehler;
+  if (!auswahl.empty() && Menue::Lies_Auswahl(k, auswahl, punkte, fehler)) {
+    Menue::Setze_Auswahl(k, punkte);
+    return;
+  }
   int16_t id = k;
   Menue::Auswahlmenue(id);
 }
@@ -108,7 +161,7 @@ void BM_Diagramm(benchmark::State& state) {
     t0 = CpuSekunden();
     const Diagramme::Figur f = Diagramme::Aus(punkt, sammler.e, schritte);
     bauen += CpuSekunden() - t0;
-    elemente = f.elemente.size();
+    elemente = f.Groesse();
   }
   const double proSchritt =
       bauen / static_cast<double>(state.iterations()) / static_cast<double>(schritte);
@@ -119,6 +172,33 @@ void BM_Diagramm(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(sammler.e.size()) / static_cast<double>(schritte));
   state.counters["elements_per_step"] =
       benchmark::Counter(static_cast<double>(elemente) / static_cast<double>(schritte));
+}
+
+void BM_Lang(benchmark::State& state) {
+  const int punkt = static_cast<int>(state.range(0));
+  const bool figur = state.range(1) != 0;
+  const bool wandlung = punkt >= 14;
+  for (auto _ : state) {
+    std::printf("%s\n", figur ? "with the figure:" : "without it:");
+    messung = Messung{};
+    kurve = true;
+    if (figur) {
+      Diagramme::LaufVorbereiten(punkt, "", "");
+      Diagramme::Anfordern();
+    }
+    if (punkt == 10) auswahl = "hoch";
+    EinLauf(punkt, wandlung ? UINT64_MAX : 1000000, wandlung ? 70000 : 100000000, false);
+    auswahl.clear();
+    if (figur) {
+      const Diagramme::Figur& f = Diagramme::Aktuell();
+      std::printf("  end at step %llu: elements %zu of %zu, lanes %zu\n",
+                  static_cast<unsigned long long>(messung.schritte), f.Groesse(), f.Zahl(),
+                  f.bahnen.size());
+      Diagramme::Freigeben();
+    }
+    kurve = false;
+  }
+  state.counters["resident_MB"] = benchmark::Counter(ResidentMb());
 }
 
 void BM_Feld(benchmark::State& state) {
@@ -139,7 +219,7 @@ void BM_Feld(benchmark::State& state) {
   const double proBild = zeit / static_cast<double>(state.iterations());
   state.counters["us_per_redraw"] = benchmark::Counter(proBild * 1e6);
   state.counters["frame_percent"] = benchmark::Counter(proBild / (1.0 / 60.0) * 100.0);
-  state.counters["elements"] = benchmark::Counter(static_cast<double>(f.elemente.size()));
+  state.counters["elements"] = benchmark::Counter(static_cast<double>(f.Groesse()));
 }
 
 std::string Name(const shell::Visualisation& v) {
@@ -154,6 +234,11 @@ const bool registriert = [] {
         ->Arg(v.item)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
+  for (const shell::Visualisation& v : shell::Visualisations()) {
+    auto* b = benchmark::RegisterBenchmark(("BM_Lang/" + Name(v)).c_str(), BM_Lang);
+    if (v.item == 10) b->Args({v.item, 0});
+    b->Args({v.item, 1})->Unit(benchmark::kSecond)->Iterations(1);
+  }
   for (const shell::Visualisation& v : shell::Visualisations())
     benchmark::RegisterBenchmark(("BM_Feld/" + Name(v)).c_str(), BM_Feld)
         ->Arg(v.item)

@@ -4,8 +4,10 @@
 # title). Multiplexing seeds its generator at every step, so its input tape
 # grows by about three bytes a step until it reaches its budget (32 MB), and
 # the checkpoints stay under theirs (32 MB): the curve rises slowly and then
-# stays flat. Run by hand:
-#   bench/fenster_speicher.sh [path/to/netzlabor] [seconds] [item]
+# stays flat. PANEL=1 shows the diagram panel (F8) first, whose figure keeps
+# its memory too; AUSWAHL=hoch (for example) gives the selection as
+# --auswahl does. Run by hand:
+#   [PANEL=1] [AUSWAHL=...] bench/fenster_speicher.sh [path/to/netzlabor] [seconds] [item]
 # Without DISPLAY (or with XVFB=1) it starts its own Xvfb and stops it again.
 set -u
 source "$(dirname "$0")/../scripts/common.sh"
@@ -31,7 +33,11 @@ command -v xdotool >/dev/null || { echo "fenster_speicher: needs xdotool" >&2; e
 
 nl_xvfb fenster_speicher 1920x1080x24 || exit 2
 
-"$BIN" --scale 1 --start "$ITEM" --tempo 11 >/dev/null 2>&1 &
+AUSWAHL_ARG=()
+# more options for the program (for example --diagramm /tmp/x.svg)
+read -r -a MEHR <<<"${OPTIONEN:-}"
+[ -n "${AUSWAHL:-}" ] && AUSWAHL_ARG=(--auswahl "$AUSWAHL")
+"$BIN" --scale 1 --start "$ITEM" --tempo 11 "${AUSWAHL_ARG[@]}" "${MEHR[@]}" >/dev/null 2>"${FEHLER:-/dev/null}" &
 PID=$!
 sleep 2
 kill -0 "$PID" 2>/dev/null || { echo "fenster_speicher: the program ended at once" >&2; exit 1; }
@@ -39,7 +45,9 @@ W=$(xdotool search --sync --pid "$PID" --name netzlabor 2>/dev/null | head -n1)
 [ -n "$W" ] || { echo "fenster_speicher: no window found" >&2; exit 1; }
 xdotool windowfocus --sync "$W" 2>/dev/null || true
 # past the intro, then the selection menu's first offer
-for k in space Return; do
+TASTEN="space Return"
+[ "${PANEL:-0}" = 1 ] && TASTEN="F8 space Return"
+for k in $TASTEN; do
   xdotool key --clearmodifiers "$k"
   sleep 1
 done

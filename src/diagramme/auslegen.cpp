@@ -55,13 +55,13 @@ void Ausdehnung(const Figur& f, bool bisCursor, double& tMin, double& tMax, doub
                 double& yMax) {
   tMin = f.basis.empty() ? 1 : 0;
   tMax = tMin + 1;
-  for (const Element& e : f.elemente) {
+  f.Jedes([&](const Element& e) {
     double t1, t2, y2;
     uint64_t bis;
-    if (!AmCursor(f, e, t1, t2, y2, bis)) continue;
+    if (!AmCursor(f, e, t1, t2, y2, bis)) return;
     tMin = std::min(tMin, t1);
     tMax = std::max(tMax, e.offen ? t1 : std::max(t1, t2));
-  }
+  });
   if (f.basis.empty()) {
     const double letzter = static_cast<double>(f.letzter) + 1;
     const double cursor = static_cast<double>(f.cursor) + 1;
@@ -231,7 +231,7 @@ class Maler {
     if (!AmCursor(f_, e, t1, t2, y2, bis)) return;
     if (t2 < p_.tStart || t1 > p_.tEnde + 1) return;
     // A field's far corner across comes from its own y2 when it is drawn.
-    Stueck s{&e, bis, 1, p_.Ort(t1, e.y1), p_.Ort(t2, e.form == Form::Feld ? e.y1 : y2)};
+    Stueck s{&e, bis, e.anzahl, p_.Ort(t1, e.y1), p_.Ort(t2, e.form == Form::Feld ? e.y1 : y2)};
     if (e.form == Form::Kurve) {
       Zeichnen(s);
       return;
@@ -288,7 +288,7 @@ class Maler {
         return false;
     }
     alt.bis = std::max(alt.bis, s.bis);
-    ++alt.anzahl;
+    alt.anzahl += s.anzahl;
     return true;
   }
 
@@ -483,7 +483,7 @@ void Zeichnen(const Figur& f, const Plan& p, Zeichner& z) {
   Kopf(f, p, z);
   Achsen(f, p, z);
   Maler m(f, p, z);
-  for (const Element& e : f.elemente) m.Element(e);
+  f.Jedes([&m](const Element& e) { m.Element(e); });
   m.Rest();
   Cursor(f, p, z);
   z.Ende();
@@ -492,10 +492,10 @@ void Zeichnen(const Figur& f, const Plan& p, Zeichner& z) {
 std::optional<Treffer> Finde(const Figur& f, const Plan& p, int x, int y) {
   const Element* best = nullptr;
   double abstand = 5;  // pixels
-  for (const Element& e : f.elemente) {
+  f.Jedes([&](const Element& e) {
     double t1, t2, y2;
     uint64_t bis;
-    if (!AmCursor(f, e, t1, t2, y2, bis)) continue;
+    if (!AmCursor(f, e, t1, t2, y2, bis)) return;
     const Pixel a = p.Ort(t1, e.y1);
     Pixel b = p.Ort(t2, y2);
     double d;
@@ -506,7 +506,7 @@ std::optional<Treffer> Finde(const Figur& f, const Plan& p, int x, int y) {
       const double dx = std::max({0, x1 - x, x - x2}), dy = std::max({0, y1 - y, y - y2p});
       d = std::hypot(dx, dy);
     } else if (e.form == Form::Kurve) {
-      continue;
+      return;
     } else {
       if (e.form != Form::Strecke) b = a;
       const double vx = b.x - a.x, vy = b.y - a.y, l2 = vx * vx + vy * vy;
@@ -519,7 +519,7 @@ std::optional<Treffer> Finde(const Figur& f, const Plan& p, int x, int y) {
       abstand = d;
       best = &e;
     }
-  }
+  });
   if (best == nullptr) return std::nullopt;
   return Treffer{best, best->schritt};
 }

@@ -54,50 +54,70 @@ class Multiplexing : public Bauer {
       d.offen = true;
       d.von = static_cast<int16_t>(n.sender);
       d.nach = static_cast<int16_t>(n.ziel);
-      n.direkt = f.elemente.size() - 1;
+      n.direkt = f.Zahl() - 1;
       Marke(f, e, t, y, Zeichen::Punkt, Zielfarbe(n.ziel));
       nachrichten_.push_back(n);
       return;
     }
     if (Ist(e, "multiplexer")) {
-      Nachricht* n = Naechste(kanal_);
+      Nachricht* n = Naechste(kanal_, nachrichten_.size(), "sender", Wert(e, "sender"), e);
       if (n == nullptr) return;
       const double y = Zeile(*n) + 0.1 + 0.12 * n->spur;
       Element& b = Feld(f, "gemeinsam", s, t, t, y, y + 0.1, Zielfarbe(n->ziel), Voll);
       b.offen = true;
       b.von = static_cast<int16_t>(n->sender);
       b.nach = static_cast<int16_t>(n->ziel);
-      n->gemeinsam = f.elemente.size() - 1;
+      n->gemeinsam = f.Zahl() - 1;
       Marke(f, e, t, y, Zeichen::Dreieck, Zielfarbe(n->ziel));
     } else if (Ist(e, "demultiplexer")) {
-      Nachricht* n = Naechste(demux_);
+      Nachricht* n = Naechste(demux_, kanal_, "ziel", Wert(e, "ziel"), e);
       if (n == nullptr) return;
-      if (n->gemeinsam != kKeins) Schliessen(f.elemente[n->gemeinsam], s, t);
+      if (n->gemeinsam != kKeins) Schliessen(f.Bei(n->gemeinsam), s, t);
       Marke(f, e, t, Zeile(*n) + 0.15 + 0.12 * n->spur, Zeichen::Strich, Zielfarbe(n->ziel));
     } else if (Ist(e, "zugestellt")) {
       const Erklaerung::Wert* l = Erklaerung::Finde(e, "leitung");
       const bool direkt =
           l != nullptr && l->text != nullptr && std::strcmp(l->text, "direkte") == 0;
-      Nachricht* n = Naechste(direkt ? direktZu_ : gemeinsamZu_);
+      Nachricht* n = direkt ? Naechste(direktZu_, nachrichten_.size(), "ziel", Wert(e, "ziel"), e)
+                            : Naechste(gemeinsamZu_, demux_, "ziel", Wert(e, "ziel"), e);
       if (n == nullptr) return;
-      if (direkt && n->direkt != kKeins) Schliessen(f.elemente[n->direkt], s, t);
+      if (direkt && n->direkt != kKeins) Schliessen(f.Bei(n->direkt), s, t);
       const double y =
           direkt ? Zeile(*n) + 0.72 + 0.06 * n->spur : Zeile(*n) + 0.15 + 0.12 * n->spur;
       Element& m = Marke(f, e, t, y, direkt ? Zeichen::Strich : Zeichen::Kreis, Zielfarbe(n->ziel));
       m.von = static_cast<int16_t>(n->sender);
       m.nach = static_cast<int16_t>(n->ziel);
     }
+    Vergessen();
   }
 
  private:
+  // The messages every event has passed are done with.
+  void Vergessen() {
+    const size_t fertig = std::min({kanal_, demux_, direktZu_, gemeinsamZu_});
+    if (fertig < 256) return;
+    nachrichten_.erase(nachrichten_.begin(),
+                       nachrichten_.begin() + static_cast<std::ptrdiff_t>(fertig));
+    for (size_t* i : {&kanal_, &demux_, &direktZu_, &gemeinsamZu_}) *i -= fertig;
+  }
+
   struct Nachricht {
     int sender = 1, ziel = 4, spur = 0;
     size_t direkt = kKeins, gemeinsam = kKeins;
   };
   static double Zeile(const Nachricht& n) { return n.sender - 1.0; }
-  Nachricht* Naechste(size_t& i) {
-    if (i >= nachrichten_.size()) return nullptr;
-    return &nachrichten_[i++];
+  // The oldest message still waiting for the event (one of the first bis),
+  // when it is the one the event names: a figure asked for in the middle of
+  // a run hears of messages that began before it, and leaves them out.
+  Nachricht* Naechste(size_t& i, size_t bis, const char* feld, int32_t wert,
+                      const Erklaerung::Ereignis& e) {
+    if (i >= bis || i >= nachrichten_.size()) return nullptr;
+    Nachricht& n = nachrichten_[i];
+    if (Erklaerung::Finde(e, feld) != nullptr &&
+        (std::strcmp(feld, "sender") == 0 ? n.sender != std::clamp(wert, 1, 3) : n.ziel != wert))
+      return nullptr;
+    ++i;
+    return &n;
   }
   std::deque<Nachricht> nachrichten_;
   size_t kanal_ = 0, demux_ = 0, direktZu_ = 0, gemeinsamZu_ = 0;
@@ -130,7 +150,7 @@ class TokenBus : public Bauer {
     const double t = static_cast<double>(s) + 0.2 * std::min(imSchritt_++, 4);
     if (Ist(e, "token")) {
       const int von = Wert(e, "von"), nach = Wert(e, "nach");
-      if (halter_ != kKeins) Schliessen(f.elemente[halter_], s, t);
+      if (halter_ != kKeins) Schliessen(f.Bei(halter_), s, t);
       Element& w = Strecke(f, "tokenweg", s, t, Station(von), t, Station(nach), Gelb, Pfeil);
       w.von = static_cast<int16_t>(von);
       w.nach = static_cast<int16_t>(nach);
@@ -142,7 +162,7 @@ class TokenBus : public Bauer {
           Strecke(f, "rahmen", s, t, Station(st) + 0.12, t, Station(st) + 0.12, Weiss, Dick);
       r.offen = true;
       r.von = static_cast<int16_t>(st);
-      rahmen_ = f.elemente.size() - 1;
+      rahmen_ = f.Zahl() - 1;
       sender_ = st;
       senderAb_ = t;
       Marke(f, e, t, Station(st), Zeichen::Dreieck, Weiss,
@@ -154,7 +174,7 @@ class TokenBus : public Bauer {
           .bis = s;
       Marke(f, e, t, Station(st), Zeichen::Punkt, Weiss);
     } else if (Ist(e, "empfangen")) {
-      if (rahmen_ != kKeins) Schliessen(f.elemente[rahmen_], s, t);
+      if (rahmen_ != kKeins) Schliessen(f.Bei(rahmen_), s, t);
       rahmen_ = kKeins;
       Marke(f, e, t, Station(Wert(e, "station")), Zeichen::Kreis, Weiss);
     } else if (Ist(e, "nichts")) {
@@ -168,7 +188,7 @@ class TokenBus : public Bauer {
                          Station(station) - 0.12, Gelb, 0);
     h.offen = true;
     h.von = static_cast<int16_t>(station);
-    halter_ = f.elemente.size() - 1;
+    halter_ = f.Zahl() - 1;
   }
   size_t halter_ = kKeins, rahmen_ = kKeins;
   int sender_ = 1;
@@ -276,13 +296,13 @@ class CsmaCd : public Bauer {
                          static_cast<double>(s), Station(st) + 0.1, Weiss, Dick);
     b.offen = true;
     b.von = static_cast<int16_t>(st);
-    sendet_[st] = {s, f.elemente.size() - 1};
+    sendet_[st] = {s, f.Zahl() - 1};
   }
   void SendenEnde(Figur& f, int st, uint64_t s, bool weg = true) {
     auto it = sendet_.find(st);
     if (it == sendet_.end()) return;
     if (it->second.balken != kKeins) {
-      Element& b = f.elemente[it->second.balken];
+      Element& b = f.Bei(it->second.balken);
       if (b.offen) Schliessen(b, s, static_cast<double>(s));
     }
     if (weg) sendet_.erase(it);
@@ -293,7 +313,7 @@ class CsmaCd : public Bauer {
                          static_cast<double>(s), Station(st) - 0.1, Gelb, Gestrichelt);
     w.offen = true;
     w.von = static_cast<int16_t>(st);
-    warten_[st] = f.elemente.size() - 1;
+    warten_[st] = f.Zahl() - 1;
   }
   // st 0: every wait ends (a new pair starts: a chance that was not taken).
   void WartenEnde(Figur& f, int st, uint64_t s) {
@@ -302,7 +322,7 @@ class CsmaCd : public Bauer {
         ++it;
         continue;
       }
-      Schliessen(f.elemente[it->second], s, static_cast<double>(s));
+      Schliessen(f.Bei(it->second), s, static_cast<double>(s));
       it = warten_.erase(it);
     }
   }
@@ -346,7 +366,7 @@ class TokenRing : public Bauer {
           Strecke(f, "tokenhalter", s, t, Station(st) - 0.1, t, Station(st) - 0.1, Gelb, Dick);
       h.offen = true;
       h.von = static_cast<int16_t>(st);
-      halter_ = f.elemente.size() - 1;
+      halter_ = f.Zahl() - 1;
       rahmen_ = {st, t};
       Marke(f, e, t, Station(st), Zeichen::Dreieck, Gelb,
             std::to_string(Wert(e, "einheiten")).c_str())
@@ -368,7 +388,7 @@ class TokenRing : public Bauer {
       Marke(f, e, t, Station(st), Zeichen::Kreuz, Hellrot).von = static_cast<int16_t>(st);
     } else if (Ist(e, "frei")) {
       const int st = Wert(e, "station");
-      if (halter_ != kKeins) Schliessen(f.elemente[halter_], s, t);
+      if (halter_ != kKeins) Schliessen(f.Bei(halter_), s, t);
       halter_ = kKeins;
       token_ = {st, t};
       Marke(f, e, t, Station(st), Zeichen::Raute, Gelb).von = static_cast<int16_t>(st);

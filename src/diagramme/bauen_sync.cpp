@@ -74,13 +74,13 @@ class Synchron : public Bauer {
     for (int b = 0; b < 2; ++b) {
       Element& e = Zelle(f, "ruhe", t + b * laufzeit_, 0, b, 0, Dunkelgrau);
       e.offen = true;
-      ruhe_[b] = f.elemente.size() - 1;
+      ruhe_[b] = f.Zahl() - 1;
     }
   }
   void RuheEnde(Figur& f, uint64_t s) {
     for (int b = 0; b < 2; ++b) {
       if (ruhe_[b] == kKeins) continue;
-      Element& e = f.elemente[ruhe_[b]];
+      Element& e = f.Bei(ruhe_[b]);
       Schliessen(e, s + b * laufzeit_, static_cast<double>(s) + b * laufzeit_);
       ruhe_[b] = kKeins;
     }
@@ -179,10 +179,10 @@ class Ohnesynchron : public Bauer {
     const double t = static_cast<double>(e.schritt);
     if (Ist(e, "bit")) {
       const int w = Wert(e, "wert");
-      if (letzte_ != kKeins) Schliessen(f.elemente[letzte_], e.schritt, t);
+      if (letzte_ != kKeins) Schliessen(f.Bei(letzte_), e.schritt, t);
       Element& c = Zelle(f, "zelle", t, Wert(e, "bitlaenge", 20), 0, w, Weiss);
       c.offen = true;
-      letzte_ = f.elemente.size() - 1;
+      letzte_ = f.Zahl() - 1;
       Marke(f, e, t, 0.15, Zeichen::Strich, Weiss, w == 1 ? "1" : "0");
       return;
     }

@@ -72,7 +72,7 @@ class Vermittlung : public Bauer {
       band.nach = static_cast<int16_t>(nach);
       band.wert = Wert(e, "nr");
       Beschriften(band, Wert(e, "nr"));
-      wege_[{knoten, nach}] = f.elemente.size() - 1;
+      wege_[{knoten, nach}] = f.Zahl() - 1;
       Marke(f, e, t, a, Ist(e, "erneut") ? Zeichen::Stern : Zeichen::Punkt, Farbe(e));
       Merken(e);
       return;
@@ -91,7 +91,7 @@ class Vermittlung : public Bauer {
     const double n = Spalte(f, knoten);
     auto w = wege_.find({von, knoten});
     if (w != wege_.end()) {
-      Element& band = f.elemente[w->second];
+      Element& band = f.Bei(w->second);
       Schliessen(band, s, t);
       band.y2 = n;
       if (abgewiesen) {
@@ -112,13 +112,13 @@ class Vermittlung : public Bauer {
     q.offen = true;
     q.von = static_cast<int16_t>(knoten);
     q.nach = static_cast<int16_t>(von);
-    quittungen_[{knoten, von}] = f.elemente.size() - 1;
+    quittungen_[{knoten, von}] = f.Zahl() - 1;
     if (angenommen) {
       Element& sp = Strecke(f, "speicher", s, t, n, t, n, Farbe(e), Dick);
       sp.offen = true;
       sp.von = static_cast<int16_t>(knoten);
       sp.wert = Wert(e, "nr");
-      speicher_[{knoten, 0}] = f.elemente.size() - 1;
+      speicher_[{knoten, 0}] = f.Zahl() - 1;
       Marke(f, e, t, n, Zeichen::Raute, Farbe(e));
     } else {
       Element& m = Marke(f, e, t, n, Ist(e, "ueberholt") ? Zeichen::Stern : Zeichen::Kreis,
@@ -134,7 +134,7 @@ class Vermittlung : public Bauer {
   void Stand(Figur& f) override {
     Aufraeumen(f);
     f.legende = legende_;
-    eigene_ = f.elemente.size();
+    eigene_ = f.Zahl();
     eigeneBahnen_ = f.bahnen.size();
     if (pakete_) Vergleich(f);
     abgeleitet_ = true;
@@ -149,7 +149,7 @@ class Vermittlung : public Bauer {
   // What Stand added is taken away before anything else changes.
   void Aufraeumen(Figur& f) {
     if (!abgeleitet_) return;
-    f.elemente.resize(eigene_);
+    f.elemente.resize(eigene_ - f.versatz);
     f.bahnen.resize(eigeneBahnen_);
     abgeleitet_ = false;
   }
@@ -191,7 +191,7 @@ class Vermittlung : public Bauer {
                  uint64_t s, double t) {
     auto it = offen.find(k);
     if (it == offen.end()) return;
-    Schliessen(f.elemente[it->second], s, t);
+    Schliessen(f.Bei(it->second), s, t);
     offen.erase(it);
   }
 

@@ -78,9 +78,9 @@ class Wandlung : public Bauer {
       Element& k = Neu(f, Form::Kurve, "signal", s);
       k.farbe = Weiss;
       k.punkt = static_cast<uint32_t>(f.punkte.size());
-      kurve_ = f.elemente.size() - 1;
+      kurve_ = f.Zahl() - 1;
     }
-    Element& k = f.elemente[kurve_];
+    Element& k = f.Bei(kurve_);
     for (const Punkt& p : neu) f.punkte.push_back(p);
     k.punkte = static_cast<uint32_t>(f.punkte.size()) - k.punkt;
     k.bis = s;

@@ -1,10 +1,13 @@
 #include "diagramme/diagramm.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "diagramme/bauen.h"
@@ -22,10 +25,21 @@ std::unique_ptr<Bauer> NeuerBauer(int item) {
   return nullptr;
 }
 
+// A figure keeps at most this many of its newest elements whole and about
+// this many merged older ones: a run of any length keeps its memory (some
+// 10 MB) and its drawing time.
+constexpr size_t kLebend = size_t{1} << 15, kVerdichtet = size_t{1} << 15;
+// The record of the events a jump builds the figure again from keeps the
+// newest of them within this many bytes: after a step back behind them the
+// figure starts at the oldest one kept (as when it was asked for in the
+// middle of a run).
+constexpr size_t kProtokoll = size_t{16} << 20;
+
 // The figure of one run and the builder that makes it.
 struct Lauf {
   Figur figur;
   std::unique_ptr<Bauer> bauer;
+  size_t lebend = kLebend, verdichtet = kVerdichtet;
 
   void Beginnen(int item, const std::string& name, const std::string& einstellungen) {
     figur = Figur{};
@@ -40,6 +54,7 @@ struct Lauf {
     if (!bauer) return;
     figur.letzter = std::max(figur.letzter, e.schritt);
     bauer->Ereignis(figur, e);
+    if (figur.elemente.size() > lebend) Verdichten(figur, lebend, verdichtet);
   }
 };
 
@@ -93,6 +108,19 @@ class Protokoll {
     anzahl_ = ende - basis_;
   }
 
+  // Forgets the older half of the events while the record holds more than
+  // budget bytes (it starts again at an event a reader can begin at).
+  void Begrenzen(size_t budget) {
+    if (bytes_.size() <= budget || marken_.size() < 2) return;
+    const size_t k = marken_.size() / 2;
+    const size_t pos = marken_[k].pos;
+    bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(pos));
+    marken_.erase(marken_.begin(), marken_.begin() + static_cast<std::ptrdiff_t>(k));
+    for (Marke& m : marken_) m.pos -= pos;
+    basis_ += k * MarkeAlle;
+    anzahl_ -= k * MarkeAlle;
+  }
+
   // Reads the events from number von (>= Basis()) on.
   class Leser {
    public:
@@ -143,8 +171,7 @@ class Protokoll {
       l.nummer = Ende();
     }
     Erklaerung::Ereignis e;
-    while (l.nummer < std::max(von, basis_) && l.Naechstes(e)) {
-    }
+    while (l.nummer < std::max(von, basis_) && l.Naechstes(e)) {}
     return l;
   }
 
@@ -213,6 +240,7 @@ struct Zustand {
   // before soll, the run's count of events: it is built on (or, after a
   // step back, again from the first) only when it is read.
   Protokoll protokoll;
+  size_t protokollBytes = kProtokoll;
   uint64_t gebaut = 0;
   uint64_t soll = 0;
   // Before a step back: the figure as far as the run had come.
@@ -252,7 +280,10 @@ void Hoerer::Gemeldet(const Erklaerung::Ereignis& e) {
     z.protokoll.Kuerzen(nummer);
     if (z.gebaut > z.protokoll.Ende()) Neu();
   }
-  if (nummer == z.protokoll.Ende()) z.protokoll.Anhaengen(e);
+  if (nummer == z.protokoll.Ende()) {
+    z.protokoll.Anhaengen(e);
+    z.protokoll.Begrenzen(z.protokollBytes);
+  }
   z.soll = nummer + 1;
   // Going on where the figure stands costs one event; elsewhere it waits
   // until it is read.
@@ -299,9 +330,179 @@ void Hoerer::Gestellt(uint64_t anzahl) {
 
 size_t Figur::Anzahl(const char* art) const {
   size_t n = 0;
-  for (const Element& e : elemente)
-    if (std::strcmp(e.art, art) == 0) ++n;
+  Jedes([&](const Element& e) {
+    if (std::strcmp(e.art, art) == 0) n += e.anzahl;
+  });
   return n;
+}
+
+Element& Figur::Bei(size_t i) {
+  if (i >= versatz) return elemente[i - versatz];
+  const auto it = std::lower_bound(gehalten.begin(), gehalten.end(), i,
+                                   [](const auto& g, size_t n) { return g.first < n; });
+  if (it != gehalten.end() && it->first == i) return it->second;
+  ersatz_ = Element{};
+  return ersatz_;
+}
+
+namespace {
+
+// Where a finished element goes when it is merged: one element per kind,
+// form, colour, lanes and span of stufe steps.
+struct Eimer {
+  const char* art;
+  Form form;
+  uint8_t farbe;
+  int bahn1, bahn2;
+  bool operator==(const Eimer&) const = default;
+};
+
+Eimer EimerVon(const Element& e) {
+  return {e.art, e.form, e.farbe, static_cast<int>(std::floor(e.y1)),
+          e.form == Form::Strecke ? static_cast<int>(std::floor(e.y2)) : 0};
+}
+
+// The merged elements of the newest span of steps, by where they go: the
+// elements come in the order of their steps, so only that span still fills.
+// A small open table finds them (a span with more than it holds keeps the
+// rest whole).
+struct Eimerliste {
+  static constexpr size_t kPlaetze = 128, kVoll = 96;
+  uint64_t stufe = 16;
+  uint64_t spanne = 0;
+  size_t belegt = 0;
+  std::array<std::pair<Eimer, size_t>, kPlaetze> tafel{};
+  std::array<bool, kPlaetze> frei{};
+
+  Eimerliste() { frei.fill(true); }
+  void Leeren() {
+    if (belegt > 0) frei.fill(true);
+    belegt = 0;
+  }
+  static size_t Platz(const Eimer& k) {
+    const size_t h = reinterpret_cast<uintptr_t>(k.art) ^
+                     (static_cast<size_t>(k.form) * 31 + k.farbe * 131u) ^
+                     static_cast<size_t>(k.bahn1 * 1031 + k.bahn2 * 7919);
+    return (h ^ (h >> 7)) % kPlaetze;
+  }
+  // Takes on where the merged ones end.
+  void Fortsetzen(const std::vector<Element>& v) {
+    Leeren();
+    if (v.empty()) return;
+    spanne = v.back().schritt / stufe;
+    for (size_t i = v.size(); i-- > 0 && v[i].schritt / stufe == spanne;)
+      if (v[i].form != Form::Kurve) Nehmen(EimerVon(v[i]), i);
+  }
+  // The index kept for k, or it takes neu; nullptr for a new one.
+  const size_t* Nehmen(const Eimer& k, size_t neu) {
+    for (size_t p = Platz(k);; p = (p + 1) % kPlaetze) {
+      if (frei[p]) {
+        if (belegt >= kVoll) return nullptr;
+        frei[p] = false;
+        tafel[p] = {k, neu};
+        ++belegt;
+        return nullptr;
+      }
+      if (tafel[p].first == k) return &tafel[p].second;
+    }
+  }
+  // Where e goes, or nullptr for an element of its own.
+  const size_t* Finde(const Element& e, size_t neu) {
+    const uint64_t sp = e.schritt / stufe;
+    if (sp < spanne) return nullptr;
+    if (sp > spanne) {
+      spanne = sp;
+      Leeren();
+    }
+    return Nehmen(EimerVon(e), neu);
+  }
+};
+
+// Merges e into what is already merged: into the element of its span, or as
+// the first of it.
+void Zusammenlegen(std::vector<Element>& ziel, Eimerliste& eimer, const Element& e) {
+  const size_t* i = e.form == Form::Kurve ? nullptr : eimer.Finde(e, ziel.size());
+  if (i == nullptr) {
+    ziel.push_back(e);
+    return;
+  }
+  Element& m = ziel[*i];
+  m.anzahl += e.anzahl;
+  m.text[0] = '\0';
+  m.bis = std::max(m.bis, e.bis);
+  // A bar or a line along the time covers both; a mark or a slanted line
+  // stays where the first one is.
+  const bool laengs = m.form == Form::Feld ||
+                      (m.form == Form::Strecke && m.y1 == m.y2 && e.y1 == e.y2 && m.y1 == e.y1);
+  if (laengs) {
+    m.t1 = std::min(m.t1, e.t1);
+    m.t2 = std::max(m.t2, e.t2);
+    if (m.form == Form::Feld) {
+      m.y1 = std::min(m.y1, e.y1);
+      m.y2 = std::max(m.y2, e.y2);
+    }
+  }
+}
+
+}  // namespace
+
+void Verdichten(Figur& f, size_t lebend, size_t verdichtet) {
+  if (f.elemente.size() <= lebend) return;
+  if (f.stufe == 0) f.stufe = 16;
+  Eimerliste eimer;
+  eimer.stufe = f.stufe;
+  eimer.Fortsetzen(f.verdichtet);
+  // The older half: finished elements merged, open ones and curves kept.
+  const size_t n = f.elemente.size() / 2;
+  std::vector<std::pair<size_t, Element>> gehalten;
+  for (auto& g : f.gehalten) {
+    if (g.second.offen || g.second.form == Form::Kurve)
+      gehalten.push_back(std::move(g));
+    else
+      Zusammenlegen(f.verdichtet, eimer, g.second);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Element& e = f.elemente[i];
+    if (e.offen || e.form == Form::Kurve)
+      gehalten.emplace_back(f.versatz + i, e);
+    else
+      Zusammenlegen(f.verdichtet, eimer, e);
+  }
+  // Elements a builder leaves open for ever (it heard of their end before
+  // it heard of their start) are merged too, as they began, once too many
+  // are kept.
+  const size_t halten = std::max<size_t>(lebend / 4, 64);
+  if (gehalten.size() > halten) {
+    const size_t weg = gehalten.size() - halten;
+    for (size_t i = 0; i < weg; ++i) {
+      Element& e = gehalten[i].second;
+      if (e.form == Form::Kurve) continue;
+      e.offen = false;
+      Zusammenlegen(f.verdichtet, eimer, e);
+    }
+    gehalten.erase(
+        std::remove_if(gehalten.begin(), gehalten.begin() + static_cast<std::ptrdiff_t>(weg),
+                       [](const auto& g) { return g.second.form != Form::Kurve; }),
+        gehalten.begin() + static_cast<std::ptrdiff_t>(weg));
+  }
+  f.gehalten = std::move(gehalten);
+  f.elemente.erase(f.elemente.begin(), f.elemente.begin() + static_cast<std::ptrdiff_t>(n));
+  f.versatz += n;
+  // Too many merged ones: merge them again over twice the span.
+  // (Where they differ in more than their steps, as one row per character
+  // does, that cannot help: then it stops.)
+  while (f.verdichtet.size() > verdichtet && f.stufe < (uint64_t{1} << 40)) {
+    f.stufe *= 2;
+    std::stable_sort(f.verdichtet.begin(), f.verdichtet.end(),
+                     [](const Element& a, const Element& b) { return a.schritt < b.schritt; });
+    std::vector<Element> neu;
+    Eimerliste e2;
+    e2.stufe = f.stufe;
+    for (const Element& e : f.verdichtet) Zusammenlegen(neu, e2, e);
+    const bool kleiner = neu.size() < f.verdichtet.size();
+    f.verdichtet = std::move(neu);
+    if (!kleiner) break;
+  }
 }
 
 void LaufVorbereiten(int item, const std::string& name, const std::string& einstellungen) {
@@ -360,8 +561,16 @@ const Figur* Frueher() { return zustand.frueher.get(); }
 
 uint64_t Aenderungen() { return zustand.aenderungen; }
 
+void Grenzen(size_t lebend, size_t verdichtet, size_t protokoll) {
+  zustand.lauf.lebend = lebend > 0 ? lebend : kLebend;
+  zustand.lauf.verdichtet = verdichtet > 0 ? verdichtet : kVerdichtet;
+  zustand.protokollBytes = protokoll > 0 ? protokoll : kProtokoll;
+}
+
 Figur Aus(int item, const std::vector<Erklaerung::Ereignis>& ereignisse, uint64_t cursor) {
   Lauf l;
+  l.lebend = zustand.lauf.lebend;
+  l.verdichtet = zustand.lauf.verdichtet;
   l.Beginnen(item, "", "");
   for (const Erklaerung::Ereignis& e : ereignisse) l.Melden(e);
   l.figur.cursor = std::max(cursor, l.figur.letzter);

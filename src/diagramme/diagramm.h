@@ -62,6 +62,7 @@ struct Element {
   int16_t von = -1, nach = -1;     // the stations or nodes it links, -1 for none
   int32_t wert = -1;               // the value it shows, -1 for none
   uint32_t punkt = 0, punkte = 0;  // a Kurve's points
+  uint32_t anzahl = 1;             // the elements it stands for (merged when old)
 };
 
 struct Punkt {
@@ -86,8 +87,18 @@ struct Figur {
   std::vector<Bahn> bahnen;
   std::vector<Skala> skala;  // ticks across the lanes (a value axis)
   std::string zeitachse;     // the time axis' label
+  // The newest elements: the builders number every element they add, the
+  // element number i is elemente[i - versatz] while it is here.
   std::vector<Element> elemente;
   std::vector<Punkt> punkte;
+  // A long run keeps its memory: the oldest finished elements are merged
+  // (those of one kind, lane and colour within stufe steps become one with
+  // their count) into verdichtet; the open ones and curves among them, which
+  // a builder still changes, are kept whole in gehalten with their numbers.
+  size_t versatz = 0;
+  std::vector<Element> verdichtet;
+  std::vector<std::pair<size_t, Element>> gehalten;
+  uint64_t stufe = 0;
   // Rows that start at a step of their own (one row per character): lane i's
   // time 0 is step basis[i]; empty when the time axis is the step itself.
   std::vector<uint64_t> basis;
@@ -97,8 +108,29 @@ struct Figur {
   double proSchritt = 2;  // the figure's natural scale: pixels per step
   double proBahn = 40;    // and pixels per lane unit
 
+  // The events of this kind it shows (merged elements count as theirs).
   size_t Anzahl(const char* art) const;
+  // The count of elements numbered so far, and element number i (one that
+  // was merged away: a finished stand-in whose changes go nowhere).
+  size_t Zahl() const { return versatz + elemente.size(); }
+  Element& Bei(size_t i);
+  // Every element as it is drawn, the oldest first.
+  template <class F>
+  void Jedes(F&& f) const {
+    for (const Element& e : verdichtet) f(e);
+    for (const auto& g : gehalten) f(g.second);
+    for (const Element& e : elemente) f(e);
+  }
+  size_t Groesse() const { return verdichtet.size() + gehalten.size() + elemente.size(); }
+
+ private:
+  Element ersatz_;
 };
+
+// Merges the figure's oldest finished elements once it holds more than
+// lebend of its newest ones; keeps the merged part under about verdichtet
+// elements by merging over ever longer spans of steps.
+void Verdichten(Figur& f, size_t lebend, size_t verdichtet);
 
 // ---- Building it from the run's events ----
 
@@ -126,6 +158,10 @@ const Figur& Aktuell();
 // (its later steps): the panel may show them faintly. Empty otherwise.
 const Figur* Frueher();
 
+// For tests and tools: how many of the newest elements a figure keeps whole,
+// about how many merged older ones, and the bytes of the newest events kept
+// for a step back (0: the program's own limits).
+void Grenzen(size_t lebend, size_t verdichtet, size_t protokoll = 0);
 // For tests and tools: builds the figure of an item from a list of events.
 Figur Aus(int item, const std::vector<Erklaerung::Ereignis>& ereignisse, uint64_t cursor);
 
@@ -232,6 +268,8 @@ class Raster : public Zeichner {
 
  private:
   void Setze(int x, int y, uint8_t farbe);
+  // A line's pixels, its dashes counted from n.
+  void Strich(int x1, int y1, int x2, int y2, uint8_t farbe, uint8_t stil, int n);
 };
 
 // The figure drawn into a raster of the given size (the panel), following the

@@ -2,6 +2,7 @@
 // program's picture: a buffer of its own, the program's 8 x 8 font and its
 // 16 colours.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "diagramme/bauen.h"
@@ -35,10 +36,41 @@ void Raster::Rechteck(int x1, int y1, int x2, int y2, uint8_t farbe, uint8_t sti
 
 void Raster::Linie(int x1, int y1, int x2, int y2, uint8_t farbe, uint8_t stil) {
   if (stil & Blass) farbe = Blasser(farbe);
+  const long long dx = std::llabs(static_cast<long long>(x2) - x1),
+                  dy = std::llabs(static_cast<long long>(y2) - y1);
+  const long long laenge = std::max(dx, dy), rahmen = 4LL * (breite + hoehe) + 16;
+  if (laenge <= rahmen) {
+    Strich(x1, y1, x2, y2, farbe, stil, 0);
+  } else {
+    // A line far longer than the picture (a bar begun long before the steps
+    // in view): only its part over the picture is walked.
+    const double ax = x1, ay = y1, bx = x2 - ax, by = y2 - ay;
+    double u0 = 0, u1 = 1;
+    const auto grenze = [&](double p, double q) {
+      if (p == 0) return q >= 0;
+      const double r = q / p;
+      if (p < 0)
+        u0 = std::max(u0, r);
+      else
+        u1 = std::min(u1, r);
+      return u0 <= u1;
+    };
+    const double l = -2, o = -2, r = breite + 1.0, u = hoehe + 1.0;
+    if (grenze(-bx, ax - l) && grenze(bx, r - ax) && grenze(-by, ay - o) && grenze(by, u - ay)) {
+      const auto rund = [](double v) { return static_cast<int>(std::lround(v)); };
+      const int n = static_cast<int>(static_cast<long long>(u0 * static_cast<double>(laenge)) % 7);
+      Strich(rund(ax + u0 * bx), rund(ay + u0 * by), rund(ax + u1 * bx), rund(ay + u1 * by), farbe,
+             stil, n);
+    }
+  }
+  if (stil & Pfeil) Linienzug(Pfeilspitze(x1, y1, x2, y2), farbe, true);
+}
+
+void Raster::Strich(int x1, int y1, int x2, int y2, uint8_t farbe, uint8_t stil, int n) {
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   const bool steil = -dy > dx;
-  int fehler = dx + dy, x = x1, y = y1, n = 0;
+  int fehler = dx + dy, x = x1, y = y1;
   for (int schritte = 0; schritte <= dx - dy + 1; ++schritte, ++n) {
     const bool an = !(stil & Gestrichelt) || (n % 7) < 4;
     if (an) {
@@ -59,7 +91,6 @@ void Raster::Linie(int x1, int y1, int x2, int y2, uint8_t farbe, uint8_t stil) 
       y += sy;
     }
   }
-  if (stil & Pfeil) Linienzug(Pfeilspitze(x1, y1, x2, y2), farbe, true);
 }
 
 void Raster::Linienzug(const std::vector<Pixel>& p, uint8_t farbe, bool gefuellt) {

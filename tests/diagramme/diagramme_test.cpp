@@ -18,6 +18,7 @@
 #include "app/headless_run.h"
 #include "diagramme/diagramm.h"
 #include "erklaerung/erklaerung.h"
+#include "pacing/vgeschw.h"
 #include "shell/options.h"
 #include "support/bild.h"
 #include "support/support.h"
@@ -218,6 +219,35 @@ TEST_P(Figuren, ShowEveryEventAtItsStepAndEveryBarBetweenItsEvents) {
   }
 }
 
+// Past a small limit the oldest finished elements are merged with their
+// counts (as a long run's are): the figure stays small, every kind still
+// counts all its events, and the file is still well-formed and renders.
+TEST_P(Figuren, MergedPastALimitStillCountEveryEvent) {
+  const Szenario& sz = GetParam();
+  const fs::path dir = testsupport::FreshDir("diagramme", std::string(sz.name) + "_verdichtet");
+  constexpr size_t kGrenze = 4;
+  Diagramme::Grenzen(kGrenze, kGrenze);
+  const Lauf l = Laufen(dir, sz.item, sz.auswahl, sz.skript);
+  const Diagramme::Figur& f = Diagramme::Aktuell();
+  Diagramme::Grenzen(0, 0);
+  ASSERT_FALSE(l.ereignisse.empty());
+  EXPECT_GT(f.versatz, 0u) << "nothing merged";
+  // (Packet switching adds the message for comparison when it is read.)
+  if (sz.item != 9) {
+    EXPECT_LE(f.elemente.size(), kGrenze);
+  }
+  EXPECT_TRUE(Werkzeug("xmllint --noout '" + l.datei.string() + "'"));
+  EXPECT_TRUE(Werkzeug("rsvg-convert '" + l.datei.string() + "' -o '" +
+                       (dir / "figur.png").string() + "'"));
+  std::map<std::string, size_t> ereignisse, gezeigt;
+  for (const Ev& e : l.ereignisse) ++ereignisse[e.art];
+  for (const El& e : l.elemente) gezeigt[e.Art()] += e.Anzahl();
+  for (const auto& [art, n] : ereignisse) {
+    EXPECT_EQ(gezeigt[art], n) << art;
+    EXPECT_EQ(f.Anzahl(art.c_str()), n) << art;
+  }
+}
+
 std::string Name(const ::testing::TestParamInfo<Szenario>& i) { return i.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Alle, Figuren, ::testing::ValuesIn(Szenarien()), Name);
@@ -336,6 +366,11 @@ TEST(Figuren, HundredThousandStepsStayUnderFiveMegabytes) {
   for (const Ev& e : l.ereignisse) ++ereignisse[e.art];
   for (const El& e : l.elemente) gezeigt[e.Art()] += e.Anzahl();
   for (const auto& [art, n] : ereignisse) EXPECT_EQ(gezeigt[art], n) << art;
+  // Its figure keeps its newest elements whole and the older ones merged:
+  // some ten thousand, not the hundreds of thousands it heard of.
+  const Diagramme::Figur& f = Diagramme::Aktuell();
+  EXPECT_LT(f.Groesse(), l.ereignisse.size() / 4);
+  EXPECT_LE(f.Groesse(), size_t{3} << 15);
 }
 
 // The script's diagramm writes the figure as it stands then.
@@ -551,6 +586,47 @@ TEST(Figur, AskedForDuringARunItIsBuiltFromTheEventsKeptAndGoesOn) {
   EXPECT_EQ(Diagramme::Aktuell().Anzahl("gesendet"), 2u);
   Diagramme::Freigeben();
   EXPECT_FALSE(Diagramme::Aktiv());
+  Erklaerung::LaufBeginnen();
+}
+
+// The record a step back builds the figure again from keeps only its newest
+// events: a step back into it gives the figure of the events kept up to
+// there, and the run goes on from that point.
+TEST(Figur, AStepBackIntoAShortenedRecordStartsAtItsOldestEventKept) {
+  using Erklaerung::Zahl;
+  Diagramme::Grenzen(0, 0, 16384);
+  Diagramme::LaufVorbereiten(8, "Nachrichtenvermittlung", "");
+  Diagramme::Anfordern();
+  Erklaerung::LaufBeginnen();
+  constexpr int kEreignisse = 3000, kZurueck = 2900;
+  const auto melden = [](int i) {
+    Vgeschw::zustand.schritte = static_cast<uint64_t>(i) + 1;
+    Erklaerung::Melden(kGesendet, {Zahl("knoten", 1), Zahl("naechster", 5), Zahl("nr", i),
+                                   Zahl("quelle", 1), Zahl("von", 1)});
+  };
+  const auto neuester = [] {
+    uint64_t n = 0;
+    Diagramme::Aktuell().Jedes([&n](const Diagramme::Element& e) {
+      if (std::string(e.art) == "gesendet") n = std::max(n, e.schritt);
+    });
+    return n;
+  };
+  uint64_t dort = 0;  // the newest mark's step after kZurueck events
+  for (int i = 0; i < kEreignisse; ++i) {
+    melden(i);
+    if (i + 1 == kZurueck) dort = neuester();
+  }
+  EXPECT_EQ(Diagramme::Aktuell().Anzahl("gesendet"), size_t{kEreignisse});
+  Erklaerung::Stellen(kZurueck);
+  const size_t gehalten = Diagramme::Aktuell().Anzahl("gesendet");
+  EXPECT_GT(gehalten, 0u);
+  EXPECT_LT(gehalten, size_t{kZurueck}) << "the record was not shortened";
+  EXPECT_EQ(neuester(), dort);
+  melden(kZurueck);
+  EXPECT_EQ(Diagramme::Aktuell().Anzahl("gesendet"), gehalten + 1);
+  Diagramme::Freigeben();
+  Diagramme::Grenzen(0, 0);
+  Vgeschw::zustand.schritte = 0;
   Erklaerung::LaufBeginnen();
 }
 

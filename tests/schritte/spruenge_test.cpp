@@ -627,7 +627,7 @@ uint64_t FigurHash() {
     std::memcpy(&b, &d, sizeof b);
     h = Mischen(h, b);
   };
-  for (const Diagramme::Element& e : f.elemente) {
+  f.Jedes([&](const Diagramme::Element& e) {
     h = Mischen(h, std::hash<std::string_view>()(e.art));
     h = Mischen(h, e.schritt);
     h = Mischen(h, e.bis);
@@ -640,7 +640,8 @@ uint64_t FigurHash() {
                        static_cast<uint64_t>(static_cast<uint16_t>(e.nach)) << 32 |
                        static_cast<uint32_t>(e.wert));
     h = Mischen(h, static_cast<uint64_t>(e.punkt) << 32 | e.punkte);
-  }
+    h = Mischen(h, e.anzahl);
+  });
   for (const Diagramme::Punkt& p : f.punkte) {
     zahl(p.t);
     zahl(p.y);
