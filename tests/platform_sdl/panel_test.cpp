@@ -26,20 +26,10 @@
 #include "shell/diagrammfeld.h"
 #include "xvfb.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
-struct OhneLeckpruefung {
-#if defined(__SANITIZE_ADDRESS__)
-  OhneLeckpruefung() { __lsan_disable(); }
-  ~OhneLeckpruefung() { __lsan_enable(); }
-#endif
-};
-
 using testsupport::HaveXvfb;
+using testsupport::OhneLeckpruefung;
 using testsupport::Xvfb;
 
 // The window, and after each of its waits one look of the test's.

@@ -22,22 +22,10 @@
 #include "root_grab.h"
 #include "xvfb.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
-// SDL's system libraries (D-Bus, X11) keep some of what they allocate until
-// the process ends: not counted as leaks of this test.
-struct OhneLeckpruefung {
-#if defined(__SANITIZE_ADDRESS__)
-  OhneLeckpruefung() { __lsan_disable(); }
-  ~OhneLeckpruefung() { __lsan_enable(); }
-#endif
-};
-
 using testsupport::HaveXvfb;
+using testsupport::OhneLeckpruefung;
 using testsupport::Xvfb;
 
 uint32_t Colour(uint8_t index) {

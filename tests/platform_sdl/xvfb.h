@@ -5,7 +5,20 @@
 
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace testsupport {
+
+// SDL's system libraries (D-Bus, X11) keep some of what they allocate until
+// the process ends: not counted as leaks of a window test.
+struct OhneLeckpruefung {
+#if defined(__SANITIZE_ADDRESS__)
+  OhneLeckpruefung() { __lsan_disable(); }
+  ~OhneLeckpruefung() { __lsan_enable(); }
+#endif
+};
 
 bool HaveXvfb();
 
